@@ -1,0 +1,113 @@
+#include "Application.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include <SDL.h>
+
+#include "content/Scenes.h"
+#include "platform/Scene.h"
+#include "platform/SqliteStore.h"
+#include "platform/Store.h"
+#include "services/GoogleAdsOlumArasi.h"
+
+namespace roket {
+
+std::string userDataFolder() {
+    char* path = SDL_GetPrefPath("Roket", "Roket");
+    if (!path) return {};
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
+Application::Application(Options options) : options_(std::move(options)) {}
+
+Application::~Application() {
+    engine_.reset();
+    opened_.reset();
+}
+
+bool Application::start() {
+    LogLevel level = LogLevel::Warning;
+    Log::parseLevel(options_.log, level);
+    log_.setLevel(level);
+
+    if (!options_.scenarioFile.empty()) {
+        if (auto err = Scenario::load(options_.scenarioFile, scenario_)) {
+            std::fprintf(stderr, "roket: %s\n", err->c_str());
+            return false;
+        }
+    }
+
+    std::string storePath = options_.store;
+    if (storePath.empty()) {
+        const std::string folder = userDataFolder();
+        storePath = folder.empty() ? "memory" : folder + "roket.db";
+        if (folder.empty()) log_.error("store", "no per-user data folder; playing without saving");
+    }
+    opened_ = std::make_unique<OpenedStore>(openStore(storePath, log_));
+
+    engine_ = std::make_unique<Engine>(*opened_->store, log_);
+    engine_->random().setSeed(options_.seed);
+    Reachability r;
+    if (parseReachability(options_.reachability, r)) reachability_.set(r);
+    engine_->setReachability(&reachability_);
+    registerScenes(*engine_);
+    dumpSections.push_back([](Json& root) {
+        Json ads = Json::array();
+        for (const std::string& line : GoogleAdsOlumArasi::requests()) ads.push_back(line);
+        if (!root.contains("ads")) root["ads"] = ads;
+    });
+
+    const int index = engine_->buildIndexOf(options_.scene);
+    if (index < 0 || !engine_->loadSceneNow(index)) {
+        std::fprintf(stderr, "roket: no scene named %s\n", options_.scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Application::tap(Vec2 p) {
+    const int id = nextTouchId_++;
+    engine_->input().feedTouch(id, p, TouchPhase::Began);
+    touchEnds_.emplace_back(id, p);
+}
+
+Json Application::dump() { return stateDump(*engine_, dumpSections); }
+
+void Application::printDump() {
+    const std::string text = dump().dump();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool Application::step(double frameTime) {
+    // Releases from the frame before: a tap ends, a key comes up.
+    for (const auto& [id, p] : touchEnds_) engine_->input().feedTouch(id, p, TouchPhase::Ended);
+    for (Key k : keysToRelease_) engine_->input().feedKey(k, false);
+    touchEnds_.clear();
+    keysToRelease_.clear();
+
+    if (!scenario_.applyFrame(*this, frame_)) return false;
+    for (auto& hook : beforeFrame) hook(*this);
+    if (quit_ || botFinished) return false;
+    engine_->frame(frameTime);
+    ++frame_;
+    return true;
+}
+
+int Application::runHeadless() {
+    long long limit = 600;
+    if (options_.frames) limit = *options_.frames;
+    else if (auto q = scenario_.quitFrame()) limit = *q + 1;
+    else if (options_.bot) limit = -1;  // the player decides when the run is over
+    while (limit < 0 || frame_ < limit) {
+        if (!step(options_.frameTime)) break;
+    }
+    if (options_.dump) printDump();
+    return 0;
+}
+
+}  // namespace roket

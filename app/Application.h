@@ -1,0 +1,78 @@
+#pragma once
+// The application object: owns the services (log, store, reachability, adverts, audio, window)
+// and the engine, and runs the game headless or in a window.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Scenario.h"
+#include "app/StateDump.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+namespace roket {
+
+class Store;
+struct OpenedStore;
+
+class Application {
+public:
+    explicit Application(Options options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the store, registers the scenes, loads the first scene. False (with a message on
+    // standard error) when the run cannot start.
+    bool start();
+
+    // Runs the headless loop to its end; returns the exit code.
+    int runHeadless();
+    // One frame with the scenario's commands for it applied first; false when the run is over.
+    bool step(double frameTime);
+
+    Engine& engine() { return *engine_; }
+    Log& log() { return log_; }
+    const Options& options() const { return options_; }
+    Scenario& scenario() { return scenario_; }
+    FixedReachability& reachabilityOverride() { return reachability_; }
+
+    // Scenario helpers.
+    void tap(Vec2 screenPoint);
+    void releaseKeyNextFrame(Key k) { keysToRelease_.push_back(k); }
+    void printDump();
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    Json dump();
+
+    // Services add sections to the dump and work before each frame (the built-in player).
+    std::vector<DumpSection> dumpSections;
+    std::vector<std::function<void(Application&)>> beforeFrame;
+    // Set by the built-in player when the run it plays has ended.
+    bool botFinished = false;
+
+    long long frameIndex() const { return frame_; }
+
+private:
+    Options options_;
+    Log log_;
+    std::unique_ptr<OpenedStore> opened_;
+    std::unique_ptr<Engine> engine_;
+    FixedReachability reachability_;
+    Scenario scenario_;
+    long long frame_ = 0;
+    bool quit_ = false;
+    int nextTouchId_ = 100;
+    std::vector<std::pair<int, Vec2>> touchEnds_;
+    std::vector<Key> keysToRelease_;
+};
+
+// The per-user data folder (created if needed), ending in a separator; empty when unknown.
+std::string userDataFolder();
+
+}  // namespace roket

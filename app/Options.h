@@ -1,0 +1,46 @@
+#pragma once
+// The command line and the settings file.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace roket {
+
+struct Options {
+    bool headless = false;
+    bool window = false;  // insist on a window
+    bool bot = false;
+    bool dump = false;
+    bool help = false;
+    bool version = false;
+    double frameTime = 1.0 / 60.0;
+    std::optional<long long> frames;
+    std::uint64_t seed = 1;
+    std::string scene = "Giris";
+    std::string store;  // empty: the per-user data folder; "memory": nothing kept
+    std::string log = "warning";
+    std::string settingsFile;
+    std::string scenarioFile;
+    std::string reachability = "auto";
+    std::string course = "current";
+    std::string language;  // empty: from the system
+    // Advertising settings: ad unit identifiers and the local provider's behaviour.
+    std::map<std::string, std::string> ads;
+    // Anything else a later subsystem reads from the settings file: "section.key" -> text.
+    std::map<std::string, std::string> extra;
+};
+
+struct OptionsError {
+    std::string message;  // "FILE:LINE: reason" or "option: reason"
+};
+
+// Parses argv. Settings from a file are applied first, then the command line on top.
+// Returns an error for unknown options, bad values and bad settings lines.
+std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out);
+std::optional<OptionsError> applySettingsFile(const std::string& path, Options& out, bool mustExist);
+
+std::string usageText();
+
+}  // namespace roket

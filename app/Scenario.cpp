@@ -1,0 +1,231 @@
+#include "Scenario.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Application.h"
+#include "app/StateDump.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+std::map<std::string, ScenarioVerb>& scenarioVerbs() {
+    static std::map<std::string, ScenarioVerb> verbs;
+    return verbs;
+}
+
+std::string expectCount(const std::vector<std::string>& args, std::size_t n, const char* usage) {
+    if (args.size() != n) return std::string("expected ") + usage;
+    return {};
+}
+
+bool parseFloatArg(const std::string& s, float& out) {
+    try {
+        std::size_t used = 0;
+        const double d = std::stod(s, &used);
+        if (used != s.size() || !std::isfinite(d)) return false;
+        out = static_cast<float>(d);
+        return std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseIntArg(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+namespace {
+
+SceneObject* named(Application& app, const std::string& name) {
+    SceneObject* o = app.engine().scene().find(name);
+    if (!o) app.log().warning("scenario", "no scene object named '" + name + "' in scene " + app.engine().scene().name());
+    return o;
+}
+
+std::string noArgs(const std::vector<std::string>& a) { return expectCount(a, 0, "no arguments"); }
+
+std::string checkXY(const std::vector<std::string>& a, std::size_t first, const char* usage) {
+    float f;
+    for (std::size_t i = first; i < a.size(); ++i)
+        if (!parseFloatArg(a[i], f)) return "'" + a[i] + "' is not a number";
+    (void)usage;
+    return {};
+}
+
+}  // namespace
+
+void registerCoreScenarioVerbs() {
+    auto& v = scenarioVerbs();
+    v["key"] = {[](const auto& a) -> std::string {
+                    if (a.size() != 1) return "expected key left|right|space|escape";
+                    if (a[0] != "left" && a[0] != "right" && a[0] != "space" && a[0] != "escape")
+                        return "unknown key '" + a[0] + "' (left, right, space or escape)";
+                    return {};
+                },
+                [](Application& app, const auto& a) {
+                    const Key k = a[0] == "left" ? Key::Left : a[0] == "right" ? Key::Right
+                                                           : a[0] == "space"   ? Key::Space
+                                                                               : Key::Escape;
+                    app.engine().input().feedKey(k, true);
+                    app.releaseKeyNextFrame(k);
+                }};
+    v["tap"] = {[](const auto& a) {
+                    std::string e = expectCount(a, 2, "tap X Y");
+                    return e.empty() ? checkXY(a, 0, "tap X Y") : e;
+                },
+                [](Application& app, const auto& a) {
+                    float x, y;
+                    parseFloatArg(a[0], x);
+                    parseFloatArg(a[1], y);
+                    app.tap({x, y});
+                }};
+    v["press"] = {[](const auto& a) { return expectCount(a, 1, "press NAME"); },
+                  [](Application& app, const auto& a) {
+                      SceneObject* o = named(app, a[0]);
+                      if (!o) return;
+                      auto* e = o->get<UiElement>();
+                      if (!e) {
+                          app.log().warning("scenario", "'" + a[0] + "' is not a button or toggle");
+                          return;
+                      }
+                      app.tap(e->screenRect(app.engine().screenSize()).centre());
+                  }};
+    v["call"] = {[](const auto& a) -> std::string {
+                     if (a.size() != 1) return "expected call Class.Operation";
+                     const auto dot = a[0].find('.');
+                     if (dot == std::string::npos || dot == 0 || dot + 1 == a[0].size())
+                         return "'" + a[0] + "' is not Class.Operation";
+                     return {};
+                 },
+                 [](Application& app, const auto& a) {
+                     const auto dot = a[0].find('.');
+                     if (!app.engine().callOperation(a[0].substr(0, dot), a[0].substr(dot + 1)))
+                         app.log().warning("scenario", "nothing in scene " + app.engine().scene().name() +
+                                                           " answers to " + a[0]);
+                 }};
+    v["set-position"] = {[](const auto& a) {
+                             std::string e = expectCount(a, 3, "set-position NAME X Y");
+                             return e.empty() ? checkXY(a, 1, "") : e;
+                         },
+                         [](Application& app, const auto& a) {
+                             SceneObject* o = named(app, a[0]);
+                             if (!o) return;
+                             float x, y;
+                             parseFloatArg(a[1], x);
+                             parseFloatArg(a[2], y);
+                             o->setPosition({x, y, o->position().z});
+                         }};
+    v["set-active"] = {[](const auto& a) -> std::string {
+                           if (a.size() != 2 || (a[1] != "0" && a[1] != "1")) return "expected set-active NAME 0|1";
+                           return {};
+                       },
+                       [](Application& app, const auto& a) {
+                           if (SceneObject* o = named(app, a[0])) o->setActive(a[1] == "1");
+                       }};
+    v["set-int"] = {[](const auto& a) -> std::string {
+                        int i;
+                        if (a.size() != 2) return "expected set-int KEY V";
+                        if (!parseIntArg(a[1], i)) return "'" + a[1] + "' is not a 32-bit integer";
+                        return {};
+                    },
+                    [](Application& app, const auto& a) {
+                        int i;
+                        parseIntArg(a[1], i);
+                        app.engine().store().setInt(a[0], i);
+                    }};
+    v["set-float"] = {[](const auto& a) -> std::string {
+                          float f;
+                          if (a.size() != 2) return "expected set-float KEY V";
+                          if (!parseFloatArg(a[1], f)) return "'" + a[1] + "' is not a finite number";
+                          return {};
+                      },
+                      [](Application& app, const auto& a) {
+                          float f;
+                          parseFloatArg(a[1], f);
+                          app.engine().store().setFloat(a[0], f);
+                      }};
+    v["delete-all"] = {noArgs, [](Application& app, const auto&) { app.engine().store().deleteAll(); }};
+    v["time-scale"] = {[](const auto& a) -> std::string {
+                           float f;
+                           if (a.size() != 1) return "expected time-scale V";
+                           if (!parseFloatArg(a[0], f) || f < 0.0f) return "'" + a[0] + "' is not a time scale (0 or more)";
+                           return {};
+                       },
+                       [](Application& app, const auto& a) {
+                           float f;
+                           parseFloatArg(a[0], f);
+                           app.engine().setTimeScale(f);
+                       }};
+    v["dump"] = {noArgs, [](Application& app, const auto&) { app.printDump(); }};
+    v["quit"] = {noArgs, [](Application& app, const auto&) { app.requestQuit(); }};
+}
+
+std::optional<std::string> Scenario::parse(const std::string& text, const std::string& sourceName, Scenario& out) {
+    if (scenarioVerbs().empty()) registerCoreScenarioVerbs();
+    out = Scenario{};
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::string frameText;
+        if (!(words >> frameText)) continue;
+        auto fail = [&](const std::string& why) { return sourceName + ":" + std::to_string(lineNumber) + ": " + why; };
+        ScenarioLine line;
+        line.lineNumber = lineNumber;
+        auto [p, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), line.frame);
+        if (ec != std::errc() || p != frameText.data() + frameText.size() || line.frame < 0)
+            return fail("'" + frameText + "' is not a frame number");
+        if (!(words >> line.verb)) return fail("a command must follow the frame number");
+        for (std::string w; words >> w;) line.args.push_back(w);
+        auto verb = scenarioVerbs().find(line.verb);
+        if (verb == scenarioVerbs().end()) return fail("unknown command '" + line.verb + "'");
+        if (std::string why = verb->second.check(line.args); !why.empty()) return fail(line.verb + ": " + why);
+        out.lines_.push_back(std::move(line));
+    }
+    std::stable_sort(out.lines_.begin(), out.lines_.end(),
+                     [](const ScenarioLine& a, const ScenarioLine& b) { return a.frame < b.frame; });
+    return std::nullopt;
+}
+
+std::optional<std::string> Scenario::load(const std::string& path, Scenario& out) {
+    std::stringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        return parse(text.str(), "<stdin>", out);
+    }
+    std::ifstream file(path);
+    if (!file) return path + ": cannot be read";
+    text << file.rdbuf();
+    return parse(text.str(), path, out);
+}
+
+bool Scenario::applyFrame(Application& app, long long frame) {
+    while (next_ < lines_.size() && lines_[next_].frame <= frame) {
+        const ScenarioLine& line = lines_[next_++];
+        scenarioVerbs().at(line.verb).apply(app, line.args);
+        if (app.quitRequested()) return false;
+    }
+    return true;
+}
+
+std::optional<long long> Scenario::quitFrame() const {
+    for (const auto& l : lines_)
+        if (l.verb == "quit") return l.frame;
+    return std::nullopt;
+}
+
+}  // namespace roket

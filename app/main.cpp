@@ -1,0 +1,25 @@
+// roket: the game, headless runs, scenarios and the built-in player.
+#include <cstdio>
+
+#include "app/Application.h"
+#include "app/Options.h"
+#include "app/WindowLoop.h"
+
+int main(int argc, char** argv) {
+    roket::Options options;
+    if (auto err = roket::parseCommandLine(argc, argv, options)) {
+        std::fprintf(stderr, "roket: %s\n", err->message.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(roket::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("roket %s\n", ROKET_VERSION);
+        return 0;
+    }
+    roket::Application app(options);
+    if (!app.start()) return 2;
+    return options.headless ? app.runHeadless() : roket::runWindow(app);
+}

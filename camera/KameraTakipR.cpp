@@ -1,0 +1,11 @@
+#include "KameraTakipR.h"
+
+#include "platform/SceneObject.h"
+
+namespace roket {
+
+void KameraTakipR::beforeFirstFrame() { orijin = object().position() - Kokpit->position(); }
+
+void KameraTakipR::afterFrame() { object().setPosition(Kokpit->position() + orijin); }
+
+}  // namespace roket

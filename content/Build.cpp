@@ -1,0 +1,74 @@
+#include "Build.h"
+
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Script.h"
+
+namespace roket {
+
+SceneObject& makeCanvas(Scene& scene, const std::string& name, int sortingOrder, SceneObject* parent) {
+    SceneObject& o = scene.create(name, parent);
+    o.add<Canvas>().sortingOrder = sortingOrder;
+    return o;
+}
+
+UiImage& makePanel(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                   Color color, const std::string& image) {
+    SceneObject& o = scene.create(name, parent);
+    auto& p = o.add<UiImage>();
+    p.anchor = anchor;
+    p.offset = offset;
+    p.size = size;
+    p.color = color;
+    p.image = image;
+    return p;
+}
+
+TextLabel& makeLabel(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
+                     Vec2 offset, Vec2 size, float fontSize) {
+    SceneObject& o = scene.create(name, parent);
+    auto& l = o.add<TextLabel>();
+    l.text = text;
+    l.anchor = anchor;
+    l.offset = offset;
+    l.size = size;
+    l.fontSize = fontSize;
+    return l;
+}
+
+Button& makeButton(Scene& scene, SceneObject* parent, const std::string& name, const std::string& caption,
+                   const std::string& image, Vec2 anchor, Vec2 offset, Vec2 size) {
+    SceneObject& o = scene.create(name, parent);
+    auto& b = o.add<Button>();
+    b.caption = caption;
+    b.image = image;
+    b.anchor = anchor;
+    b.offset = offset;
+    b.size = size;
+    return b;
+}
+
+Toggle& makeToggle(Scene& scene, SceneObject* parent, const std::string& name, const std::string& caption,
+                   Vec2 anchor, Vec2 offset, Vec2 size) {
+    SceneObject& o = scene.create(name, parent);
+    auto& t = o.add<Toggle>();
+    t.caption = caption;
+    t.anchor = anchor;
+    t.offset = offset;
+    t.size = size;
+    return t;
+}
+
+void bind(Button& button, Script& script, const std::string& operation) {
+    button.binding = std::string(script.className()) + "." + operation;
+    Script* target = &script;
+    button.onClick = [target, operation] { target->invoke(operation); };
+}
+
+void bind(Toggle& toggle, Script& script, const std::string& operation) {
+    toggle.binding = std::string(script.className()) + "." + operation;
+    Script* target = &script;
+    toggle.onChanged = [target, operation] { target->invoke(operation); };
+}
+
+}  // namespace roket

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers for building scenes in code, as a scene editor would.
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+class Scene;
+class SceneObject;
+class Script;
+
+SceneObject& makeCanvas(Scene& scene, const std::string& name, int sortingOrder, SceneObject* parent = nullptr);
+UiImage& makePanel(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                   Color color, const std::string& image = "");
+TextLabel& makeLabel(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
+                     Vec2 offset, Vec2 size, float fontSize);
+Button& makeButton(Scene& scene, SceneObject* parent, const std::string& name, const std::string& caption,
+                   const std::string& image, Vec2 anchor, Vec2 offset, Vec2 size);
+Toggle& makeToggle(Scene& scene, SceneObject* parent, const std::string& name, const std::string& caption,
+                   Vec2 anchor, Vec2 offset, Vec2 size);
+
+// Binds a button or toggle to a public operation of a script, as the editor's event list does.
+void bind(Button& button, Script& script, const std::string& operation);
+void bind(Toggle& toggle, Script& script, const std::string& operation);
+
+}  // namespace roket

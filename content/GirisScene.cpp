@@ -1,0 +1,45 @@
+// The menu scene "Giris".
+#include "content/Build.h"
+#include "content/Scenes.h"
+#include "menus/AnaMenu.h"
+#include "platform/Animator.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace roket {
+
+void buildGirisScene(Scene& scene) {
+    SceneObject& camera = scene.create("Kamera");
+    camera.setPosition({0.0f, 0.0f, -10.0f});
+    auto& cam = camera.add<Camera>();
+    cam.isMain = true;
+    cam.orthographicSize = 1.15f;
+    cam.background = {0.1f, 0.12f, 0.25f, 1.0f};
+
+    SceneObject& menuObject = scene.create("AnaMenu");
+    auto& menu = menuObject.add<AnaMenu>();
+    SceneObject& curtainCanvas = makeCanvas(scene, "GecisCanvas", 100, &menuObject);
+    UiImage& curtain = makePanel(scene, &curtainCanvas, "GecisPerde", {0.5f, 0.5f}, {}, {2000.0f, 3000.0f},
+                                 {0.02f, 0.02f, 0.06f, 0.0f});
+    curtain.blocksPointer = false;
+    auto& animator = menuObject.add<Animator>();
+    animator.declare("Gecis");
+    animator.declare("Gecis4");
+    animator.addClip({"Gecis", "Gecis", 0.5f, false, 0.45f, false,
+                      {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"}},
+                      {{0.45f, "YeniOyunOlustur"}}});
+    animator.addClip({"Gecis4", "Gecis4", 0.5f, false, 0.45f, false,
+                      {{AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.45f, 0.0f}}, "GecisPerde"}}, {}});
+    menu.S1DenS2GecisAnimasyoncusu = &animator;
+    menu.S2DenS1GecisAnimasyoncusu = &animator;
+    menu.S2DenS1GecinceGelecekAnimasyoncu = &animator;
+
+    SceneObject& canvas = makeCanvas(scene, "anaMenu", 0);
+    UiImage& logo = makePanel(scene, &canvas, "Logo", {0.5f, 1.0f}, {0.0f, -150.0f}, {320.0f, 130.0f}, {1, 1, 1, 1}, "logo");
+    logo.blocksPointer = false;
+    bind(makeButton(scene, &canvas, "OynaButonu", "OYNA", "ui/button", {0.5f, 0.5f}, {0.0f, -20.0f}, {240.0f, 80.0f}),
+         menu, "S1denS2GecisAnimasyonunuOynat");
+}
+
+}  // namespace roket

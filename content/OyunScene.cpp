@@ -1,0 +1,168 @@
+// The game scene "Oyun": camera, climber, score, manager, screens and sound.
+#include "camera/YeniKameraTakip.h"
+#include "content/Build.h"
+#include "content/OyunValues.h"
+#include "content/Scenes.h"
+#include "gameflow/OyunYoneticisi.h"
+#include "gameflow/YuksekSkor.h"
+#include "menus/AnaMenu.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace roket {
+
+namespace {
+
+struct OyunParts {
+    SceneObject* camera = nullptr;
+    SceneObject* climber = nullptr;
+    SceneObject* backgrounds[4] = {};
+    SceneObject* warning = nullptr;
+};
+
+// A fade curtain over everything, animated by the scene transitions.
+void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
+    SceneObject& canvas = makeCanvas(scene, "GecisCanvas", 100, &menuObject);
+    UiImage& curtain = makePanel(scene, &canvas, "GecisPerde", {0.5f, 0.5f}, {}, {2000.0f, 3000.0f},
+                                 {0.02f, 0.02f, 0.06f, 0.0f});
+    curtain.blocksPointer = false;
+    auto& animator = menuObject.add<Animator>();
+    animator.declare("Gecis3");
+    animator.declare("Gecis2");
+    // Arriving from the menu: the curtain lifts.
+    animator.addClip({"Gecis3", "Gecis3", 0.5f, false, 0.45f, false,
+                      {{AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.45f, 0.0f}}, "GecisPerde"}}, {}});
+    // Back to the menu: the curtain falls, then the previous scene loads.
+    animator.addClip({"Gecis2", "Gecis2", 0.5f, false, 0.45f, false,
+                      {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"}},
+                      {{0.45f, "SceneAzalt"}}});
+    menu.S1DenS2GecisAnimasyoncusu = &animator;
+    menu.S2DenS1GecisAnimasyoncusu = &animator;
+    menu.S2DenS1GecinceGelecekAnimasyoncu = &animator;
+}
+
+}  // namespace
+
+void buildOyunScene(Scene& scene) {
+    using namespace oyun;
+    OyunParts parts;
+
+    // Camera, with the backgrounds and the meteor warning riding along.
+    SceneObject& camera = scene.create("Kamera");
+    camera.setPosition({0.2f, kCameraStartY, kCameraZ});
+    auto& cam = camera.add<Camera>();
+    cam.isMain = true;
+    cam.orthographicSize = kCameraSize;
+    cam.background = {0.05f, 0.05f, 0.1f, 1.0f};
+    parts.camera = &camera;
+    const char* backgroundNames[4] = {"colArkaplan", "geceArkaplan", "dagArkaplan", "yesilArkaplan"};
+    const char* backgroundImages[4] = {"backgrounds/col", "backgrounds/gece", "backgrounds/dag", "backgrounds/yesil"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& bg = scene.create(backgroundNames[i], &camera);
+        bg.setLocalPosition({0.0f, 0.0f, 20.0f});
+        auto& r = bg.add<SpriteRenderer>(backgroundImages[i], kBackgroundWidth, kBackgroundHeight);
+        r.sortingOrder = -100;
+        r.tiled = true;
+        r.tileSize = {kBackgroundWidth, kBackgroundHeight};
+        r.lit = false;
+        bg.setActive(false);
+        parts.backgrounds[i] = &bg;
+    }
+    SceneObject& warning = scene.create("MeteorUyari", &camera);
+    warning.setLocalPosition({0.0f, kCameraSize - 0.22f, 10.0f});
+    warning.setLocalScale({0.12f, 0.12f, 1.0f});
+    warning.add<SpriteRenderer>("warning", 1.0f, 1.0f).sortingOrder = 50;
+    warning.setActive(false);
+    parts.warning = &warning;
+
+    // The climber.
+    SceneObject& climber = scene.create("Karakter");
+    climber.setTag("Player");
+    climber.setPosition({kClimberStartX, kClimberStartY, 0.0f});
+    climber.setLocalScale({kClimberScale, kClimberScale, kClimberScale});
+    climber.add<SpriteRenderer>("characters/K1", kClimberSpriteSize, kClimberSpriteSize).sortingOrder = 10;
+    parts.climber = &climber;
+
+    camera.add<YeniKameraTakip>().target = &climber;
+    camera.get<YeniKameraTakip>()->startLimmit = kStartLimmit;
+
+    SceneObject& score = scene.create("Skor");
+    score.add<YuksekSkor>().Karakter = &climber;
+
+    // Sound.
+    SceneObject& rocketSound = scene.create("roketSesi");
+    auto& roketSesi = rocketSound.add<AudioSource>("sounds/rocket", true, false);
+    SceneObject& climbSound = scene.create("tirmanmaSesi");
+    auto& tirmanmaSesi = climbSound.add<AudioSource>("sounds/climb", true, false);
+    SceneObject& music = scene.create("oyunMuzigi");
+    auto& oyunMuzigi = music.add<AudioSource>("sounds/music", true, true);
+
+    // Scene flow.
+    SceneObject& menuObject = scene.create("AnaMenu");
+    auto& menu = menuObject.add<AnaMenu>();
+    addTransitions(scene, menu, menuObject);
+
+    // The manager and its screens.
+    SceneObject& managerObject = scene.create("OyunYoneticisi");
+    auto& manager = managerObject.add<OyunYoneticisi>();
+
+    SceneObject& inGame = makeCanvas(scene, "CanvasOyunici", 0);
+    TextLabel& heading = makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -40.0f}, {200.0f, 30.0f}, 22.0f);
+    TextLabel& scoreText = makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {240.0f, 44.0f}, 38.0f);
+    UiImage& logo = makePanel(scene, &inGame, "MenuLogo", {0.0f, 1.0f}, {70.0f, -40.0f}, {110.0f, 44.0f}, {1, 1, 1, 1}, "logo");
+    logo.blocksPointer = false;
+    Button& pause = makeButton(scene, &inGame, "DurdurButonu", "", "ui/pause", {1.0f, 1.0f}, {-40.0f, -40.0f}, {56.0f, 56.0f});
+    bind(pause, manager, "OyunDurdurma");
+    SceneObject& arrows = scene.create("YonTuslari", &inGame);
+    arrows.add<UiElement>().blocksPointer = false;
+    arrows.get<UiElement>()->size = {UiElement::kReferenceWidth, 160.0f};
+    arrows.get<UiElement>()->anchor = {0.5f, 0.0f};
+    arrows.get<UiElement>()->offset = {0.0f, 90.0f};
+    makeButton(scene, &arrows, "SolButonu", "", "ui/arrow_left", {0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 120.0f});
+    makeButton(scene, &arrows, "SagButonu", "", "ui/arrow_right", {1.0f, 0.5f}, {-80.0f, 0.0f}, {120.0f, 120.0f});
+
+    SceneObject& pauseScreen = makeCanvas(scene, "CanvasDurdurma", 10);
+    makePanel(scene, &pauseScreen, "DurdurmaPanel", {0.5f, 0.5f}, {}, {360.0f, 420.0f}, {0.08f, 0.1f, 0.2f, 0.92f}, "ui/panel");
+    makeLabel(scene, &pauseScreen, "DurdurmaBaslik", "DURAKLATILDI", {0.5f, 0.5f}, {0.0f, 160.0f}, {320.0f, 40.0f}, 30.0f);
+    bind(makeButton(scene, &pauseScreen, "DevamButonu", "DEVAM", "ui/button", {0.5f, 0.5f}, {0.0f, 80.0f}, {240.0f, 60.0f}),
+         manager, "OyunDevam");
+    bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f}, {0.0f, 5.0f},
+                    {240.0f, 60.0f}),
+         manager, "YenidenBaslat");
+    bind(makeButton(scene, &pauseScreen, "DurdurmaMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f}, {0.0f, -70.0f},
+                    {240.0f, 60.0f}),
+         menu, "S2denS1GecisAnimasyonunuOynat");
+
+    SceneObject& overScreen = makeCanvas(scene, "CanvasKaybettin", 10);
+    makePanel(scene, &overScreen, "KaybettinPanel", {0.5f, 0.5f}, {}, {360.0f, 460.0f}, {0.2f, 0.06f, 0.08f, 0.92f}, "ui/panel");
+    makeLabel(scene, &overScreen, "KaybettinBaslik", "OYUN BİTTİ", {0.5f, 0.5f}, {0.0f, 180.0f}, {320.0f, 44.0f}, 34.0f);
+    bind(makeButton(scene, &overScreen, "KaybettinYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f}, {0.0f, -40.0f},
+                    {240.0f, 60.0f}),
+         manager, "YenidenBaslat");
+    bind(makeButton(scene, &overScreen, "KaybettinMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f}, {0.0f, -115.0f},
+                    {240.0f, 60.0f}),
+         menu, "S2denS1GecisAnimasyonunuOynat");
+
+    manager.colArkaplan = parts.backgrounds[0];
+    manager.geceArkaplan = parts.backgrounds[1];
+    manager.dagArkaplan = parts.backgrounds[2];
+    manager.yesilArkaplan = parts.backgrounds[3];
+    manager.CanvasDurdurma = &pauseScreen;
+    manager.CanvasKaybettin = &overScreen;
+    manager.CanvasOyunici = &inGame;
+    manager.MenuLogo = &logo.object();
+    manager.YonTuslari = &arrows;
+    manager.MeteorUyari = parts.warning;
+    manager.roketSesi = &roketSesi;
+    manager.tirmanmaSesi = &tirmanmaSesi;
+    manager.oyunMuzigi = &oyunMuzigi;
+    manager.Karakter = parts.climber;
+    manager.Kamera = parts.camera;
+    manager.skorText = &scoreText;
+    manager.skorBaslik = &heading.object();
+}
+
+}  // namespace roket

@@ -1,0 +1,32 @@
+#pragma once
+// The values a scene editor would set on the game scene, together in one place.
+//
+// World units: the course's columns stand at x = -0.325 and 0.7369, rockets every 1.35 in height.
+// The camera's frame is 0.5 to each side of its centre, which eases to x = 0.2.
+
+namespace roket::oyun {
+
+// Camera.
+constexpr float kCameraSize = 1.15f;  // half the view's height; a 9:16 screen then shows 1.29 across
+constexpr float kCameraZ = -10.0f;
+constexpr float kCameraStartY = 15.9f;
+constexpr float kStartLimmit = -3.6f;
+
+// Climber.
+constexpr float kClimberScale = 0.07059001f;
+constexpr float kClimberStartX = -0.25f;
+constexpr float kClimberStartY = 15.05f;
+constexpr float kClimberSpriteSize = 2.4f;  // before the scale: about 0.17 world units
+
+// Layers.
+constexpr int kLayerDefault = 0;
+constexpr int kLayerClimber = 8;
+constexpr int kLayerLadder = 9;
+constexpr int kLayerLadderEnd = 10;
+constexpr int kLayerPickup = 11;
+
+// Backgrounds.
+constexpr float kBackgroundWidth = 1.6f;
+constexpr float kBackgroundHeight = 2.9f;
+
+}  // namespace roket::oyun

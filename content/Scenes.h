@@ -1,0 +1,31 @@
+#pragma once
+// The game's scenes by build index, and the values every scene shares.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace roket {
+
+class Engine;
+class Scene;
+
+constexpr int kGirisBuildIndex = 0;
+constexpr int kOyunBuildIndex = 1;
+
+// Registers "Giris" (0) and "Oyun" (1) with the engine: the one table from build index to builder.
+void registerScenes(Engine& engine);
+
+void buildGirisScene(Scene& scene);
+void buildOyunScene(Scene& scene);
+
+// Every class-wide value of the game, keyed "Class.field", for the state dump. A handle to a scene
+// object reads as the object's name, or monostate when it holds nothing.
+using ClassWideValue = std::variant<std::monostate, std::int32_t, float, std::string>;
+std::vector<std::pair<std::string, ClassWideValue>> classWideValues();
+
+// Puts every class-wide value of the game back to its value at launch (a fresh launch in tests).
+void resetClassWideValues();
+
+}  // namespace roket

@@ -1,0 +1,169 @@
+#include "OyunYoneticisi.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gameflow/YuksekSkor.h"
+#include "menus/AnaMenu.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "services/GoogleAdsOlumArasi.h"
+
+namespace roket {
+
+std::int32_t OyunYoneticisi::AnaMenuyeDon = 0;
+std::int32_t OyunYoneticisi::arkaPlanRandom = 0;
+std::int32_t OyunYoneticisi::sesVerisi = 0;
+std::int32_t OyunYoneticisi::CanvasDurum = 0;
+
+void OyunYoneticisi::resetClassWide() {
+    AnaMenuyeDon = 0;
+    arkaPlanRandom = 0;
+    sesVerisi = 0;
+    CanvasDurum = 0;
+}
+
+std::string OyunYoneticisi::formatScore(float value) {
+    char buffer[64];
+    // Rounded half away from zero, as the game's number format does; the float is widened first
+    // so that 7.5 shows as 7.50 and not 7.4999.
+    const double scaled = std::round(static_cast<double>(value) * 100.0) / 100.0;
+    std::snprintf(buffer, sizeof buffer, "%.2f", scaled);
+    if (std::string(buffer) == "-0.00") return "0.00";
+    return buffer;
+}
+
+void OyunYoneticisi::created() {
+    oyunMuzigi->pause();
+    tirmanmaSesi->pause();
+    roketSesi->pause();
+    guncelSkor = 0.0f;
+    arkaPlanRandom = engine().random().range(1, 5);
+    switch (arkaPlanRandom) {
+        case 1: colArkaplan->setActive(true); break;
+        case 2: geceArkaplan->setActive(true); break;
+        case 3: dagArkaplan->setActive(true); break;
+        case 4: yesilArkaplan->setActive(true); break;
+        default: break;
+    }
+}
+
+void OyunYoneticisi::beforeFirstFrame() {
+    YonTuslari->setActive(true);
+    CanvasDurdurma->setActive(false);
+    CanvasKaybettin->setActive(false);
+    CanvasOyunici->setActive(true);
+    skorBaslik->setActive(false);
+    engine().setTimeScale(1.0f);
+    CanvasDurum = 0;
+}
+
+void OyunYoneticisi::physicsStep() {
+    Store& store = engine().store();
+    const std::int32_t r = AnaMenu::AnaMenuyeDonBasildi;
+    const std::int32_t f = store.getInt("oyunBitti");
+    if (r == 0) guncelSkor = YuksekSkor::skor;
+
+    const Vec3 c = Karakter->position();
+    const Vec3 k = Kamera->position();
+    const bool out = c.y + 1.3f < k.y || c.x > k.x + 0.5f || c.x < k.x - 0.5f;
+    if (out && r == 0 && !CanvasDurdurma->activeSelf()) OyunBitti();
+    if (f == 1) {
+        OyunBitti();
+        store.setInt("oyunBitti", 0);
+    }
+
+    skorText->text = formatScore(guncelSkor);
+    muziKapama = store.getInt("MuzikDurum");
+    sesKapama = store.getInt("SesDurum");
+
+    if (sesVerisi == 0 && sesCheck == 0) {
+        tirmanmaSesi->play();
+        sesCheck = 1;
+    }
+    if (sesVerisi == 1 && sesCheck == 1) {
+        tirmanmaSesi->pause();
+        sesCheck = 0;
+    }
+
+    if (muziKapama == 1) {
+        oyunMuzigi->pause();
+        sesCheck2 = 0;
+    }
+    if (muziKapama == 0 && sesCheck2 == 0) {
+        oyunMuzigi->play();
+        sesCheck2 = 1;
+    }
+
+    if (sesKapama == 1) {
+        tirmanmaSesi->pause();
+        roketSesi->pause();
+        sesCheck3 = 0;
+    }
+    if (sesKapama == 0 && sesCheck3 == 0) {
+        tirmanmaSesi->play();
+        roketSesi->play();
+        sesCheck3 = 1;
+    }
+
+    oyunBittiSayac = store.getInt("ReklamIcinOyunBitti");
+    Log& log = engine().log();
+    if (log.enabled(LogLevel::Debug)) log.debug("OyunYoneticisi", std::to_string(oyunBittiSayac));
+    if (oyunBittiSayac == 4) {
+        GoogleAdsOlumArasi::RequestInterstitial();
+        store.setInt("ReklamIcinOyunBitti", 0);
+    }
+}
+
+void OyunYoneticisi::OyunBitti() {
+    CanvasDurum = 1;
+    CanvasKaybettin->setActive(true);
+    YonTuslari->setActive(false);
+    MeteorUyari->setActive(false);
+    MenuLogo->setActive(false);
+    skorBaslik->setActive(true);
+    Store& store = engine().store();
+    store.setFloat("SonOyundakiSkor", guncelSkor);
+    oyunBittiSayac = store.getInt("ReklamIcinOyunBitti") + 1;
+    store.setInt("ReklamIcinOyunBitti", oyunBittiSayac);
+    engine().setTimeScale(0.0f);
+}
+
+void OyunYoneticisi::YenidenBaslat() {
+    engine().setTimeScale(1.0f);
+    engine().store().setInt("oyunBitti", 0);
+    engine().requestSceneLoad(engine().scene().buildIndex());
+    CanvasDurum = 0;
+}
+
+void OyunYoneticisi::OyunDurdurma() {
+    YonTuslari->setActive(false);
+    MenuLogo->setActive(false);
+    skorBaslik->setActive(false);
+    CanvasDurdurma->setActive(true);
+    CanvasDurum = 1;
+    tirmanmaSesi->pause();
+    engine().setTimeScale(0.0f);
+}
+
+void OyunYoneticisi::OyunDevam() {
+    engine().setTimeScale(1.0f);
+    MenuLogo->setActive(true);
+    CanvasDurdurma->setActive(false);
+    YonTuslari->setActive(true);
+    skorBaslik->setActive(true);
+    CanvasDurum = 0;
+}
+
+bool OyunYoneticisi::invoke(std::string_view name) {
+    if (name == "OyunBitti") OyunBitti();
+    else if (name == "YenidenBaslat") YenidenBaslat();
+    else if (name == "OyunDurdurma") OyunDurdurma();
+    else if (name == "OyunDevam") OyunDevam();
+    else return false;
+    return true;
+}
+
+}  // namespace roket

@@ -1,0 +1,67 @@
+#pragma once
+// The game scene's manager: background, start of a run, game over, pause, resume, restart, the
+// score text, in-game sound and the interstitial cadence.
+#include <cstdint>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Script.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+class SceneObject;
+
+class OyunYoneticisi : public Script {
+public:
+    const char* className() const override { return "OyunYoneticisi"; }
+
+    SceneObject* colArkaplan = nullptr;
+    SceneObject* geceArkaplan = nullptr;
+    SceneObject* dagArkaplan = nullptr;
+    SceneObject* yesilArkaplan = nullptr;
+    SceneObject* CanvasDurdurma = nullptr;
+    SceneObject* CanvasKaybettin = nullptr;
+    SceneObject* CanvasOyunici = nullptr;
+    SceneObject* MenuLogo = nullptr;
+    SceneObject* YonTuslari = nullptr;
+    SceneObject* MeteorUyari = nullptr;
+    AudioSource* roketSesi = nullptr;
+    AudioSource* tirmanmaSesi = nullptr;
+    AudioSource* oyunMuzigi = nullptr;
+    std::int32_t sesCheck = 0;
+    std::int32_t sesCheck2 = 0;
+    std::int32_t sesCheck3 = 0;
+    std::int32_t oyunBittiSayac = 0;
+    SceneObject* Karakter = nullptr;
+    SceneObject* Kamera = nullptr;
+    TextLabel* skorText = nullptr;
+    SceneObject* skorBaslik = nullptr;
+    std::string RandomRoketIsmi;
+    std::int32_t networkVerisi = 0;
+    std::int32_t muziKapama = 0;
+    std::int32_t sesKapama = 0;
+    float guncelSkor = 0.0f;
+
+    // Class-wide values.
+    static std::int32_t AnaMenuyeDon;
+    static std::int32_t arkaPlanRandom;
+    static std::int32_t sesVerisi;
+    static std::int32_t CanvasDurum;
+    static void resetClassWide();
+
+    void created() override;
+    void beforeFirstFrame() override;
+    void physicsStep() override;
+    bool invoke(std::string_view name) override;
+
+    void OyunBitti();
+    void YenidenBaslat();
+    void OyunDurdurma();
+    void OyunDevam();
+
+    // "{0:#0.00}": at least one digit before the point, exactly two after, rounded.
+    static std::string formatScore(float value);
+};
+
+}  // namespace roket

@@ -1,0 +1,34 @@
+#include "YuksekSkor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+float YuksekSkor::skor = 0.0f;
+float YuksekSkor::yuksekSkor = 0.0f;
+
+void YuksekSkor::resetClassWide() {
+    skor = 0.0f;
+    yuksekSkor = 0.0f;
+}
+
+void YuksekSkor::created() {
+    const Vec3 p = Karakter->position();
+    baslangicPosition = {p.x, p.y};
+    skor = 0.0f;
+}
+
+void YuksekSkor::perFrame() {
+    Store& store = engine().store();
+    const float s = store.getFloat("yuksekSkor");
+    skor = std::fabs(Karakter->position().y - baslangicPosition.y);
+    yuksekSkor = std::max(skor, yuksekSkor);
+    store.setFloat("yuksekSkor", std::max(yuksekSkor, s));
+}
+
+}  // namespace roket

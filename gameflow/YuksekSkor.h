@@ -1,0 +1,24 @@
+#pragma once
+// The score of a run (height climbed since the scene was created) and the best score.
+#include "platform/Math.h"
+#include "platform/Script.h"
+
+namespace roket {
+
+class SceneObject;
+
+class YuksekSkor : public Script {
+public:
+    const char* className() const override { return "YuksekSkor"; }
+
+    SceneObject* Karakter = nullptr;
+    static float skor;
+    static float yuksekSkor;
+    Vec2 baslangicPosition{};
+    static void resetClassWide();
+
+    void created() override;
+    void perFrame() override;
+};
+
+}  // namespace roket

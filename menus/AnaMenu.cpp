@@ -1,0 +1,72 @@
+#include "AnaMenu.h"
+
+#include <limits>
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+std::int32_t AnaMenu::AnaMenuyeDonBasildi = 0;
+std::int32_t AnaMenu::MenuDegiskeni = 0;
+
+void AnaMenu::resetClassWide() {
+    AnaMenuyeDonBasildi = 0;
+    MenuDegiskeni = 0;
+}
+
+void AnaMenu::physicsStep() {
+    const std::string& scene = engine().scene().name();
+    if (scene == "Giris" && MenuDegiskeni == 0) {
+        MenuDegiskeni = 1;
+        AnaMenuyeDonBasildi = 0;
+    }
+    if (scene == "Oyun" && MenuDegiskeni == 1) {
+        S1DenS2GecisAnimasyoncusu->setFloat("Gecis3", 1.0f);
+        MenuDegiskeni += 1;
+    }
+    if (MenuDegiskeni == 2 && scene == "Giris") {
+        S2DenS1GecinceGelecekAnimasyoncu->setFloat("Gecis4", 1.0f);
+        MenuDegiskeni = 0;
+    }
+}
+
+void AnaMenu::YeniOyunOlustur() { engine().requestSceneLoad(engine().scene().buildIndex() + 1); }
+
+void AnaMenu::SceneAzalt() { engine().requestSceneLoad(engine().scene().buildIndex() - 1); }
+
+void AnaMenu::S1denS2GecisAnimasyonunuOynat() { S1DenS2GecisAnimasyoncusu->setFloat("Gecis", 1.0f); }
+
+void AnaMenu::S2denS1GecisAnimasyonunuOynat() {
+    AnaMenuyeDonBasildi += 1;
+    engine().setTimeScale(1.0f);
+    S2DenS1GecisAnimasyoncusu->setFloat("Gecis2", 1.0f);
+}
+
+void AnaMenu::S2denS1AcilisAnimasyonuOynat() { S2DenS1GecinceGelecekAnimasyoncu->setFloat("Gecis4", 1.0f); }
+
+void AnaMenu::coinTest() {
+    Store& store = engine().store();
+    const std::int64_t total = static_cast<std::int64_t>(store.getInt("coinDegeri")) + 1000;
+    // The total is a 32-bit integer: the grant saturates rather than wrapping to a negative total.
+    const std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    store.setInt("coinDegeri", static_cast<std::int32_t>(total > limit ? limit : total));
+}
+
+void AnaMenu::verileriSifirla() { engine().store().deleteAll(); }
+
+bool AnaMenu::invoke(std::string_view name) {
+    if (name == "YeniOyunOlustur") YeniOyunOlustur();
+    else if (name == "SceneAzalt") SceneAzalt();
+    else if (name == "S1denS2GecisAnimasyonunuOynat") S1denS2GecisAnimasyonunuOynat();
+    else if (name == "S2denS1GecisAnimasyonunuOynat") S2denS1GecisAnimasyonunuOynat();
+    else if (name == "S2denS1AcilisAnimasyonuOynat") S2denS1AcilisAnimasyonuOynat();
+    else if (name == "coinTest") coinTest();
+    else if (name == "verileriSifirla") verileriSifirla();
+    else return false;
+    return true;
+}
+
+}  // namespace roket

@@ -1,0 +1,72 @@
+#pragma once
+// An animator: named float parameters and a small state machine of clips.
+//
+// A clip starts when its parameter crosses its threshold (from at or below to above, or from
+// above to at or below when `whenBelow`), tweens properties of its object (or a named child)
+// over time, and fires events that call a public operation of a script on the same object.
+// Disabled animators stand still: no clip advances, no clip starts.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "Math.h"
+
+namespace roket {
+
+enum class AnimatedProperty { PositionX, PositionY, ScaleX, ScaleY, Rotation, Alpha, UiOffsetX, UiOffsetY, Visible };
+
+struct AnimationTrack {
+    AnimatedProperty property;
+    std::vector<std::pair<float, float>> keys;  // (time, value), linear in between
+    std::string child;                          // empty: the animator's own object
+};
+
+struct AnimationEvent {
+    float time;
+    std::string operation;  // public operation of a script on the same object
+};
+
+struct AnimationClip {
+    std::string name;
+    std::string parameter;   // empty: the default clip, played from the start
+    float threshold = 0.5f;
+    bool whenBelow = false;  // start when the parameter drops to the threshold or below
+    float length = 1.0f;
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;
+};
+
+class Animator : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e) { enabled_ = e; }
+    float getFloat(const std::string& name) const;
+    void setFloat(const std::string& name, float value);
+    const std::map<std::string, float>& parameters() const { return parameters_; }
+    // Declares a parameter with its starting value, so the dump lists it before it is set.
+    void declare(const std::string& name, float value = 0.0f) { parameters_.emplace(name, value); }
+
+    void addClip(AnimationClip clip) { clips_.push_back(std::move(clip)); }
+    const std::string& currentClip() const { return current_; }
+    float clipTime() const { return time_; }
+
+    // Engine side: advances the current clip by `dt`, starts clips whose parameter crossed.
+    void advance(float dt);
+    // Uses frame time without the time scale (menus and transitions run at time scale 0).
+    bool unscaledTime = false;
+
+private:
+    void start(const AnimationClip& clip);
+    void apply(const AnimationClip& clip, float t);
+    bool enabled_ = true;
+    std::map<std::string, float> parameters_;
+    std::map<std::string, float> lastSeen_;
+    std::vector<AnimationClip> clips_;
+    std::string current_;
+    float time_ = 0.0f;
+};
+
+}  // namespace roket

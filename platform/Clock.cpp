@@ -1,0 +1,14 @@
+#include "Clock.h"
+
+#include <cmath>
+
+namespace roket {
+
+float Clock::clampFrameTime(double seconds) {
+    // A machine waking from sleep reports hours; a broken timer reports NaN or a negative time.
+    if (std::isnan(seconds) || seconds <= 0.0) return 0.0f;
+    if (seconds > kMaxFrameTime) return kMaxFrameTime;
+    return static_cast<float>(seconds);
+}
+
+}  // namespace roket
