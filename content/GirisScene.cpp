@@ -1,5 +1,6 @@
 // The menu scene "Giris".
 #include "content/Build.h"
+#include "content/SceneParts.h"
 #include "content/Scenes.h"
 #include "menus/AnaMenu.h"
 #include "platform/Animator.h"
@@ -40,6 +41,10 @@ void buildGirisScene(Scene& scene) {
     logo.blocksPointer = false;
     bind(makeButton(scene, &canvas, "OynaButonu", "OYNA", "ui/button", {0.5f, 0.5f}, {0.0f, -20.0f}, {240.0f, 80.0f}),
          menu, "S1denS2GecisAnimasyonunuOynat");
+
+    GirisParts parts{&camera, &canvas, &menu};
+    buildGirisMenus(scene, parts);
+    buildGirisServices(scene, parts);
 }
 
 }  // namespace roket

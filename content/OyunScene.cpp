@@ -2,6 +2,7 @@
 #include "camera/YeniKameraTakip.h"
 #include "content/Build.h"
 #include "content/OyunValues.h"
+#include "content/SceneParts.h"
 #include "content/Scenes.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
@@ -15,13 +16,6 @@
 namespace roket {
 
 namespace {
-
-struct OyunParts {
-    SceneObject* camera = nullptr;
-    SceneObject* climber = nullptr;
-    SceneObject* backgrounds[4] = {};
-    SceneObject* warning = nullptr;
-};
 
 // A fade curtain over everything, animated by the scene transitions.
 void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
@@ -145,6 +139,17 @@ void buildOyunScene(Scene& scene) {
     bind(makeButton(scene, &overScreen, "KaybettinMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f}, {0.0f, -115.0f},
                     {240.0f, 60.0f}),
          menu, "S2denS1GecisAnimasyonunuOynat");
+
+    parts.inGame = &inGame;
+    parts.arrows = &arrows;
+    parts.pauseScreen = &pauseScreen;
+    parts.overScreen = &overScreen;
+    parts.manager = &manager;
+    parts.menu = &menu;
+    buildOyunCourse(scene, parts);
+    buildOyunLook(scene, parts);
+    buildOyunSoundSettings(scene, parts);
+    buildOyunServices(scene, parts);
 
     manager.colArkaplan = parts.backgrounds[0];
     manager.geceArkaplan = parts.backgrounds[1];

@@ -1,0 +1,7 @@
+#include "content/SceneParts.h"
+
+namespace roket {
+
+void buildGirisMenus(Scene&, GirisParts&) {}
+
+}  // namespace roket

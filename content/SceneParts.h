@@ -1,0 +1,45 @@
+#pragma once
+// The objects one part of a scene's content hands to the others while the scene is built.
+// Each subsystem's content lives in its own file and fills in or uses these.
+
+namespace roket {
+
+class AnaMenu;
+class OyunYoneticisi;
+class Scene;
+class SceneObject;
+
+struct OyunParts {
+    SceneObject* camera = nullptr;
+    SceneObject* climber = nullptr;
+    SceneObject* backgrounds[4] = {};
+    SceneObject* warning = nullptr;     // the meteor warning marker
+    SceneObject* inGame = nullptr;      // CanvasOyunici
+    SceneObject* arrows = nullptr;      // YonTuslari, with SolButonu and SagButonu
+    SceneObject* pauseScreen = nullptr; // CanvasDurdurma
+    SceneObject* overScreen = nullptr;  // CanvasKaybettin
+    OyunYoneticisi* manager = nullptr;
+    AnaMenu* menu = nullptr;
+};
+
+struct GirisParts {
+    SceneObject* camera = nullptr;
+    SceneObject* mainPanel = nullptr;  // anaMenu
+    AnaMenu* menu = nullptr;
+};
+
+// The game scene's course: climber body and controller, rockets, coins, meteors.
+void buildOyunCourse(Scene& scene, OyunParts& parts);
+// Lights, the drifting background, camera shake and other looks.
+void buildOyunLook(Scene& scene, OyunParts& parts);
+// Music and sound toggles of the pause and game-over screens.
+void buildOyunSoundSettings(Scene& scene, OyunParts& parts);
+// The connectivity overlay, the double-coins offer and the interstitial.
+void buildOyunServices(Scene& scene, OyunParts& parts);
+
+// The menu scene's readouts, shop and settings.
+void buildGirisMenus(Scene& scene, GirisParts& parts);
+// The menu scene's connectivity overlay and gift.
+void buildGirisServices(Scene& scene, GirisParts& parts);
+
+}  // namespace roket
