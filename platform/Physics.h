@@ -106,7 +106,7 @@ private:
     // The shape in body coordinates, after the object's world scale.
     struct Geometry {
         Vec2 centre{};
-        Vec2 halfSize{};  // box
+        Vec2 halfSize{};      // box
         float radius = 0.0f;  // circle
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
