@@ -26,10 +26,12 @@ public:
     const char* className() const override { return "ContactRecorder"; }
     void triggerContact(SceneObject& other) override {
         seen.push_back(other.name());
+        if (journal) journal->push_back(object().name() + " hears " + other.name());
         if (destroyOther) object().scene().destroy(&other);
         if (destroySelf) object().scene().destroy(&object());
     }
     std::vector<std::string> seen;
+    std::vector<std::string>* journal = nullptr;  // outlives the recorder's object
     bool destroyOther = false;
     bool destroySelf = false;
 };
@@ -221,11 +223,22 @@ TEST_F(PhysicsTest, MovingAParentCarriesTheCollidersOfItsChildren) {
     EXPECT_TRUE(anyHitAt({-3.0f, 1.0f}, layerBit(8)));
     EXPECT_FALSE(anyHitAt({12.0f, 21.0f}, layerBit(8)));
 
-    // A scale change sends no notice; the next step catches up with it.
     placed.setLocalScale({1.0f, 1.0f, 1.0f});
-    steps(1);
     EXPECT_TRUE(anyHitAt({-4.0f, 0.5f}, layerBit(8)));
     EXPECT_FALSE(anyHitAt({-3.0f, 1.0f}, layerBit(8)));
+}
+
+TEST_F(PhysicsTest, AColliderMovedUnderANewParentIsCaughtUpWithAtTheNextStep) {
+    load([](Scene& s) {
+        SceneObject& rocket = s.create("Rocket");
+        rocket.setPosition2D({10.0f, 0.0f});
+        coin(s, {1.0f, 0.0f}, "Ladder");
+    });
+    // Reparenting keeps the local placement and sends no notice of the new world placement.
+    object("Ladder").setParent(&object("Rocket"));
+    steps(1);
+    EXPECT_TRUE(anyHitAt({11.0f, 0.0f}));
+    EXPECT_FALSE(anyHitAt({1.0f, 0.0f}));
 }
 
 TEST_F(PhysicsTest, ABodyOnAChildFollowsItsParentWhenTheParentIsMoved) {
@@ -265,7 +278,7 @@ TEST_F(PhysicsTest, AMirroredObjectsColliderIsMirroredWithPositiveSize) {
     }
 }
 
-TEST_F(PhysicsTest, TurningAroundMirrorsTheColliderFromTheNextStep) {
+TEST_F(PhysicsTest, TurningAroundMirrorsTheCollider) {
     load([](Scene& s) {
         SceneObject& o = climber(s, {0.0f, 0.0f});
         o.setLocalScale({1.0f, 1.0f, 1.0f});
@@ -274,7 +287,6 @@ TEST_F(PhysicsTest, TurningAroundMirrorsTheColliderFromTheNextStep) {
     o.add<Collider>(Collider::Shape::Box, Vec2{0.5f, 0.5f}, Vec2{2.0f, 0.0f});
     EXPECT_TRUE(anyHitAt({2.0f, 0.0f}));
     o.setLocalScale({-1.0f, 1.0f, 1.0f});
-    steps(1);
     EXPECT_TRUE(anyHitAt({-2.0f, 0.0f}));
     EXPECT_FALSE(anyHitAt({2.0f, 0.0f}));
 }
@@ -372,21 +384,19 @@ TEST_F(PhysicsTest, AnOverlapThatGoesOnWhileTheClimberTurnsAroundIsNotReportedAg
 }
 
 TEST_F(PhysicsTest, ObjectsDestroyedFromInsideTheReportAreRemovedSafely) {
-    load([](Scene& s) {
+    std::vector<std::string> coinsHeard;
+    load([&coinsHeard](Scene& s) {
         climber(s, {0.0f, 0.0f}).add<ContactRecorder>().destroyOther = true;
-        coin(s, {0.2f, 0.0f}, "Coin A").add<ContactRecorder>();
-        coin(s, {-0.2f, 0.0f}, "Coin B").add<ContactRecorder>();
+        coin(s, {0.2f, 0.0f}, "Coin A").add<ContactRecorder>().journal = &coinsHeard;
+        coin(s, {-0.2f, 0.0f}, "Coin B").add<ContactRecorder>().journal = &coinsHeard;
     });
     auto& seen = object("Climber").get<ContactRecorder>()->seen;
-    auto* coinA = object("Coin A").get<ContactRecorder>();
-    auto* coinB = object("Coin B").get<ContactRecorder>();
     // The first object of a pair hears first; a coin destroyed by the climber hears nothing.
     engine.frame(kStep);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NE(std::find(seen.begin(), seen.end(), "Coin A"), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), "Coin B"), seen.end());
-    EXPECT_TRUE(coinA->seen.empty());
-    EXPECT_TRUE(coinB->seen.empty());
+    EXPECT_TRUE(coinsHeard.empty());
     EXPECT_EQ(scene().find("Coin A"), nullptr);
     EXPECT_EQ(scene().find("Coin B"), nullptr);
     EXPECT_EQ(scene().objects().size(), 1u);
