@@ -3,7 +3,10 @@
 //
 // Units are the scene's world units. A force added to a body acts during the next physics step
 // only. Trigger contacts are reported once per new overlap (at least one of the two colliders a
-// trigger) to the scripts of both objects, after the world step.
+// trigger) to the scripts of both objects, after the world step: first to the older object (the
+// one made first), then to the other. A pair is not reported to anyone once either object is
+// destroyed, also when that happened earlier in the same delivery, so a coin destroyed by the
+// first report is counted once even when it touched two colliders of the climber.
 //
 // Defaults kept simple for a game where everything the climber meets is a trigger:
 // - a collider on an object without a PhysicsBody gets a static body of its own that follows the
@@ -142,8 +145,9 @@ public:
     void step(float dt);
     // Reports the trigger overlaps that began during the last step to the scripts of both objects.
     void deliverContacts();
-    // True when the segment from `origin` along `direction` (unit) of `length` meets any collider
-    // on `mask`, including one that contains the origin.
+    // True when the segment from `origin` along `direction` (normalised here) of `length` meets
+    // any collider, trigger or not, of an object not destroyed, on `mask`, including one that
+    // contains the origin. Colliders of inactive objects are not there.
     bool rayCast(Vec2 origin, Vec2 direction, float length, LayerMask mask) const;
 
     b2World* world() const { return world_.get(); }
