@@ -71,7 +71,7 @@ bool Application::start() {
 void Application::tap(Vec2 p) {
     const int id = nextTouchId_++;
     engine_->input().feedTouch(id, p, TouchPhase::Began);
-    touchEnds_.emplace_back(id, p);
+    newTaps_.emplace_back(id, p);
 }
 
 Json Application::dump() { return stateDump(*engine_, dumpSections); }
@@ -94,6 +94,9 @@ bool Application::step(double frameTime) {
     for (auto& hook : beforeFrame) hook(*this);
     if (quit_ || botFinished) return false;
     engine_->frame(frameTime);
+    // Taps made for this frame (by the scenario or a test) end in the next one.
+    touchEnds_ = std::move(newTaps_);
+    newTaps_.clear();
     ++frame_;
     return true;
 }

@@ -69,6 +69,7 @@ private:
     bool quit_ = false;
     int nextTouchId_ = 100;
     std::vector<std::pair<int, Vec2>> touchEnds_;
+    std::vector<std::pair<int, Vec2>> newTaps_;
     std::vector<Key> keysToRelease_;
 };
 

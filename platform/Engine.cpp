@@ -136,7 +136,6 @@ void Engine::frame(double rawFrameTime) {
     // 1. Input, device events, the interface, queued service events.
     input_.beginFrame(clock_.timeScale());
     if (reachability_) reachability_->poll();
-    dispatchInterface();
     {
         std::deque<std::function<void()>> tasks;
         {
@@ -170,7 +169,9 @@ void Engine::frame(double rawFrameTime) {
     if (clock_.timeScale() <= 0.0f) accumulator_ = 0.0;
     input_.physicsStepsRan(steps, clock_.timeScale());
 
-    // 4. Per-frame hooks, animators, after-frame hooks.
+    // 4. The interface's presses (after the physics steps, so that a button which loads a scene
+    // is not followed by a step of the old one), per-frame hooks, animators, after-frame hooks.
+    dispatchInterface();
     eachScript([](Script& s) { s.perFrame(); });
     snapshot_ = scene_->objects();
     for (SceneObject* o : snapshot_) {

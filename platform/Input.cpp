@@ -38,12 +38,18 @@ void Input::beginFrame(float timeScale) {
         t.lastPosition = t.position;
         t.phase = TouchPhase::Stationary;
     }
+    // A touch that began and ended between two frames is seen beginning now and ending next frame.
+    std::vector<RawTouch> deferred;
     for (const RawTouch& r : rawTouches_) {
         auto it = std::find_if(live_.begin(), live_.end(), [&](const LiveTouch& t) { return t.id == r.id; });
         if (r.phase == TouchPhase::Began || it == live_.end()) {
             if (it != live_.end()) live_.erase(it);
             live_.push_back({r.id, r.position, r.position, TouchPhase::Began, false});
-            if (r.phase == TouchPhase::Ended || r.phase == TouchPhase::Canceled) live_.back().phase = r.phase;
+            if (r.phase == TouchPhase::Ended || r.phase == TouchPhase::Canceled) deferred.push_back(r);
+            continue;
+        }
+        if (it->phase == TouchPhase::Began && (r.phase == TouchPhase::Ended || r.phase == TouchPhase::Canceled)) {
+            deferred.push_back(r);
             continue;
         }
         it->position = r.position;
@@ -53,7 +59,7 @@ void Input::beginFrame(float timeScale) {
             it->phase = r.phase;
         }
     }
-    rawTouches_.clear();
+    rawTouches_ = std::move(deferred);
     touches_.clear();
     for (LiveTouch& t : live_) {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) t.ended = true;

@@ -1,0 +1,82 @@
+// Key presses reach the physics steps even in frames that run none.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Script.h"
+#include "platform/Store.h"
+
+using namespace roket;
+
+namespace {
+
+class KeyWatcher : public Script {
+public:
+    const char* className() const override { return "KeyWatcher"; }
+    void physicsStep() override {
+        ++steps;
+        if (engine().input().keyWentDownForPhysics(Key::Right)) ++seen;
+    }
+    int steps = 0, seen = 0;
+};
+
+struct InputFixture : ::testing::Test {
+    Log log;
+    Store store;
+    Engine engine{store, log};
+    KeyWatcher* watcher = nullptr;
+    void SetUp() override {
+        engine.registerScene(0, "Test", [this](Scene& s) { watcher = &s.create("w").add<KeyWatcher>(); });
+        engine.loadSceneNow(0);
+        engine.frame(0.02);  // before-first-frame and one step
+    }
+    void press() {
+        engine.input().feedKey(Key::Right, true);
+        engine.input().feedKey(Key::Right, false);
+    }
+};
+
+TEST_F(InputFixture, APressInAFrameWithoutAPhysicsStepIsKeptForTheNextStep) {
+    const int before = watcher->steps;
+    press();
+    engine.frame(0.005);  // too short for a step
+    EXPECT_EQ(watcher->steps, before);
+    engine.frame(0.005);
+    engine.frame(0.01);  // the step comes
+    EXPECT_EQ(watcher->steps, before + 1);
+    EXPECT_EQ(watcher->seen, 1);
+    engine.frame(0.02);
+    EXPECT_EQ(watcher->seen, 1);  // and only once
+}
+
+TEST_F(InputFixture, APressMadeAtTimeScaleZeroIsNotKept) {
+    engine.setTimeScale(0.0f);
+    press();
+    engine.frame(0.02);
+    engine.setTimeScale(1.0f);
+    engine.frame(0.02);
+    EXPECT_EQ(watcher->seen, 0);
+}
+
+TEST_F(InputFixture, TouchesGoThroughTheirPhasesWithTheirMovement) {
+    Input& in = engine.input();
+    in.feedTouch(3, {10.0f, 20.0f}, TouchPhase::Began);
+    engine.frame(0.02);
+    ASSERT_EQ(in.touches().size(), 1u);
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
+    engine.frame(0.02);
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Stationary);
+    in.feedTouch(3, {15.0f, 18.0f}, TouchPhase::Moved);
+    engine.frame(0.02);
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touches()[0].deltaPosition, (Vec2{5.0f, -2.0f}));
+    in.feedTouch(3, {15.0f, 18.0f}, TouchPhase::Ended);
+    engine.frame(0.02);
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
+    engine.frame(0.02);
+    EXPECT_TRUE(in.touches().empty());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Scenario files, bad input on the command line, and reproducible dumps.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Scenario.h"
+#include "platform/Store.h"
+#include "tests/support/GameRun.h"
+
+using namespace roket;
+using roket::testing::GameRun;
+
+namespace {
+
+TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"0 quit\nx key left\n", "t:2: 'x' is not a frame number"},
+        {"-1 quit\n", "t:1: '-1' is not a frame number"},
+        {"3\n", "t:1: a command must follow the frame number"},
+        {"# fine\n\n5 jump\n", "t:3: unknown command 'jump'"},
+        {"0 key up\n", "t:1: key: unknown key 'up' (left, right, space or escape)"},
+        {"0 tap 10\n", "t:1: tap: expected tap X Y"},
+        {"0 tap 10 abc\n", "t:1: tap: 'abc' is not a number"},
+        {"0 set-int coinDegeri 99999999999\n", "t:1: set-int: '99999999999' is not a 32-bit integer"},
+        {"0 set-float yuksekSkor nan\n", "t:1: set-float: 'nan' is not a finite number"},
+        {"0 set-active Karakter 2\n", "t:1: set-active: expected set-active NAME 0|1"},
+        {"0 call Nothing\n", "t:1: call: 'Nothing' is not Class.Operation"},
+        {"0 time-scale -1\n", "t:1: time-scale: '-1' is not a time scale (0 or more)"},
+        {"0 dump now\n", "t:1: dump: expected no arguments"},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        auto err = Scenario::parse(c.text, "t", s);
+        ASSERT_TRUE(err) << c.text;
+        EXPECT_EQ(*err, c.expected);
+    }
+    Scenario ok;
+    EXPECT_FALSE(Scenario::parse("# comment\n0 key left   # trailing\n10 set-position Karakter 0.1 15\n12 quit\n", "t", ok));
+    EXPECT_EQ(ok.quitFrame(), 12);
+}
+
+TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"roket", "--fly"},          {"roket", "--dt", "0"},         {"roket", "--dt", "nan"},
+        {"roket", "--frames", "-3"}, {"roket", "--scene", "Menu"},   {"roket", "--log", "loud"},
+        {"roket", "--seed"},         {"roket", "--reachability", "wifi"}, {"roket", "--settings", "/no/such/file"},
+    };
+    for (const auto& argv : bad) {
+        Options o;
+        EXPECT_TRUE(parseCommandLine(static_cast<int>(argv.size()), argv.data(), o)) << argv[1];
+    }
+    const char* good[] = {"roket", "--headless", "--dt", "0.02", "--frames", "10", "--seed", "4", "--scene", "Oyun"};
+    Options o;
+    EXPECT_FALSE(parseCommandLine(10, good, o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 10);
+    EXPECT_EQ(o.seed, 4u);
+}
+
+TEST(CommandLine, RefusesABadSettingsLineWithItsFileAndLine) {
+    const std::string path = ::testing::TempDir() + "/settings-bad.toml";
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs("log = \"info\"\nvolume = 3\n", f);
+    std::fclose(f);
+    Options o;
+    auto err = applySettingsFile(path, o, true);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->message, path + ":2: unknown setting 'volume'");
+}
+
+TEST(StateDump, TheSameSeedAndScenarioGiveTheSameDump) {
+    const std::string scenario = "0 key right\n40 tap 200 100\n90 set-int coinDegeri 7\n";
+    auto run = [&](std::uint64_t seed) {
+        GameRun r({.scene = "Oyun", .frameTime = 1.0 / 60.0, .seed = seed, .scenario = scenario});
+        r.frames(150);
+        return r.dump().dump();
+    };
+    EXPECT_EQ(run(3), run(3));
+}
+
+TEST(StateDump, FloatsReadBackToTheSameValue) {
+    GameRun r;
+    r.store().setFloat("SonOyundakiSkor", 0.1f);
+    r.store().setFloat("yuksekSkor", 16.746f);
+    const std::string text = r.dump().dump();
+    const Json back = Json::parse(text);
+    EXPECT_EQ(back["store"]["float"]["SonOyundakiSkor"].get<float>(), 0.1f);
+    EXPECT_NE(text.find("\"SonOyundakiSkor\":0.1"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Scenario.h"
+#include "content/Scenes.h"
+#include "platform/Scene.h"
+
+namespace roket::testing {
+
+GameRun::GameRun(GameRunOptions options) : options_(std::move(options)) {
+    resetClassWideValues();
+    Options o;
+    o.headless = true;
+    o.store = options_.store;
+    o.scene = options_.scene;
+    o.seed = options_.seed;
+    o.frameTime = options_.frameTime;
+    o.reachability = "lan";
+    app_ = std::make_unique<Application>(o);
+    if (!options_.scenario.empty()) {
+        Scenario s;
+        auto err = Scenario::parse(options_.scenario, "test", s);
+        EXPECT_FALSE(err) << *err;
+        app_->scenario() = std::move(s);
+    }
+    EXPECT_TRUE(app_->start());
+}
+
+Store& GameRun::store() { return app_->engine().store(); }
+Scene& GameRun::scene() { return app_->engine().scene(); }
+
+SceneObject* GameRun::object(const std::string& name) { return scene().find(name); }
+
+void GameRun::frames(int count) {
+    for (int i = 0; i < count; ++i) app_->step(options_.frameTime);
+}
+
+void GameRun::command(const std::string& line) {
+    Scenario s;
+    const std::string text = std::to_string(app_->frameIndex()) + " " + line + "\n";
+    auto err = Scenario::parse(text, "command", s);
+    ASSERT_FALSE(err) << *err;
+    s.applyFrame(*app_, app_->frameIndex());
+}
+
+}  // namespace roket::testing

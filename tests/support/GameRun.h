@@ -1,0 +1,40 @@
+#pragma once
+// Runs the real game in-process for a test: a fresh launch (class-wide values reset), an
+// in-memory store unless a path is given, a fixed frame time and seed.
+#include <memory>
+#include <string>
+
+#include "app/Application.h"
+#include "app/StateDump.h"
+#include "platform/SceneObject.h"
+
+namespace roket::testing {
+
+struct GameRunOptions {
+    std::string scene = "Oyun";
+    double frameTime = 0.02;  // one physics step per frame
+    std::uint64_t seed = 1;
+    std::string store = "memory";
+    std::string scenario;  // scenario text, applied as the run goes
+};
+
+class GameRun {
+public:
+    explicit GameRun(GameRunOptions options = {});
+    Application& app() { return *app_; }
+    Engine& engine() { return app_->engine(); }
+    Store& store();
+    Scene& scene();
+    SceneObject* object(const std::string& name);  // nullptr when absent
+    // Runs `frames` frames (scenario commands applied as they come).
+    void frames(int count);
+    Json dump() { return app_->dump(); }
+    // Scenario lines appended while the run goes, at the current frame.
+    void command(const std::string& line);
+
+private:
+    GameRunOptions options_;
+    std::unique_ptr<Application> app_;
+};
+
+}  // namespace roket::testing
