@@ -1,0 +1,51 @@
+#include "KarakterIsaretleri.h"
+
+#include <string>
+
+#include "menus/KarakterSecim.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+namespace {
+const Color kPriceAffordable{1.0f, 0.86f, 0.3f, 1.0f};
+const Color kPriceShort{1.0f, 0.38f, 0.34f, 1.0f};
+const Color kOwned{0.6f, 0.95f, 0.6f, 1.0f};
+const Color kChosen{1.0f, 1.0f, 1.0f, 1.0f};
+}  // namespace
+
+void KarakterIsaretleri::perFrame() {
+    const Store& store = engine().store();
+    const std::int32_t coins = store.getInt("coinDegeri");
+    std::int32_t chosen = store.getInt("secilenKarakterNo");
+    if (chosen == 0) chosen = 1;
+    std::int32_t shown = store.getInt("karakterNo");
+    if (shown <= 0) shown = 1;
+    if (shown >= 16) shown = 15;
+
+    for (std::int32_t n = 1; n <= 15; ++n) {
+        // The shop's own rule: character 1 is free, others are owned only with a flag of exactly 1.
+        const bool owned = n == 1 || store.getInt("K" + std::to_string(n) + "SatinAlindi") == 1;
+        const std::int32_t price = n == 1 ? 0 : KarakterSecim::priceOf(n);
+        TextLabel& label = *listeEtiketleri[n - 1];
+        if (n == chosen) {
+            label.text = seciliYazisi;
+            label.color = kChosen;
+        } else if (owned) {
+            label.text = sahipYazisi;
+            label.color = kOwned;
+        } else {
+            label.text = std::to_string(price);
+            label.color = coins >= price ? kPriceAffordable : kPriceShort;
+        }
+        kilitler[n - 1]->setActive(!owned);
+        seciliCerceveler[n - 1]->setActive(n == chosen);
+        if (n >= 2) fiyatEtiketleri[n - 2]->color = coins >= price ? kPriceAffordable : kPriceShort;
+    }
+    seciliIsareti->setActive(chosen == shown);
+}
+
+}  // namespace roket

@@ -1,0 +1,38 @@
+#include "KarakterListe.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+void KarakterListe::browse(int number) { engine().store().setInt("karakterNo", number); }
+
+void KarakterListe::K1eBasildi() { browse(1); }
+void KarakterListe::K2eBasildi() { browse(2); }
+void KarakterListe::K3eBasildi() { browse(3); }
+void KarakterListe::K4eBasildi() { browse(4); }
+void KarakterListe::K5eBasildi() { browse(5); }
+void KarakterListe::K6eBasildi() { browse(6); }
+void KarakterListe::K7eBasildi() { browse(7); }
+void KarakterListe::K8eBasildi() { browse(8); }
+void KarakterListe::K9eBasildi() { browse(9); }
+void KarakterListe::K10eBasildi() { browse(10); }
+void KarakterListe::K11eBasildi() { browse(11); }
+void KarakterListe::K12eBasildi() { browse(12); }
+void KarakterListe::K13eBasildi() { browse(13); }
+void KarakterListe::K14eBasildi() { browse(14); }
+void KarakterListe::K15eBasildi() { browse(15); }
+
+bool KarakterListe::invoke(std::string_view name) {
+    for (int n = 1; n <= 15; ++n) {
+        if (name == "K" + std::to_string(n) + "eBasildi") {
+            browse(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace roket

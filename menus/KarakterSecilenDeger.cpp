@@ -1,0 +1,17 @@
+#include "KarakterSecilenDeger.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+void KarakterSecilenDeger::perFrame() {
+    // The panel's own flag: the shop hides the panel itself, not a parent of it.
+    if (!anaMenu->activeSelf()) return;
+    Store& store = engine().store();
+    karakterNo = store.getInt("secilenKarakterNo");
+    store.setInt("karakterNo", karakterNo);
+}
+
+}  // namespace roket

@@ -1,0 +1,146 @@
+#include "KarakterSecim.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+namespace {
+// The store key of character n's ownership flag (n from 2 to 15).
+std::string ownedKey(std::int32_t character) { return "K" + std::to_string(character) + "SatinAlindi"; }
+}  // namespace
+
+std::int32_t KarakterSecim::priceOf(std::int32_t character) {
+    if (character <= 4) return 500;
+    if (character <= 8) return 1250;
+    return 2000;
+}
+
+std::array<SceneObject*, 15> KarakterSecim::pictures() const {
+    return {K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, K11, K12, K13, K14, K15};
+}
+
+std::array<SceneObject*, 14> KarakterSecim::purchasePanels() const {
+    return {K2SatinAlmaMenu,  K3SatinAlmaMenu,  K4SatinAlmaMenu,  K5SatinAlmaMenu,  K6SatinAlmaMenu,
+            K7SatinAlmaMenu,  K8SatinAlmaMenu,  K9SatinAlmaMenu,  K10SatinAlmaMenu, K11SatinAlmaMenu,
+            K12SatinAlmaMenu, K13SatinAlmaMenu, K14SatinAlmaMenu, K15SatinAlmaMenu};
+}
+
+std::int32_t& KarakterSecim::ownedFlag(std::int32_t character) {
+    switch (character) {
+        case 2:
+            return K2SatinAlindi;
+        case 3:
+            return K3SatinAlindi;
+        case 4:
+            return K4SatinAlindi;
+        case 5:
+            return K5SatinAlindi;
+        case 6:
+            return K6SatinAlindi;
+        case 7:
+            return K7SatinAlindi;
+        case 8:
+            return K8SatinAlindi;
+        case 9:
+            return K9SatinAlindi;
+        case 10:
+            return K10SatinAlindi;
+        case 11:
+            return K11SatinAlindi;
+        case 12:
+            return K12SatinAlindi;
+        case 13:
+            return K13SatinAlindi;
+        case 14:
+            return K14SatinAlindi;
+        default:
+            return K15SatinAlindi;
+    }
+}
+
+void KarakterSecim::created() { karakterNo = engine().store().getInt("secilenKarakterNo"); }
+
+void KarakterSecim::perFrame() {
+    Store& store = engine().store();
+    karakterNo = store.getInt("karakterNo");
+    para = store.getInt("coinDegeri");
+    for (std::int32_t n = 2; n <= 15; ++n) ownedFlag(n) = store.getInt(ownedKey(n));
+
+    // Out-of-range numbers show the nearest character; the stored number is left as it is.
+    if (karakterNo <= 0) karakterNo = 1;
+    if (karakterNo >= 16) karakterNo = 15;
+    const std::int32_t shown = karakterNo;
+    std::int32_t n = 1;
+    for (SceneObject* picture : pictures()) picture->setActive(n++ == shown);
+
+    if (shown == 1) {
+        store.setInt("secilenKarakterNo", 1);
+        return;
+    }
+    // Only a flag of exactly 1 counts as owned.
+    if (ownedFlag(shown) == 1) {
+        store.setInt("secilenKarakterNo", shown);
+        purchasePanels()[shown - 2]->setActive(false);
+    }
+}
+
+void KarakterSecim::buy(std::int32_t character) {
+    const std::int32_t price = priceOf(character);
+    if (para < price) return;
+    ownedFlag(character) = 1;
+    para -= price;
+    purchasePanels()[character - 2]->setActive(false);
+    Store& store = engine().store();
+    store.setInt("coinDegeri", para);
+    store.setInt(ownedKey(character), 1);
+}
+
+void KarakterSecim::K2SatinAlma() { buy(2); }
+void KarakterSecim::K3SatinAlma() { buy(3); }
+void KarakterSecim::K4SatinAlma() { buy(4); }
+void KarakterSecim::K5SatinAlma() { buy(5); }
+void KarakterSecim::K6SatinAlma() { buy(6); }
+void KarakterSecim::K7SatinAlma() { buy(7); }
+void KarakterSecim::K8SatinAlma() { buy(8); }
+void KarakterSecim::K9SatinAlma() { buy(9); }
+void KarakterSecim::K10SatinAlma() { buy(10); }
+void KarakterSecim::K11SatinAlma() { buy(11); }
+void KarakterSecim::K12SatinAlma() { buy(12); }
+void KarakterSecim::K13SatinAlma() { buy(13); }
+void KarakterSecim::K14SatinAlma() { buy(14); }
+void KarakterSecim::K15SatinAlma() { buy(15); }
+
+// The next refresh reloads the browsed number from the store, so these two change nothing seen.
+void KarakterSecim::KarakterArttir() { karakterNo += 1; }
+void KarakterSecim::KarakterAzalt() { karakterNo -= 1; }
+void KarakterSecim::Onayla() {}
+
+void KarakterSecim::anaMenuyeDon() {
+    for (SceneObject* picture : pictures()) picture->setActive(false);
+}
+
+bool KarakterSecim::invoke(std::string_view name) {
+    for (std::int32_t n = 2; n <= 15; ++n) {
+        if (name == "K" + std::to_string(n) + "SatinAlma") {
+            buy(n);
+            return true;
+        }
+    }
+    if (name == "KarakterArttir")
+        KarakterArttir();
+    else if (name == "KarakterAzalt")
+        KarakterAzalt();
+    else if (name == "Onayla")
+        Onayla();
+    else if (name == "anaMenuyeDon")
+        anaMenuyeDon();
+    else
+        return false;
+    return true;
+}
+
+}  // namespace roket

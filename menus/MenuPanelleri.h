@@ -1,0 +1,37 @@
+#pragma once
+// Shows and hides the menu scene's panels: the main panel, the shop, the settings and the
+// confirmation before the stored data is wiped. The game's own scripts only hide pictures; which
+// panel is up is the menu's content.
+#include "platform/Script.h"
+
+namespace roket {
+
+class AnaMenu;
+class AnaMenuKarakterler;
+class KarakterSecim;
+class SceneObject;
+
+class MenuPanelleri : public Script {
+public:
+    const char* className() const override { return "MenuPanelleri"; }
+
+    SceneObject* anaMenu = nullptr;
+    SceneObject* KarakterMenu = nullptr;
+    SceneObject* AyarlarMenu = nullptr;
+    SceneObject* SifirlamaOnayi = nullptr;
+    AnaMenuKarakterler* karakterler = nullptr;
+    KarakterSecim* magaza = nullptr;
+    AnaMenu* menu = nullptr;
+
+    bool invoke(std::string_view name) override;
+
+    void MagazayaGit();
+    void MagazadanDon();
+    void AyarlaraGit();
+    void AyarlardanDon();
+    void SifirlamayiSor();
+    void SifirlamayiOnayla();
+    void SifirlamadanVazgec();
+};
+
+}  // namespace roket

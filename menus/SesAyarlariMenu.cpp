@@ -1,0 +1,34 @@
+#include "SesAyarlariMenu.h"
+
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+void SesAyarlariMenu::perFrame() {
+    Store& store = engine().store();
+    MuzikDurum = store.getInt("MuzikDurum");
+    SesDurum = store.getInt("SesDurum");
+    // Only 1 means off; any other stored value shows the switch on.
+    AnaMenuMuzik->setOn(MuzikDurum != 1);
+    AnaMenuSes->setOn(SesDurum != 1);
+}
+
+void SesAyarlariMenu::MuzikDurumuGuncelle() {
+    engine().store().setInt("MuzikDurum", AnaMenuMuzik->isOn() ? 0 : 1);
+}
+
+void SesAyarlariMenu::SesDurumuGuncelle() { engine().store().setInt("SesDurum", AnaMenuSes->isOn() ? 0 : 1); }
+
+bool SesAyarlariMenu::invoke(std::string_view name) {
+    if (name == "MuzikDurumuGuncelle")
+        MuzikDurumuGuncelle();
+    else if (name == "SesDurumuGuncelle")
+        SesDurumuGuncelle();
+    else
+        return false;
+    return true;
+}
+
+}  // namespace roket
