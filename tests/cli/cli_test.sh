@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The roket binary as a user runs it: exit codes, messages and the state dump.
+set -u
+roket="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+passed=0
+failed=0
+check() {  # check NAME CONDITION...
+  local name="$1"; shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+
+"$roket" --headless --scene Oyun --frames 120 --dump --store memory >"$tmp/dump.json" 2>"$tmp/err"
+check "a headless run exits 0" test $? -eq 0
+check "the dump shows the score label 0.00" grep -q '"skorText":"0.00"' "$tmp/dump.json"
+check "the dump names the scene" grep -q '"scene":"Oyun"' "$tmp/dump.json"
+check "the dump counts 120 frames" grep -q '^{"frame":120,' "$tmp/dump.json"
+
+"$roket" --headless --frobnicate >/dev/null 2>"$tmp/err"
+check "an unknown option exits 2" test $? -eq 2
+check "an unknown option is named" grep -q "unknown option '--frobnicate'" "$tmp/err"
+
+printf '0 quit\n5 fly away\n' >"$tmp/bad.scenario"
+"$roket" --headless --store memory --scenario "$tmp/bad.scenario" >/dev/null 2>"$tmp/err"
+check "a bad scenario line exits 2" test $? -eq 2
+check "a bad scenario line gives its file and line" grep -q "bad.scenario:2: unknown command 'fly'" "$tmp/err"
+
+printf 'colour = "red"\n' >"$tmp/bad.toml"
+"$roket" --headless --store memory --settings "$tmp/bad.toml" >/dev/null 2>"$tmp/err"
+check "a bad settings line exits 2" test $? -eq 2
+check "a bad settings line gives its file and line" grep -q "bad.toml:1: unknown setting 'colour'" "$tmp/err"
+
+printf '0 set-int coinDegeri 41\n3 quit\n' | "$roket" --headless --scenario - --store "$tmp/save.db" >/dev/null 2>&1
+printf '0 dump\n0 quit\n' | "$roket" --headless --scenario - --store "$tmp/save.db" >"$tmp/again.json" 2>/dev/null
+check "coins survive a relaunch" grep -q '"coinDegeri":41' "$tmp/again.json"
+
+head -c 4096 /dev/urandom >"$tmp/garbage.db"
+"$roket" --headless --frames 2 --store "$tmp/garbage.db" >/dev/null 2>"$tmp/err"
+check "a damaged save file does not stop the game" test $? -eq 0
+check "a damaged save file is reported in one line" test "$(grep -c 'garbage.db' "$tmp/err")" -eq 1
+check "a damaged save file is moved aside, not deleted" bash -c "ls '$tmp' | grep -q 'garbage.db.damaged'"
+
+"$roket" --version >"$tmp/out"
+check "--version prints the version" grep -q '^roket ' "$tmp/out"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
