@@ -135,7 +135,7 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
     static constexpr const char* kSuffixes[] = {"", "-wal", "-shm"};
     for (int n = 1; n < 1000; ++n) {
         std::string base = path + ".damaged-" + stamp;
-        if (n > 1) base += "-" + std::to_string(n);
+        if (n > 1) base.append("-").append(std::to_string(n));
         bool taken = false;
         for (const char* suffix : kSuffixes) taken = taken || pathExists(base + suffix);
         if (taken) continue;

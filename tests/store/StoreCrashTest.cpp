@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -45,12 +46,18 @@ struct Committed {
     std::int32_t counterCopy = 0;
 };
 
-// Read with a connection that cannot write, so the journal the killed game left stays for the next
-// game to recover.
+// Read as the next game would, except that closing leaves the journal of the killed game in place
+// for the next game to recover. A game killed before its first commit leaves the empty state.
 Committed readBack(const std::string& path) {
-    RawConnection db(path, SQLITE_OPEN_READONLY);
     Committed c;
+    if (!exists(path)) {
+        c.integrity = "ok";
+        return c;
+    }
+    RawConnection db(path);
+    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     c.integrity = db.column("PRAGMA integrity_check").at(0);
+    if (db.column("SELECT count(*) FROM sqlite_schema WHERE name = 'store'").at(0) == "0") return c;
     auto one = [&](const char* key) {
         const auto values = db.column(std::string("SELECT value FROM store WHERE key = '") + key + "'");
         return values.empty() ? 0 : static_cast<std::int32_t>(std::stod(values[0]));
@@ -93,7 +100,8 @@ TEST(KilledGame, LeavesExactlyOneCommittedStateNeverOlderThanTheLastAcknowledged
         // The batch after the last acknowledged one may have committed just before the kill.
         ASSERT_GE(c.asFloat, lastAcknowledged);
         ASSERT_LE(c.asFloat, lastAcknowledged + 1);
-        const std::int32_t lastOdd = c.asFloat % 2 == 1 ? c.asFloat : c.asFloat - 1;
+        // The integers belong to the latest odd batch (none before the first one).
+        const std::int32_t lastOdd = c.asFloat % 2 == 1 ? c.asFloat : std::max(c.asFloat - 1, 0);
         ASSERT_EQ(c.counter, lastOdd) << "integers and float from different batches";
         ASSERT_EQ(c.counterCopy, lastOdd);
         lastAcknowledged = c.asFloat;
