@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <bit>
-#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -81,10 +80,11 @@ std::string whyNotOpened(sqlite3* db, int rc, const std::string& path, bool exis
     return errorText(db, rc);
 }
 
+// A key from a damaged file, fit for one log line.
 std::string quoted(std::string_view key) {
     constexpr std::size_t kShown = 40;
     std::string out = "\"";
-    out.append(key.substr(0, kShown));
+    for (const char c : key.substr(0, kShown)) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
     if (key.size() > kShown) out.append("...");
     return out.append("\"");
 }
@@ -150,7 +150,7 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
                 raced = true;
                 break;
             }
-            why = std::strerror(errno);
+            why = "cannot move " + path + suffix + ": " + std::strerror(errno);
             return false;
         }
         if (raced) continue;
@@ -310,7 +310,8 @@ std::string uriFor(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (const unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
             uri.push_back(static_cast<char>(c));
         } else {
             uri.push_back('%');
@@ -341,6 +342,7 @@ Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& w
                     status = readAll(db, out, why);
                     break;
                 case Schema::Foreign:
+                    why = "a database of something else";
                     status = Status::Damaged;
                     break;
                 case Schema::Unreadable:
@@ -384,8 +386,9 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     const bool existed = pathExists(path);
 
     std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(path, log));
-    int rc =
-        sqlite3_open_v2(path.c_str(), &backend->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One connection, used by the main thread only.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &backend->db_, flags, nullptr);
     sqlite3* db = backend->db_;
     if (db) sqlite3_extended_result_codes(db, 1);
     if (rc != SQLITE_OK) return fail(Status::Unavailable, whyNotOpened(db, rc, path, existed));
@@ -516,6 +519,13 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         return result;
     }
     const std::string& path = pathOrMemory;
+    if (path.empty()) {
+        // SQLite would quietly make a temporary file of an empty name, lost at exit.
+        result.store = std::make_unique<Store>();
+        result.outcome = OpenedStore::Outcome::Unsaved;
+        log.error("store", "no file named for the saved values; playing from memory, nothing will be saved");
+        return result;
+    }
     auto attempt = SqliteStoreBackend::open(path, log);
     if (attempt.status == Status::Ready) {
         result.store = std::make_unique<Store>(std::move(attempt.backend), &log);
@@ -551,9 +561,11 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
 
     std::string why;
     if (!moveAside(path, result.movedAsideTo, why)) {
+        const std::string part = result.movedAsideTo.empty()
+                                     ? "left it as it is"
+                                     : "part of it now lies at " + result.movedAsideTo;
         log.error("store", path + " is damaged (" + attempt.reason + ") and could not be moved aside (" +
-                               why + "); left it as it is and playing from memory with an empty store" +
-                               unsaved);
+                               why + "); " + part + " and playing from memory with an empty store" + unsaved);
         return result;
     }
     auto fresh = SqliteStoreBackend::open(path, log);

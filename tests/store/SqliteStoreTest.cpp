@@ -197,6 +197,15 @@ TEST_F(StoreFile, RetriesADeleteAllWhoseCommitFailed) {
     EXPECT_EQ(RawConnection(path).column("SELECT count(*) FROM store"), std::vector<std::string>{"0"});
 }
 
+TEST_F(StoreFile, TakesAnEmptyFileForANewStore) {
+    writeFile(path, "");
+    auto opened = open();
+    EXPECT_EQ(outcomeName(opened.outcome), std::string("opened"));
+    opened.store->setInt("coinDegeri", 1);
+    EXPECT_TRUE(opened.store->flush());
+    EXPECT_TRUE(captured.errors.empty());
+}
+
 TEST(MemoryStore, KeepsValuesWhileRunningAndNeedsNoFile) {
     CapturedLog captured;
     auto opened = openStore("memory", captured.log);
@@ -266,6 +275,8 @@ const DamagedCase kDamagedCases[] = {
          execSql(
              p, "CREATE TABLE store(name TEXT, amount INTEGER); INSERT INTO store VALUES ('coinDegeri', 9);");
      }},
+    {"DatabaseOfSomethingElse",
+     [](const std::string& p) { execSql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
     {"GarbageWithItsJournalFiles",
      [](const std::string& p) {
          writeFile(p, garbage(8192));
