@@ -1,0 +1,169 @@
+#include "OyununFizigi.h"
+
+#include <string>
+
+#include "camera/YeniKameraTakip.h"
+#include "gameflow/OyunYoneticisi.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Template.h"
+
+namespace roket {
+
+float OyununFizigi::uzaklikY = 2.7f;
+float OyununFizigi::soldakiYNoktasi = 15.396f;
+std::int32_t OyununFizigi::e = 0;
+ObjectHandle OyununFizigi::clone;
+
+void OyununFizigi::resetClassWide() {
+    uzaklikY = 2.7f;
+    soldakiYNoktasi = 15.396f;
+    e = 0;
+    clone.reset();
+}
+
+void OyununFizigi::beforeFirstFrame() {
+    rb = object().get<PhysicsBody>();
+    rb->setGravityScale(0.8f);
+}
+
+const Template* OyununFizigi::rocket(int number) const {
+    switch (number) {
+        case 1:
+            return R1;
+        case 2:
+            return R2;
+        case 3:
+            return R3;
+        case 4:
+            return R4;
+        case 5:
+            return R5;
+        default:
+            return nullptr;
+    }
+}
+
+SceneObject* OyununFizigi::place(int number, float x, float y, bool mirrored) {
+    const Template* t = rocket(number);
+    if (!t) return nullptr;
+    SceneObject& copy = engine().scene().instantiate(*t, {x, y});
+    if (mirrored) copy.setLocalScale({-kRightRocketScale, kRightRocketScale, kRightRocketScale});
+    return &copy;
+}
+
+// Two rows of the grid per placement: row k has its left rocket at y0 + k U and its right one
+// half a pitch higher.
+void OyununFizigi::placeRockets() {
+    Random& random = engine().random();
+    const int d1 = random.range(1, 6);
+    const int d2 = random.range(1, 6);
+    const int d3 = random.range(1, 6);
+    const int d4 = random.range(1, 6);
+
+    const float lower = static_cast<float>(roketIlkSayac) * uzaklikY;
+    clone = place(d1, soldakiXNoktasi, soldakiYNoktasi + lower, false);
+    place(d2, sagdakiXNoktasi, sagdakiYNoktasi + lower, true);
+    roketIlkSayac += 2;
+
+    const float upper = static_cast<float>(roketIkinciSayac) * uzaklikY;
+    place(d3, soldakiXNoktasi, soldakiYNoktasi + upper, false);
+    place(d4, sagdakiXNoktasi, sagdakiYNoktasi + upper, true);
+    roketIkinciSayac += 2;
+
+    olusturmaNoktasi->setPosition(
+        {0.0f, olusturmaNoktasiY + olusturmaSayaci * (uzaklikY * 3.0f * 0.25f), 0.0f});
+    olusturmaSayaci += 2.6666667f;
+}
+
+void OyununFizigi::physicsStep() {
+    Engine& eng = engine();
+    const Input& input = eng.input();
+    Store& store = eng.store();
+
+    OyunYoneticisi::sesVerisi = 1;
+    if (Karakter->position().y > olusturmaNoktasi->position().y) placeRockets();
+    if (input.keyWentDownForPhysics(Key::Space)) {
+        if (SceneObject* last = clone.get()) eng.scene().destroy(last);
+    }
+    KameraShakeIcin->setFloat("KameraShake", 0.0f);
+    coinsayac = store.getInt("coinDegeri");
+    const std::int32_t n = store.getInt("secilenKarakterNo");
+    Karakter->setRotation(0.0f);
+    rb->setGravityScale(0.8f);
+    Animasyoncu->setEnabled(true);
+
+    const Vec3 here = Karakter->position();
+    if ((input.keyWentDownForPhysics(Key::Right) || b == 1) && here.x < ortaNokta) {
+        rb->setVelocity({speed, rb->velocity().y});
+        Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
+        ziplayabilmeDurumu = true;
+    }
+    if ((input.keyWentDownForPhysics(Key::Left) || b == 2) && here.x > ortaNokta) {
+        rb->setVelocity({-speed, rb->velocity().y});
+        Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
+        ziplayabilmeDurumu = true;
+    }
+
+    // Both rays first: the ladder's end must win over the ladder when the climber is at both.
+    const PhysicsWorld& world = eng.scene().physics();
+    const Vec2 origin{here.x, here.y};
+    const bool onLadder = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadder);
+    const bool atLadderEnd = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
+
+    if (onLadder) {
+        if (n >= 0 && n <= 15) Animasyoncu->setFloat(n <= 1 ? "K1" : "K" + std::to_string(n), 1.0f);
+        if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
+        KameraShakeIcin->setFloat("KameraShake", 1.0f);
+        rb->setGravityScale(0.0f);
+        rb->setVelocity({rb->velocity().x, YeniKameraTakip::speed + merdivenTirmanmaHizi});
+        ziplamaSayaci = 1;
+    } else {
+        rb->setGravityScale(0.8f);
+    }
+
+    if (atLadderEnd) {
+        rb->setGravityScale(0.0f);
+        rb->setVelocity({rb->velocity().x, 0.0f});
+        if (here.x > ortaNokta) {
+            rb->setVelocity({-0.5f, 0.0f});
+            Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
+        }
+        if (here.x < ortaNokta) {
+            rb->setVelocity({0.5f, 0.0f});
+            Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
+        }
+    }
+
+    if (ziplayabilmeDurumu && ziplamaSayaci == 1) {
+        rb->addForce({0.0f, ziplamaGucu});
+        b = 0;
+        ziplayabilmeDurumu = false;
+        ziplamaSayaci += 1;
+    }
+}
+
+void OyununFizigi::triggerContact(SceneObject& other) {
+    Store& store = engine().store();
+    if (other.compareTag("Coin")) {
+        coinsayac += 1;
+        engine().scene().destroy(&other);
+        store.setInt("coinDegeri", coinsayac);
+    }
+    if (other.compareTag("DusecekMetero")) store.setInt("oyunBitti", 1);
+}
+
+bool OyununFizigi::invoke(std::string_view name) {
+    if (name == "SagaGitme")
+        SagaGitme();
+    else if (name == "SolaGitme")
+        SolaGitme();
+    else
+        return false;
+    return true;
+}
+
+}  // namespace roket
