@@ -21,8 +21,11 @@ void buildGirisScene(Scene& scene) {
     SceneObject& menuObject = scene.create("AnaMenu");
     auto& menu = menuObject.add<AnaMenu>();
     SceneObject& curtainCanvas = makeCanvas(scene, "GecisCanvas", 100, &menuObject);
+    // Back from the game, the curtain is still down until "Gecis4" lifts it on the first physics step;
+    // starting it clear would flash the menu for a frame before the fade.
+    const float curtainAlpha = AnaMenu::menuDegiskeni() == 2 ? 1.0f : 0.0f;
     UiImage& curtain = makePanel(scene, &curtainCanvas, "GecisPerde", {0.5f, 0.5f}, {}, {2000.0f, 3000.0f},
-                                 {0.02f, 0.02f, 0.06f, 0.0f});
+                                 {0.02f, 0.02f, 0.06f, curtainAlpha});
     curtain.blocksPointer = false;
     auto& animator = menuObject.add<Animator>();
     animator.declare("Gecis");

@@ -20,8 +20,11 @@ namespace {
 // A fade curtain over everything, animated by the scene transitions.
 void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
     SceneObject& canvas = makeCanvas(scene, "GecisCanvas", 100, &menuObject);
+    // Arriving from the menu, the curtain is still down until "Gecis3" lifts it on the first physics
+    // step; a restart (or a run that never passed the menu) starts clear.
+    const float curtainAlpha = AnaMenu::menuDegiskeni() == 1 ? 1.0f : 0.0f;
     UiImage& curtain = makePanel(scene, &canvas, "GecisPerde", {0.5f, 0.5f}, {}, {2000.0f, 3000.0f},
-                                 {0.02f, 0.02f, 0.06f, 0.0f});
+                                 {0.02f, 0.02f, 0.06f, curtainAlpha});
     curtain.blocksPointer = false;
     auto& animator = menuObject.add<Animator>();
     animator.declare("Gecis3");
