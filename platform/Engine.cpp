@@ -99,15 +99,13 @@ void Engine::runCreated() {
 template <class F>
 void Engine::eachScript(F&& f) {
     snapshot_ = scene_->objects();
-    const Scene* current = scene_.get();
     for (SceneObject* o : snapshot_) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        const auto& comps = o->components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            auto* s = dynamic_cast<Script*>(comps[i].get());
-            if (!s || !s->started_) continue;
+        if (o->scripts().empty() || o->destroyPending() || !o->activeInScene()) continue;
+        const auto& scripts = o->scripts();
+        for (std::size_t i = 0; i < scripts.size(); ++i) {
+            Script* s = scripts[i];
+            if (!s->started_) continue;
             f(*s);
-            if (scene_.get() != current) return;  // never: loads are deferred; kept as a guard
             if (o->destroyPending()) break;
         }
     }
@@ -116,10 +114,10 @@ void Engine::eachScript(F&& f) {
 void Engine::runStarts() {
     snapshot_ = scene_->objects();
     for (SceneObject* o : snapshot_) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        for (std::size_t i = 0; i < o->components().size(); ++i) {
-            auto* s = dynamic_cast<Script*>(o->components()[i].get());
-            if (s && s->created_ && !s->started_) {
+        if (o->scripts().empty() || o->destroyPending() || !o->activeInScene()) continue;
+        for (std::size_t i = 0; i < o->scripts().size(); ++i) {
+            Script* s = o->scripts()[i];
+            if (s->created_ && !s->started_) {
                 s->started_ = true;
                 s->beforeFirstFrame();
                 if (o->destroyPending()) break;
@@ -175,8 +173,9 @@ void Engine::frame(double rawFrameTime) {
     eachScript([](Script& s) { s.perFrame(); });
     snapshot_ = scene_->objects();
     for (SceneObject* o : snapshot_) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        if (auto* a = o->get<Animator>()) a->advance(a->unscaledTime ? dt : clock_.frameTime_);
+        Animator* a = o->animator();
+        if (!a || o->destroyPending() || !o->activeInScene()) continue;
+        a->advance(a->unscaledTime ? dt : clock_.frameTime_);
     }
     eachScript([](Script& s) { s.afterFrame(); });
 
@@ -194,8 +193,9 @@ Camera* Engine::mainCamera() const {
     if (!scene_) return nullptr;
     Camera* first = nullptr;
     for (SceneObject* o : scene_->objects()) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        if (auto* c = o->get<Camera>()) {
+        Camera* c = o->camera();
+        if (!c || o->destroyPending() || !o->activeInScene()) continue;
+        {
             if (c->isMain) return c;
             if (!first) first = c;
         }
@@ -206,22 +206,21 @@ Camera* Engine::mainCamera() const {
 void Engine::viewTest() {
     std::vector<Rect> views;
     for (SceneObject* o : scene_->objects()) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        if (auto* c = o->get<Camera>()) views.push_back(c->viewRect(screen_));
+        Camera* c = o->camera();
+        if (c && !o->destroyPending() && o->activeInScene()) views.push_back(c->viewRect(screen_));
     }
     snapshot_ = scene_->objects();
     for (SceneObject* o : snapshot_) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        auto* r = o->get<SpriteRenderer>();
-        if (!r) continue;
+        SpriteRenderer* r = o->sprite();
+        if (!r || o->destroyPending() || !o->activeInScene()) continue;
         const Rect b = r->worldBounds();
         bool seen = false;
         for (const Rect& v : views) seen = seen || v.overlaps(b);
         const bool wasSeen = r->seenByCamera;
         r->seenByCamera = seen;
         if (wasSeen && !seen) {
-            for (std::size_t i = 0; i < o->components().size(); ++i)
-                if (auto* s = dynamic_cast<Script*>(o->components()[i].get()); s && s->started_) {
+            for (std::size_t i = 0; i < o->scripts().size(); ++i)
+                if (Script* s = o->scripts()[i]; s->started_) {
                     s->leftView();
                     if (o->destroyPending()) break;
                 }

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Animator.h"
 #include "Component.h"
+#include "Rendering.h"
 #include "Scene.h"
+#include "Script.h"
 
 namespace roket {
 
@@ -101,6 +104,10 @@ Vec2 SceneObject::up() const { return rotate({0.0f, 1.0f}, rotation()); }
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    if (auto* s = dynamic_cast<Script*>(c.get())) scripts_.push_back(s);
+    if (!sprite_) sprite_ = dynamic_cast<SpriteRenderer*>(c.get());
+    if (!animator_) animator_ = dynamic_cast<Animator*>(c.get());
+    if (!camera_) camera_ = dynamic_cast<Camera*>(c.get());
     components_.push_back(std::move(c));
     components_.back()->attached();
 }

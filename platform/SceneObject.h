@@ -13,8 +13,12 @@
 
 namespace roket {
 
+class Animator;
+class Camera;
 class Component;
 class Scene;
+class Script;
+class SpriteRenderer;
 
 class SceneObject {
 public:
@@ -76,6 +80,11 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The hot lookups of every frame, kept as components are attached.
+    const std::vector<Script*>& scripts() const { return scripts_; }
+    SpriteRenderer* sprite() const { return sprite_; }
+    Animator* animator() const { return animator_; }
+    Camera* camera() const { return camera_; }
 
     bool destroyPending() const { return destroyPending_; }
 
@@ -97,6 +106,10 @@ private:
     float rotation_ = 0.0f;
     Vec3 scale_{1.0f, 1.0f, 1.0f};
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Script*> scripts_;
+    SpriteRenderer* sprite_ = nullptr;
+    Animator* animator_ = nullptr;
+    Camera* camera_ = nullptr;
 };
 
 }  // namespace roket

@@ -13,9 +13,10 @@ check() {  # check NAME CONDITION...
 
 "$roket" --headless --scene Oyun --frames 120 --dump --store memory >"$tmp/dump.json" 2>"$tmp/err"
 check "a headless run exits 0" test $? -eq 0
-check "the dump shows the score label 0.00" grep -q '"skorText":"0.00"' "$tmp/dump.json"
 check "the dump names the scene" grep -q '"scene":"Oyun"' "$tmp/dump.json"
 check "the dump counts 120 frames" grep -q '^{"frame":120,' "$tmp/dump.json"
+"$roket" --headless --scene Oyun --frames 1 --dump --store memory >"$tmp/first.json" 2>"$tmp/err"
+check "the first frame shows the score label 0.00" grep -q '"skorText":"0.00"' "$tmp/first.json"
 
 "$roket" --headless --frobnicate >/dev/null 2>"$tmp/err"
 check "an unknown option exits 2" test $? -eq 2

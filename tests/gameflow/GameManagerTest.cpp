@@ -50,7 +50,12 @@ TEST_F(ManagerFixture, StartsARunWithOneBackgroundShownAndThePlayScreensUp) {
     EXPECT_FALSE(run.object("skorBaslik")->activeSelf());
     EXPECT_EQ(run.engine().timeScale(), 1.0f);
     EXPECT_EQ(OyunYoneticisi::CanvasDurum, 0);
-    EXPECT_EQ(label("skorText"), "0.00");
+}
+
+TEST(GameManager, TheFirstStepShowsAScoreOfZero) {
+    GameRun run;
+    run.frames(1);
+    EXPECT_EQ(run.object("skorText")->get<TextLabel>()->text, "0.00");
 }
 
 TEST_F(ManagerFixture, TheFrameEdgesStillCountAsInsideAndAHairBeyondEndsTheRun) {

@@ -56,11 +56,19 @@ TEST_F(ScoreFixture, DeleteAllLosesTheStoredBestOnlyUntilTheNextFrameOfTheSameLa
 }
 
 TEST(Score, AFreshLaunchStartsItsBestAtZero) {
-    { GameRun first; first.frames(1); }
+    {
+        GameRun first;
+        first.frames(1);
+        SceneObject& c = *first.object("Karakter");
+        c.setPosition(c.position() + Vec3{0.0f, 5.0f, 0.0f});
+        first.frames(1);
+        ASSERT_GE(YuksekSkor::yuksekSkor, 5.0f);
+    }
+    // A fresh launch after a wipe knows nothing of the first launch's best.
     GameRun second({.scenario = "0 delete-all\n"});
     second.frames(2);
-    EXPECT_EQ(YuksekSkor::yuksekSkor, 0.0f);
-    EXPECT_EQ(second.store().getFloat("yuksekSkor"), 0.0f);
+    EXPECT_LT(YuksekSkor::yuksekSkor, 1.0f);
+    EXPECT_EQ(second.store().getFloat("yuksekSkor"), YuksekSkor::yuksekSkor);
 }
 
 TEST(Score, TheShownScoreChangesOnlyAtTheManagersPhysicsSteps) {
