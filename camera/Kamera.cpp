@@ -35,7 +35,7 @@ Camera* Kamera::cameraToMove() {
     return main;
 }
 
-float Kamera::gameClock() const { return static_cast<float>(engine().clock().time()); }
+double Kamera::gameClock() const { return engine().clock().time(); }
 
 bool Kamera::IsPointerOverUIObject() const {
     // The pointer is the mouse, or on a touch screen the touch as the platform reports it.
@@ -66,7 +66,7 @@ void Kamera::UpdateWithMouse() {
     if (input.mouseButtonWentDown() && (ignoreUI || !IsPointerOverUIObject())) {
         touch0StartPosition = mouse;
         touch0LastPosition = mouse;
-        touch0StartTime = gameClock();
+        touch0StartTime = static_cast<float>(gameClock());
         isTouching_ = true;
         onStartTouch.raise(mouse);
     }
@@ -108,7 +108,7 @@ void Kamera::UpdateWithTouch() {
                 if (ignoreUI || !IsPointerOverUIObject()) {
                     touch0StartPosition = t.position;
                     touch0LastPosition = t.position;
-                    touch0StartTime = gameClock();
+                    touch0StartTime = static_cast<float>(gameClock());
                     isTouching_ = true;
                     onStartTouch.raise(t.position);
                 }

@@ -66,7 +66,8 @@ private:
     void OnSwipe(Vec2 deltaPosition);
     void OnPinch(Vec2 center, float oldDistance, float newDistance);
     Camera* cameraToMove();
-    float gameClock() const;
+    // Held times are measured in double, so the tap limit stays sharp however long the game has run.
+    double gameClock() const;
 
     bool isTouching_ = false;
 };
