@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include "app/WindowLoop.h"
 #include "content/Scenes.h"
+#include "content/Texts.h"
 #include "platform/Scene.h"
 #include "platform/SqliteStore.h"
 #include "platform/Store.h"
@@ -53,6 +55,8 @@ bool Application::start() {
     Reachability r;
     if (parseReachability(options_.reachability, r)) reachability_.set(r);
     engine_->setReachability(&reachability_);
+    // Before the first scene is built: the scenes take their texts from the table in this language.
+    setLanguage(chooseLanguage(options_.language, options_.headless ? std::string() : preferredLanguageCode()));
     registerScenes(*engine_);
     dumpSections.push_back([](Json& root) {
         Json ads = Json::array();

@@ -126,6 +126,12 @@ void Animator::apply(const AnimationClip& clip, float t) {
                 if (auto* e = target->get<UiElement>()) e->offset.y = v;
                 break;
             case AnimatedProperty::Visible: target->setActive(v > 0.5f); break;
+            case AnimatedProperty::SpriteOffsetX:
+                if (auto* r = target->get<SpriteRenderer>()) r->offset.x = v;
+                break;
+            case AnimatedProperty::SpriteOffsetY:
+                if (auto* r = target->get<SpriteRenderer>()) r->offset.y = v;
+                break;
         }
     }
 }

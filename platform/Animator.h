@@ -15,7 +15,21 @@
 
 namespace roket {
 
-enum class AnimatedProperty { PositionX, PositionY, ScaleX, ScaleY, Rotation, Alpha, UiOffsetX, UiOffsetY, Visible };
+// SpriteOffsetX/Y move the picture of the object's sprite renderer, not the object: a bob that
+// leaves a physics body where physics put it.
+enum class AnimatedProperty {
+    PositionX,
+    PositionY,
+    ScaleX,
+    ScaleY,
+    Rotation,
+    Alpha,
+    UiOffsetX,
+    UiOffsetY,
+    Visible,
+    SpriteOffsetX,
+    SpriteOffsetY
+};
 
 struct AnimationTrack {
     AnimatedProperty property;

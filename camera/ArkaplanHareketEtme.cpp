@@ -1,0 +1,15 @@
+#include "ArkaplanHareketEtme.h"
+
+#include "platform/Engine.h"
+#include "platform/Rendering.h"
+
+namespace roket {
+
+// The offset is never wrapped: the renderer repeats the texture, so any offset draws.
+void ArkaplanHareketEtme::perFrame() {
+    const Vec2 uv = rend->textureOffset;
+    const float d = suruklenmeHizi * engine().clock().frameTime();
+    rend->textureOffset = {uv.x + d, uv.y + d};
+}
+
+}  // namespace roket

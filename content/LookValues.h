@@ -1,0 +1,36 @@
+#pragma once
+// The game scene's looks: lights, drift, shake and bob, as a scene editor would set them.
+
+namespace roket::look {
+
+// Lights. The atmosphere starts in full daylight; the rocket lights start faint and reach 1.3
+// after about ten steps (7 units of climb) above the first step point.
+constexpr float kAtmosphereStart = 1.0f;
+constexpr float kRocketLightStart = 0.3f;
+constexpr float kRocketLightRadius = 0.5f;
+// The first light step point: a little above the climber's start, so the dusk begins soon.
+constexpr float kLightStepStartY = 15.6f;
+constexpr float kLightStepX = 0.2f;
+// The rocket lights ride with the camera, five along each column of rockets (camera-local x;
+// the camera's centre eases to x = 0.2, the columns stand at -0.325 and 0.7369).
+constexpr float kLeftColumnX = -0.47f;
+constexpr float kRightColumnX = 0.48f;
+constexpr float kLightRowsY[5] = {-1.16f, -0.58f, 0.0f, 0.58f, 1.16f};
+
+// The background texture drifts slowly along its diagonal (texture units per second).
+constexpr float kDriftSpeed = 0.01f;
+// Backgrounds are drawn wider than a phone's view, so a wide or resized window is covered too.
+constexpr float kBackgroundDrawWidth = 8.0f;
+constexpr float kBackgroundDrawHeight = 3.4f;
+
+// Camera shake while climbing: the scenery behind the rockets trembles (world units), a few
+// times a second. The camera itself is left alone: the game's out-of-frame test reads it.
+constexpr float kShakeX = 0.007f;
+constexpr float kShakeY = 0.005f;
+constexpr float kShakePeriod = 0.16f;
+
+// The climbing bob: the climber's picture (not its body) bobs up and down, in sprite units.
+constexpr float kBobHeight = 0.07f;
+constexpr float kBobPeriod = 0.34f;
+
+}  // namespace roket::look

@@ -1,0 +1,69 @@
+#include "Texts.h"
+
+#include <array>
+
+namespace roket {
+
+namespace {
+
+struct Entry {
+    std::string turkish;
+    std::string english;
+};
+
+// In the order of Text.
+const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
+    static const std::array<Entry, static_cast<std::size_t>(Text::Count)> entries = {{
+        {"SKOR", "SCORE"},
+        {"EN YÜKSEK", "BEST"},
+        {"SON SKOR", "LAST SCORE"},
+        {"ALTIN", "COINS"},
+        {"DURAKLATILDI", "PAUSED"},
+        {"DEVAM", "RESUME"},
+        {"YENİDEN", "RESTART"},
+        {"MENÜ", "MENU"},
+        {"OYUN BİTTİ", "GAME OVER"},
+        {"OYNA", "PLAY"},
+        {"MAĞAZA", "SHOP"},
+        {"SEÇ", "SELECT"},
+        {"SEÇİLDİ", "SELECTED"},
+        {"SATIN AL", "BUY"},
+        {"MÜZİK", "MUSIC"},
+        {"SES", "SOUND"},
+        {"AÇIK", "ON"},
+        {"KAPALI", "OFF"},
+        {"AYARLAR", "SETTINGS"},
+        {"GERİ", "BACK"},
+        {"İNTERNET BAĞLANTISI YOK", "NO INTERNET CONNECTION"},
+        {"Bağlantını kontrol et", "Check your connection"},
+        {"2X ALTIN", "2X COINS"},
+        {"REKLAM İZLE", "WATCH AN AD"},
+        {"HEDİYE", "GIFT"},
+        {"YÜKLENİYOR", "LOADING"},
+    }};
+    return entries;
+}
+
+Language current = Language::Turkish;
+
+}  // namespace
+
+void setLanguage(Language l) { current = l; }
+Language language() { return current; }
+
+const std::string& text(Text id, Language l) {
+    const Entry& e = table()[static_cast<std::size_t>(id)];
+    return l == Language::English ? e.english : e.turkish;
+}
+
+const std::string& text(Text id) { return text(id, current); }
+
+Language chooseLanguage(const std::string& setting, const std::string& systemCode) {
+    if (setting == "en") return Language::English;
+    if (setting == "tr") return Language::Turkish;
+    if (systemCode.size() < 2) return Language::Turkish;
+    const std::string code = systemCode.substr(0, 2);
+    return code == "tr" || code == "TR" ? Language::Turkish : Language::English;
+}
+
+}  // namespace roket

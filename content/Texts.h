@@ -1,0 +1,52 @@
+#pragma once
+// Every text of the interface, in Turkish (the default) and English, in one table.
+//
+// The scenes read their texts from here when they are built, so the language is chosen before
+// the first scene loads (the application does it from the `language` setting or the system's).
+#include <string>
+
+namespace roket {
+
+enum class Language { Turkish, English };
+
+enum class Text {
+    Score,      // heading over the score
+    Best,       // best score
+    LastScore,  // the score of the last run
+    Coins,
+    Paused,  // pause screen heading
+    Resume,
+    Restart,
+    Menu,
+    GameOver,
+    Play,
+    Shop,
+    Select,
+    Selected,
+    Buy,
+    Music,
+    Sound,
+    On,
+    Off,
+    Settings,
+    Back,
+    NoInternet,  // connectivity overlay
+    CheckConnection,
+    DoubleCoins,  // the rewarded offer after a game over
+    WatchAd,
+    Gift,  // the rewarded gift in the menu
+    Loading,
+    Count
+};
+
+void setLanguage(Language language);
+Language language();
+const std::string& text(Text id);
+const std::string& text(Text id, Language language);
+
+// "tr" or "en" from the settings win. Otherwise the system's preferred language code ("tr",
+// "en_GB", "de"...): Turkish for Turkish, English for any other language (more players read it),
+// and Turkish when the system names none.
+Language chooseLanguage(const std::string& setting, const std::string& systemCode);
+
+}  // namespace roket

@@ -1,0 +1,113 @@
+#include "ImageCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "Assets.h"
+#include "Log.h"
+
+namespace roket {
+
+ImageCache::ImageCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+
+ImageCache::~ImageCache() { clear(); }
+
+int ImageCache::rasterSize(int pixels) {
+    if (pixels <= 16) return 16;
+    if (pixels >= kMaxRaster) return kMaxRaster;
+    int power = 16;
+    while (power < pixels) power *= 2;
+    const int step = power / 8;
+    return std::min(kMaxRaster, (pixels + step - 1) / step * step);
+}
+
+void ImageCache::reportOnce(const std::string& name, const std::string& why) {
+    if (reported_.insert(name).second) log_.warning("image", name + ": " + why + "; drawing a placeholder");
+}
+
+ImageCache::Source& ImageCache::source(const std::string& name) {
+    Source& s = sources_[name];
+    if (s.loaded) return s;
+    s.loaded = true;
+    if (!Assets::validName(name)) {
+        s.failed = true;
+        reportOnce(name, "not an asset name");
+        return s;
+    }
+    const std::string svg = Assets::path(name, ".svg");
+    if (!svg.empty()) {
+        std::ifstream in(svg, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        s.bytes = text.str();
+        s.svg = true;
+        if (!in || s.bytes.empty()) {
+            s.failed = true;
+            reportOnce(name, "cannot read " + svg);
+        }
+        return s;
+    }
+    if (Assets::path(name, ".png").empty()) {
+        s.failed = true;
+        reportOnce(name, Assets::folder().empty() ? "no assets folder found"
+                                                  : "no such image in " + Assets::folder());
+    }
+    return s;
+}
+
+SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelHeight) {
+    if (name.empty()) return nullptr;
+    Source& s = source(name);
+    if (s.failed) return nullptr;
+    const int w = rasterSize(std::max(1, pixelWidth));
+    const int h = rasterSize(std::max(1, pixelHeight));
+    const std::string key = s.svg ? name + "#" + std::to_string(w) + "x" + std::to_string(h) : name;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* surface = nullptr;
+    if (s.svg) {
+        SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load(Assets::path(name, ".png").c_str());
+    }
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!texture) {
+        s.failed = true;
+        reportOnce(name, std::string("unreadable (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    textures_[key] = Entry{texture, frame_};
+    return texture;
+}
+
+void ImageCache::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ImageCache::clear() {
+    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+    textures_.clear();
+}
+
+}  // namespace roket

@@ -1,0 +1,62 @@
+#pragma once
+// Textures for the game's images: SVG art rasterised at the size it is drawn on this screen
+// (so it stays sharp at any pixel density), PNG at its own size; cached per size.
+//
+// A missing or unreadable image is logged once and then reads as nullptr, so the caller draws a
+// placeholder. Sizes are rounded up to a few steps per octave, so an animated scale does not
+// rasterise anew every frame; textures unused for a while are released.
+#include <cstddef>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace roket {
+
+class Log;
+
+class ImageCache {
+public:
+    ImageCache(SDL_Renderer* renderer, Log& log);
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // The image drawn about `pixelWidth` x `pixelHeight` large; nullptr when it cannot be had.
+    SDL_Texture* get(const std::string& name, int pixelWidth, int pixelHeight);
+    // Releases textures not used in the last `kKeepFrames` frames.
+    void endFrame();
+    // Drops every texture (the display's pixel density changed); sources stay read.
+    void clear();
+
+    std::size_t textureCount() const { return textures_.size(); }
+    // The raster size used for a wanted size: rounded up to one of eight steps per octave.
+    static int rasterSize(int pixels);
+    static constexpr int kMaxRaster = 4096;
+    static constexpr long long kKeepFrames = 600;
+
+private:
+    struct Source {
+        bool loaded = false;
+        bool failed = false;
+        bool svg = false;
+        std::string bytes;  // the SVG text
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
+    };
+    Source& source(const std::string& name);
+    void reportOnce(const std::string& name, const std::string& why);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    std::unordered_map<std::string, Source> sources_;
+    std::unordered_map<std::string, Entry> textures_;
+    std::set<std::string> reported_;
+    long long frame_ = 0;
+};
+
+}  // namespace roket

@@ -1,0 +1,82 @@
+#pragma once
+// Draws the engine's scene into the window: the main camera's world (sprites in world units,
+// tiled backgrounds with their texture offset, lit by the atmosphere light and the point
+// lights), then the interface canvases in their sorting order.
+//
+// Sprites are drawn in sortingOrder, then scene order. A moving physics body is drawn between its
+// last two physics states (`blend`), so motion is smooth at any refresh rate. The atmosphere
+// light darkens lit sprites toward a readable night blue (intensity 1 is full daylight); point
+// lights brighten lit sprites near them and glow additively in the dark.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "ImageCache.h"
+#include "Math.h"
+#include "TextRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace roket {
+
+class SpriteRenderer;
+class UiElement;
+struct WorldView;
+
+class Renderer : public FrameRenderer {
+public:
+    Renderer(SDL_Renderer* renderer, Log& log);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the frame into the back buffer; the window presents it.
+    void render(Engine& engine, float blend) override;
+    // The frame last drawn, as a PNG file. False (logged) when it cannot be saved.
+    bool saveScreenshot(const std::string& path);
+    // The display's pixel density changed: art is rasterised anew at the new size.
+    void densityChanged();
+
+    ImageCache& images() { return images_; }
+    TextRenderer& text() { return text_; }
+
+    // Night colour of lit sprites at atmosphere intensity 0 (kept light enough to read the game).
+    static constexpr float kNight[3] = {0.30f, 0.34f, 0.56f};
+    // The ambient colour at an atmosphere intensity (clamped to 0..1).
+    static Color ambientFor(float atmosphere);
+
+private:
+    struct PointLight {
+        Vec2 position;
+        Color color;
+        float intensity;
+        float radius;
+    };
+    void drawWorld(Engine& engine, float blend);
+    void drawSprite(const SpriteRenderer& sprite, const WorldView& view, Vec2 drawOffset);
+    void drawGlows(const WorldView& view);
+    void drawInterface(Engine& engine);
+    void drawElement(Engine& engine, UiElement& element, float scale);
+    Color lightAt(Vec2 world, bool lit) const;
+    void fillRounded(float x, float y, float w, float h, float radius, Color c);
+    void drawText(const std::string& text, float fontPixels, float x, float y, float w, float h, int align,
+                  Color c, bool shadow);
+    SDL_Texture* discTexture();
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    ImageCache images_;
+    TextRenderer text_;
+    SDL_Texture* disc_ = nullptr;
+    bool discFailed_ = false;
+    Color ambient_{1.0f, 1.0f, 1.0f, 1.0f};
+    float atmosphere_ = 1.0f;
+    std::vector<PointLight> lights_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace roket
