@@ -1,7 +1,353 @@
+// The menu scene's readouts, character shop, settings and the panels between them.
+//
+// Layout in reference pixels of the 450 x 800 portrait screen (see platform/Ui.h). The main panel
+// "anaMenu" holds the logo, the chosen character, the play button, the scores and the way to the
+// shop, the settings and the gift; a coin bar at the top stays up over the main panel and the shop.
+#include <array>
+#include <string>
+
+#include "content/Build.h"
 #include "content/SceneParts.h"
+#include "content/Texts.h"
+#include "menus/AnaMenu.h"
+#include "menus/AnaMenuCoin.h"
+#include "menus/AnaMenuKarakterler.h"
+#include "menus/AnaMenuYuksekSkor.h"
+#include "menus/KarakterIsaretleri.h"
+#include "menus/KarakterListe.h"
+#include "menus/KarakterSecilenDeger.h"
+#include "menus/KarakterSecim.h"
+#include "menus/MenuPanelleri.h"
+#include "menus/SesAyarlariMenu.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
 
 namespace roket {
 
-void buildGirisMenus(Scene&, GirisParts&) {}
+namespace {
+
+// Texts of the menu that the shared table does not carry.
+enum class MenuText { Characters, ResetData, ResetQuestion, ResetLine1, ResetLine2, Reset, Cancel };
+
+std::string menuText(MenuText t) {
+    const bool english = language() == Language::English;
+    switch (t) {
+        case MenuText::Characters:
+            return english ? "CHARACTERS" : "KARAKTERLER";
+        case MenuText::ResetData:
+            return english ? "RESET DATA" : "VERİLERİ SIFIRLA";
+        case MenuText::ResetQuestion:
+            return english ? "DELETE EVERYTHING?" : "HER ŞEY SİLİNSİN Mİ?";
+        case MenuText::ResetLine1:
+            return english ? "All your coins and" : "Tüm altınların ve";
+        case MenuText::ResetLine2:
+            return english ? "characters will be lost." : "karakterlerin silinecek.";
+        case MenuText::Reset:
+            return english ? "DELETE" : "SİL";
+        case MenuText::Cancel:
+            return english ? "CANCEL" : "VAZGEÇ";
+    }
+    return {};
+}
+
+const Color kPanelColor{0.08f, 0.1f, 0.2f, 0.94f};
+const Color kDim{0.0f, 0.0f, 0.04f, 0.62f};
+const Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+const Color kPale{0.78f, 0.84f, 0.95f, 1.0f};
+const Color kDanger{0.93f, 0.36f, 0.33f, 1.0f};
+const Color kGo{0.45f, 0.85f, 0.45f, 1.0f};
+const Color kCalm{0.45f, 0.62f, 1.0f, 1.0f};
+const Vec2 kWholeScreen{2000.0f, 3000.0f};
+
+std::string characterImage(int n) { return "characters/K" + std::to_string(n); }
+
+// An element that only groups and places its children.
+SceneObject& makeGroup(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset,
+                       Vec2 size) {
+    SceneObject& o = scene.create(name, parent);
+    auto& e = o.add<UiElement>();
+    e.anchor = anchor;
+    e.offset = offset;
+    e.size = size;
+    e.blocksPointer = false;
+    return o;
+}
+
+UiImage& makePicture(Scene& scene, SceneObject* parent, const std::string& name, const std::string& image,
+                     Vec2 anchor, Vec2 offset, Vec2 size) {
+    UiImage& p = makePanel(scene, parent, name, anchor, offset, size, {1, 1, 1, 1}, image);
+    p.blocksPointer = false;
+    return p;
+}
+
+// The coin total, over the main panel and the shop alike.
+void buildCoinBar(Scene& scene) {
+    SceneObject& bar = makeCanvas(scene, "UstBar", 5);
+    UiImage& back = makePanel(scene, &bar, "CoinPaneli", {1.0f, 1.0f}, {-88.0f, -38.0f}, {156.0f, 50.0f},
+                              kPanelColor, "ui/panel");
+    back.blocksPointer = false;
+    makePicture(scene, &back.object(), "CoinIkonu", "ui/coin_icon", {0.0f, 0.5f}, {26.0f, 0.0f},
+                {34.0f, 34.0f});
+    TextLabel& coins = makeLabel(scene, &back.object(), "CoinText", "0", {0.5f, 0.5f}, {16.0f, 0.0f},
+                                 {104.0f, 40.0f}, 26.0f);
+    coins.color = kGold;
+    scene.create("AnaMenuCoin").add<AnaMenuCoin>().CoinText = &coins.object();
+}
+
+struct MainPanel {
+    SceneObject* panel;
+    AnaMenuKarakterler* pictures;
+    Button* shop;
+    Button* settings;
+};
+
+MainPanel buildMainPanel(Scene& scene, SceneObject& panel) {
+    // The chosen character, between the logo and the play button.
+    makePicture(scene, &panel, "KarakterZemini", "ui/button_round", {0.5f, 0.5f}, {0.0f, 108.0f},
+                {168.0f, 168.0f})
+        .color = {0.25f, 0.3f, 0.55f, 0.55f};
+    SceneObject& group =
+        makeGroup(scene, &panel, "MenuKarakterleri", {0.5f, 0.5f}, {0.0f, 108.0f}, {150.0f, 150.0f});
+    auto& readout = scene.create("AnaMenuKarakterler").add<AnaMenuKarakterler>();
+    std::array<SceneObject*, 15> pictures{};
+    for (int n = 1; n <= 15; ++n) {
+        UiImage& p = makePicture(scene, &group, "K" + std::to_string(n), characterImage(n), {0.5f, 0.5f}, {},
+                                 {150.0f, 150.0f});
+        // Character 1 until the readout's first frame, so that a number naming no character shows
+        // the default one rather than an empty stand.
+        p.object().setActive(n == 1);
+        pictures[n - 1] = &p.object();
+    }
+    readout.K1 = pictures[0], readout.K2 = pictures[1], readout.K3 = pictures[2], readout.K4 = pictures[3];
+    readout.K5 = pictures[4], readout.K6 = pictures[5], readout.K7 = pictures[6], readout.K8 = pictures[7];
+    readout.K9 = pictures[8], readout.K10 = pictures[9], readout.K11 = pictures[10],
+    readout.K12 = pictures[11];
+    readout.K13 = pictures[12], readout.K14 = pictures[13], readout.K15 = pictures[14];
+
+    // Best and last score, under the play button.
+    UiImage& scores = makePanel(scene, &panel, "SkorPaneli", {0.5f, 0.5f}, {0.0f, -145.0f}, {340.0f, 96.0f},
+                                kPanelColor, "ui/panel");
+    scores.blocksPointer = false;
+    makeLabel(scene, &scores.object(), "EnYuksekBaslik", text(Text::Best), {0.25f, 0.72f}, {},
+              {160.0f, 26.0f}, 18.0f)
+        .color = kPale;
+    TextLabel& best = makeLabel(scene, &scores.object(), "yuksekSkorText", "0.00", {0.25f, 0.34f}, {},
+                                {160.0f, 36.0f}, 30.0f);
+    best.color = kGold;
+    makeLabel(scene, &scores.object(), "SonSkorBaslik", text(Text::LastScore), {0.75f, 0.72f}, {},
+              {160.0f, 26.0f}, 18.0f)
+        .color = kPale;
+    TextLabel& last =
+        makeLabel(scene, &scores.object(), "sonSkorText", "0.00", {0.75f, 0.34f}, {}, {160.0f, 36.0f}, 30.0f);
+    auto& scoreReadout = scene.create("AnaMenuYuksekSkor").add<AnaMenuYuksekSkor>();
+    scoreReadout.yuksekSkorText = &best.object();
+    scoreReadout.sonSkorText = &last.object();
+
+    Button& shop = makeButton(scene, &panel, "MagazaButonu", menuText(MenuText::Characters), "ui/button",
+                              {0.5f, 0.5f}, {0.0f, -255.0f}, {250.0f, 66.0f});
+    shop.color = kGold;
+    Button& settings = makeButton(scene, &panel, "AyarlarButonu", "", "ui/settings", {0.0f, 0.0f},
+                                  {56.0f, 74.0f}, {64.0f, 64.0f});
+    makeLabel(scene, &panel, "AyarlarYazisi", text(Text::Settings), {0.0f, 0.0f}, {56.0f, 26.0f},
+              {110.0f, 24.0f}, 16.0f)
+        .color = kPale;
+    // The gift: a rewarded advert, bound by the services' content.
+    makeButton(scene, &panel, "HediyeButonu", "", "ui/gift", {1.0f, 0.0f}, {-56.0f, 74.0f}, {64.0f, 64.0f});
+    makeLabel(scene, &panel, "HediyeYazisi", text(Text::Gift), {1.0f, 0.0f}, {-56.0f, 26.0f}, {110.0f, 24.0f},
+              16.0f)
+        .color = kPale;
+    return {&panel, &readout, &shop, &settings};
+}
+
+struct Shop {
+    SceneObject* canvas;
+    KarakterSecim* shop;
+    Button* back;
+};
+
+Shop buildShop(Scene& scene) {
+    SceneObject& canvas = makeCanvas(scene, "KarakterMenu", 1);
+    auto& shop = canvas.add<KarakterSecim>();
+    makePanel(scene, &canvas, "MagazaArkaplan", {0.5f, 0.5f}, {}, kWholeScreen, {0.07f, 0.08f, 0.18f, 1.0f});
+    makeLabel(scene, &canvas, "MagazaBaslik", menuText(MenuText::Characters), {0.5f, 1.0f}, {0.0f, -100.0f},
+              {300.0f, 44.0f}, 34.0f);
+    Button& back = makeButton(scene, &canvas, "MagazaGeriButonu", "", "ui/back", {0.0f, 1.0f},
+                              {46.0f, -38.0f}, {56.0f, 56.0f});
+
+    // The browsed character, large, with its offer underneath while it is not owned.
+    makePicture(scene, &canvas, "MagazaKarakterZemini", "ui/button_round", {0.5f, 1.0f}, {0.0f, -225.0f},
+                {190.0f, 190.0f})
+        .color = {0.25f, 0.3f, 0.55f, 0.55f};
+    SceneObject& stage =
+        makeGroup(scene, &canvas, "MagazaKarakterleri", {0.5f, 1.0f}, {0.0f, -225.0f}, {170.0f, 170.0f});
+    auto& signs = scene.create("KarakterIsaretleri", &canvas).add<KarakterIsaretleri>();
+    signs.seciliYazisi = text(Text::Selected);
+
+    std::array<SceneObject*, 15> pictures{};
+    std::array<SceneObject*, 14> panels{};
+    for (int n = 1; n <= 15; ++n) {
+        const std::string k = "K" + std::to_string(n);
+        UiImage& picture =
+            makePicture(scene, &stage, k, characterImage(n), {0.5f, 0.5f}, {}, {170.0f, 170.0f});
+        // Hidden until the shop's first refresh picks the one to show.
+        picture.object().setActive(false);
+        pictures[n - 1] = &picture.object();
+        if (n == 1) continue;
+        // Under its own picture, so that it is only ever seen with its character.
+        UiImage& offer = makePanel(scene, &picture.object(), k + "SatinAlmaMenu", {0.5f, 0.0f},
+                                   {0.0f, -70.0f}, {310.0f, 84.0f}, kPanelColor, "ui/panel");
+        makePicture(scene, &offer.object(), k + "FiyatIkonu", "ui/coin_icon", {0.0f, 0.5f}, {34.0f, 0.0f},
+                    {34.0f, 34.0f});
+        TextLabel& price =
+            makeLabel(scene, &offer.object(), k + "Fiyat", std::to_string(KarakterSecim::priceOf(n)),
+                      {0.0f, 0.5f}, {100.0f, 0.0f}, {100.0f, 40.0f}, 28.0f);
+        price.color = kGold;
+        signs.fiyatEtiketleri[n - 2] = &price;
+        Button& buy = makeButton(scene, &offer.object(), k + "SatinAlButonu", text(Text::Buy), "ui/button",
+                                 {1.0f, 0.5f}, {-80.0f, 0.0f}, {136.0f, 58.0f});
+        buy.color = kGo;
+        roket::bind(buy, shop, k + "SatinAlma");
+        panels[n - 2] = &offer.object();
+    }
+    shop.K1 = pictures[0], shop.K2 = pictures[1], shop.K3 = pictures[2], shop.K4 = pictures[3];
+    shop.K5 = pictures[4], shop.K6 = pictures[5], shop.K7 = pictures[6], shop.K8 = pictures[7];
+    shop.K9 = pictures[8], shop.K10 = pictures[9], shop.K11 = pictures[10], shop.K12 = pictures[11];
+    shop.K13 = pictures[12], shop.K14 = pictures[13], shop.K15 = pictures[14];
+    shop.K2SatinAlmaMenu = panels[0], shop.K3SatinAlmaMenu = panels[1], shop.K4SatinAlmaMenu = panels[2];
+    shop.K5SatinAlmaMenu = panels[3], shop.K6SatinAlmaMenu = panels[4], shop.K7SatinAlmaMenu = panels[5];
+    shop.K8SatinAlmaMenu = panels[6], shop.K9SatinAlmaMenu = panels[7], shop.K10SatinAlmaMenu = panels[8];
+    shop.K11SatinAlmaMenu = panels[9], shop.K12SatinAlmaMenu = panels[10], shop.K13SatinAlmaMenu = panels[11];
+    shop.K14SatinAlmaMenu = panels[12], shop.K15SatinAlmaMenu = panels[13];
+
+    // Where an offer stands, the badge of the chosen character; an owned character shown here is
+    // always the chosen one.
+    UiImage& badge = makePanel(scene, &canvas, "SeciliIsareti", {0.5f, 1.0f}, {0.0f, -380.0f},
+                               {230.0f, 60.0f}, {0.16f, 0.45f, 0.22f, 0.95f}, "ui/panel");
+    badge.blocksPointer = false;
+    makePicture(scene, &badge.object(), "SeciliIkonu", "ui/check", {0.0f, 0.5f}, {32.0f, 0.0f},
+                {36.0f, 36.0f});
+    makeLabel(scene, &badge.object(), "SeciliYazisi", text(Text::Selected), {0.5f, 0.5f}, {18.0f, 0.0f},
+              {170.0f, 40.0f}, 26.0f);
+    signs.seciliIsareti = &badge.object();
+
+    // The list: five across, three down, each with its price, a lock while not owned and a frame
+    // around the chosen one.
+    auto& list = scene.create("KarakterListe").add<KarakterListe>();
+    SceneObject& grid =
+        makeGroup(scene, &canvas, "KarakterListesi", {0.5f, 0.0f}, {0.0f, 225.0f}, {430.0f, 330.0f});
+    for (int n = 1; n <= 15; ++n) {
+        const std::string k = "K" + std::to_string(n);
+        const int column = (n - 1) % 5;
+        const int row = (n - 1) / 5;
+        const Vec2 at{-168.0f + 84.0f * static_cast<float>(column),
+                      105.0f - 105.0f * static_cast<float>(row)};
+        UiImage& frame = makePanel(scene, &grid, k + "Cerceve", {0.5f, 0.5f}, at, {100.0f, 100.0f}, kGold,
+                                   "ui/button_round");
+        frame.blocksPointer = false;
+        signs.seciliCerceveler[n - 1] = &frame.object();
+        UiImage& tile = makePanel(scene, &grid, k + "Kutu", {0.5f, 0.5f}, at, {76.0f, 76.0f},
+                                  {0.2f, 0.24f, 0.45f, 1.0f}, "ui/button_round");
+        tile.blocksPointer = false;
+        Button& button =
+            makeButton(scene, &grid, k + "Butonu", "", characterImage(n), {0.5f, 0.5f}, at, {66.0f, 66.0f});
+        roket::bind(button, list, k + "eBasildi");
+        UiImage& lock = makePicture(scene, &button.object(), k + "Kilit", "ui/lock", {1.0f, 1.0f},
+                                    {-8.0f, -8.0f}, {26.0f, 26.0f});
+        signs.kilitler[n - 1] = &lock.object();
+        TextLabel& label = makeLabel(scene, &grid, k + "Etiket", "", {0.5f, 0.5f}, {at.x, at.y - 50.0f},
+                                     {84.0f, 22.0f}, 17.0f);
+        signs.listeEtiketleri[n - 1] = &label;
+    }
+
+    canvas.setActive(false);
+    return {&canvas, &shop, &back};
+}
+
+struct Settings {
+    SceneObject* canvas;
+    SceneObject* confirmation;
+    Button* back;
+    Button* reset;
+    Button* confirm;
+    Button* cancel;
+};
+
+Settings buildSettings(Scene& scene) {
+    SceneObject& canvas = makeCanvas(scene, "AyarlarMenu", 20);
+    // Over the main panel, taking every press that misses the settings.
+    makePanel(scene, &canvas, "AyarlarKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
+    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 430.0f},
+                               kPanelColor, "ui/panel");
+    SceneObject* p = &panel.object();
+    makeLabel(scene, p, "AyarlarBaslik", text(Text::Settings), {0.5f, 1.0f}, {0.0f, -48.0f}, {300.0f, 44.0f},
+              32.0f);
+    auto& sound = scene.create("SesAyarlariMenu").add<SesAyarlariMenu>();
+    Toggle& music = makeToggle(scene, p, "AnaMenuMuzik", text(Text::Music), {0.5f, 1.0f}, {0.0f, -128.0f},
+                               {260.0f, 58.0f});
+    Toggle& effects =
+        makeToggle(scene, p, "AnaMenuSes", text(Text::Sound), {0.5f, 1.0f}, {0.0f, -200.0f}, {260.0f, 58.0f});
+    sound.AnaMenuMuzik = &music;
+    sound.AnaMenuSes = &effects;
+    bind(music, sound, "MuzikDurumuGuncelle");
+    bind(effects, sound, "SesDurumuGuncelle");
+    Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", menuText(MenuText::ResetData), "ui/button",
+                               {0.5f, 0.0f}, {0.0f, 140.0f}, {260.0f, 56.0f});
+    reset.color = kDanger;
+    Button& back = makeButton(scene, p, "AyarlarGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
+                              {0.0f, 60.0f}, {200.0f, 56.0f});
+    back.color = kCalm;
+
+    SceneObject& confirmation = makeCanvas(scene, "SifirlamaOnayi", 30);
+    makePanel(scene, &confirmation, "SifirlamaKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
+    UiImage& box = makePanel(scene, &confirmation, "SifirlamaPaneli", {0.5f, 0.5f}, {}, {340.0f, 250.0f},
+                             {0.22f, 0.07f, 0.09f, 0.97f}, "ui/panel");
+    SceneObject* b = &box.object();
+    makeLabel(scene, b, "SifirlamaBaslik", menuText(MenuText::ResetQuestion), {0.5f, 1.0f}, {0.0f, -46.0f},
+              {310.0f, 36.0f}, 25.0f);
+    makeLabel(scene, b, "SifirlamaAciklama1", menuText(MenuText::ResetLine1), {0.5f, 1.0f}, {0.0f, -92.0f},
+              {310.0f, 26.0f}, 19.0f)
+        .color = kPale;
+    makeLabel(scene, b, "SifirlamaAciklama2", menuText(MenuText::ResetLine2), {0.5f, 1.0f}, {0.0f, -120.0f},
+              {310.0f, 26.0f}, 19.0f)
+        .color = kPale;
+    Button& confirm = makeButton(scene, b, "SifirlamaEvetButonu", menuText(MenuText::Reset), "ui/button",
+                                 {0.27f, 0.0f}, {0.0f, 52.0f}, {140.0f, 56.0f});
+    confirm.color = kDanger;
+    Button& cancel = makeButton(scene, b, "SifirlamaHayirButonu", menuText(MenuText::Cancel), "ui/button",
+                                {0.73f, 0.0f}, {0.0f, 52.0f}, {140.0f, 56.0f});
+    cancel.color = kCalm;
+
+    confirmation.setActive(false);
+    canvas.setActive(false);
+    return {&canvas, &confirmation, &back, &reset, &confirm, &cancel};
+}
+
+}  // namespace
+
+void buildGirisMenus(Scene& scene, GirisParts& parts) {
+    buildCoinBar(scene);
+    MainPanel main = buildMainPanel(scene, *parts.mainPanel);
+    Shop shop = buildShop(scene);
+    Settings settings = buildSettings(scene);
+
+    // While the main panel is up, the shop keeps to the chosen character.
+    scene.create("KarakterSecilenDeger").add<KarakterSecilenDeger>().anaMenu = parts.mainPanel;
+
+    auto& panels = scene.create("MenuPanelleri").add<MenuPanelleri>();
+    panels.anaMenu = parts.mainPanel;
+    panels.KarakterMenu = shop.canvas;
+    panels.AyarlarMenu = settings.canvas;
+    panels.SifirlamaOnayi = settings.confirmation;
+    panels.karakterler = main.pictures;
+    panels.magaza = shop.shop;
+    panels.menu = parts.menu;
+    bind(*main.shop, panels, "MagazayaGit");
+    bind(*shop.back, panels, "MagazadanDon");
+    bind(*main.settings, panels, "AyarlaraGit");
+    bind(*settings.back, panels, "AyarlardanDon");
+    bind(*settings.reset, panels, "SifirlamayiSor");
+    bind(*settings.confirm, panels, "SifirlamayiOnayla");
+    bind(*settings.cancel, panels, "SifirlamadanVazgec");
+}
 
 }  // namespace roket
