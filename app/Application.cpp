@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "app/WindowLoop.h"
+#include "app/Bot.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "platform/Scene.h"
@@ -69,6 +70,7 @@ bool Application::start() {
         std::fprintf(stderr, "roket: no scene named %s\n", options_.scene.c_str());
         return false;
     }
+    if (options_.bot) installBot(*this);
     return true;
 }
 
@@ -113,6 +115,7 @@ int Application::runHeadless() {
     while (limit < 0 || frame_ < limit) {
         if (!step(options_.frameTime)) break;
     }
+    for (auto& hook : afterRun) hook(*this);
     if (options_.dump) printDump();
     return 0;
 }

@@ -53,6 +53,8 @@ public:
     // Services add sections to the dump and work before each frame (the built-in player).
     std::vector<DumpSection> dumpSections;
     std::vector<std::function<void(Application&)>> beforeFrame;
+    // Work at the end of a headless run (the built-in player's last word).
+    std::vector<std::function<void(Application&)>> afterRun;
     // Set by the built-in player when the run it plays has ended.
     bool botFinished = false;
 

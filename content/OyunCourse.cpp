@@ -1,7 +1,169 @@
+// The game scene's course: the climber's body and controller, the rockets, coins and meteors.
+#include <string>
+
+#include "climber/FizikAlgoritma3.h"
+#include "climber/KarakterSkin.h"
+#include "content/Build.h"
+#include "content/CourseValues.h"
+#include "content/OyunValues.h"
 #include "content/SceneParts.h"
+#include "course/Dogoin.h"
+#include "course/GameobjectDestroy.h"
+#include "course/Meteor.h"
+#include "platform/Animator.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
 
 namespace roket {
 
-void buildOyunCourse(Scene&, OyunParts&) {}
+namespace {
+
+using namespace oyun;
+
+// A box collider given as fractions of the rocket image (from its centre, y up).
+void addRocketBox(SceneObject& root, const char* name, float left, float right, float bottom, float top,
+                  int layer, bool trigger) {
+    SceneObject& part = root.scene().create(name, &root);
+    const float w = (right - left) * kRocketImageWidth;
+    const float h = (top - bottom) * kRocketImageHeight;
+    const Vec2 centre{(left + right) * 0.5f * kRocketImageWidth, (bottom + top) * 0.5f * kRocketImageHeight};
+    Collider& c = part.add<Collider>(Collider::Shape::Box, Vec2{w, h}, centre);
+    c.setLayer(layer);
+    c.setTrigger(trigger);
+}
+
+Template rocketTemplate(int number) {
+    const std::string name = "R" + std::to_string(number);
+    return Template{name, [name](SceneObject& root) {
+                        root.setLocalScale({kRocketScale, kRocketScale, kRocketScale});
+                        root.add<SpriteRenderer>("rockets/" + name, kRocketImageWidth, kRocketImageHeight)
+                            .sortingOrder = kRocketSortingOrder;
+                        addRocketBox(root, "Merdiven", kLadderLeft, kLadderRight, kLadderBottom, kLadderTop,
+                                     kLayerLadder, true);
+                        addRocketBox(root, "MerdivenSonu", kLadderLeft, kLadderRight, kLadderEndBottom,
+                                     kLadderEndTop, kLayerLadderEnd, true);
+                        addRocketBox(root, "Govde", kHullLeft, kHullRight, kHullBottom, kHullTop, kLayerDefault,
+                                     false);
+                    }};
+}
+
+Template coinTemplate() {
+    return Template{"Coin", [](SceneObject& root) {
+                        root.setTag("Coin");
+                        root.add<SpriteRenderer>("coin", kCoinSize, kCoinSize).sortingOrder = 5;
+                        Collider& c = root.add<Collider>(Collider::Shape::Circle, Vec2{kCoinRadius, kCoinRadius},
+                                                         Vec2{});
+                        c.setLayer(kLayerPickup);
+                        c.setTrigger(true);
+                        root.add<GameobjectDestroy>();
+                    }};
+}
+
+Template meteorTemplate() {
+    return Template{"meteor", [](SceneObject& root) {
+                        root.setTag("DusecekMetero");
+                        root.add<SpriteRenderer>("meteor", kMeteorImageWidth, kMeteorImageHeight).sortingOrder = 20;
+                        auto& body = root.add<PhysicsBody>(PhysicsBody::Type::Dynamic);
+                        body.setGravityScale(kMeteorGravityScale);
+                        body.setMass(kMeteorMass);
+                        Collider& c = root.add<Collider>(Collider::Shape::Circle,
+                                                         Vec2{kMeteorRadius, kMeteorRadius},
+                                                         Vec2{0.0f, kMeteorRockOffset});
+                        c.setLayer(kLayerPickup);
+                        c.setTrigger(true);
+                        root.add<GameobjectDestroy>();
+                    }};
+}
+
+Button* childButton(SceneObject& parent, const std::string& name) {
+    for (SceneObject* c : parent.children())
+        if (c->name() == name) return c->get<Button>();
+    return nullptr;
+}
+
+}  // namespace
+
+void buildOyunCourse(Scene& scene, OyunParts& parts) {
+    scene.physics().setGravity({0.0f, kWorldGravity});
+    for (int i = 1; i <= 5; ++i) scene.addTemplate(rocketTemplate(i));
+    scene.addTemplate(coinTemplate());
+    scene.addTemplate(meteorTemplate());
+
+    SceneObject& climber = *parts.climber;
+    auto& body = climber.add<PhysicsBody>(PhysicsBody::Type::Dynamic);
+    body.setFixedRotation(true);
+    body.setMass(kClimberMass);
+    Collider& solid = climber.add<Collider>(Collider::Shape::Box, Vec2{kClimberBodyWidth, kClimberBodyHeight}, Vec2{});
+    solid.setLayer(kLayerClimber);
+    Collider& trigger =
+        climber.add<Collider>(Collider::Shape::Box, Vec2{kClimberTriggerWidth, kClimberTriggerHeight}, Vec2{});
+    trigger.setLayer(kLayerClimber);
+    trigger.setTrigger(true);
+
+    auto& animator = climber.add<Animator>();
+    for (int n = 1; n <= 15; ++n) animator.declare("K" + std::to_string(n));
+    SceneObject& shakeObject = scene.create("KameraShakeIcin", parts.camera);
+    auto& shake = shakeObject.add<Animator>();
+    shake.declare("KameraShake");
+    parts.climberAnimator = &animator;
+    parts.cameraShake = &shake;
+
+    auto& skin = climber.add<KarakterSkin>();
+    skin.Quarn = "characters/K1";
+    skin.Tovrun = "characters/K2";
+    skin.Zibel = "characters/K3";
+    skin.Pelko = "characters/K4";
+    std::string* numbered[] = {&skin.K5,  &skin.K6,  &skin.K7,  &skin.K8,  &skin.K9, &skin.K10,
+                               &skin.K11, &skin.K12, &skin.K13, &skin.K14, &skin.K15};
+    for (int n = 5; n <= 15; ++n) *numbered[n - 5] = "characters/K" + std::to_string(n);
+    skin.anim = &animator;
+
+    SceneObject& spawnLine = scene.create("olusturmaCizgi");
+    spawnLine.setPosition({kSpawnLineX, 0.0f, 0.0f});
+
+    auto& controller = climber.add<FizikAlgoritma3>();
+    controller.oyunYonet = parts.manager;
+    controller.Animasyoncu = &animator;
+    controller.KameraShakeIcin = &shake;
+    controller.speed = kRunSpeed;
+    controller.ziplamaGucu = kJumpForce;
+    controller.WhatIsLadder = layerBit(kLayerLadder);
+    controller.WhatIsLadderBitis = layerBit(kLayerLadderEnd);
+    controller.distance = kRayLength;
+    controller.kamera = parts.camera;
+    controller.Karakter = &climber;
+    controller.olusturmaCizgi = &spawnLine;
+    controller.R1 = scene.findTemplate("R1");
+    controller.R2 = scene.findTemplate("R2");
+    controller.R3 = scene.findTemplate("R3");
+    controller.R4 = scene.findTemplate("R4");
+    controller.R5 = scene.findTemplate("R5");
+
+    if (Button* right = childButton(*parts.arrows, "SagButonu")) bind(*right, controller, "SagaGitme");
+    if (Button* left = childButton(*parts.arrows, "SolButonu")) bind(*left, controller, "SolaGitme");
+
+    SceneObject& coinMarker = scene.create("coinOlusturmaNoktasi");
+    coinMarker.setPosition({0.0f, kClimberStartY - kCoinMarkerBelowStart, 0.0f});
+    SceneObject& coinLayer = scene.create("Dogoin");
+    auto& coins = coinLayer.add<Dogoin>();
+    coins.Coin = scene.findTemplate("Coin");
+    coins.Karakter = &climber;
+    coins.coinOlusturmaNoktasi = &coinMarker;
+
+    SceneObject& meteorMarker = scene.create("meteorOlusturmaNoktasi");
+    meteorMarker.setPosition({0.0f, kClimberStartY + kMeteorMarkerAboveStart, 0.0f});
+    SceneObject& meteorDropper = scene.create("Meteor");
+    auto& meteors = meteorDropper.add<Meteor>();
+    meteors.meteorOlusturmaNoktasi = &meteorMarker;
+    meteors.Karakter = &climber;
+    meteors.meteor = scene.findTemplate("meteor");
+    meteors.dusmeHizi = kMeteorPush;
+    meteors.meteorUzaklik = kMeteorDistance;
+    meteors.MeteorUyariObje = parts.warning;
+    meteors.MeteorUyariTransform = parts.warning;
+}
 
 }  // namespace roket

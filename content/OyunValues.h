@@ -7,14 +7,16 @@
 namespace roket::oyun {
 
 // Camera.
-constexpr float kCameraSize = 1.15f;  // half the view's height; a 9:16 screen then shows 1.29 across
+// Half the view's height: a climber may sink 1.3 below the centre before the run ends, and it stays
+// in view all that way; a 9:16 screen then shows 1.63 across.
+constexpr float kCameraSize = 1.45f;
 constexpr float kCameraZ = -10.0f;
 constexpr float kCameraStartY = 15.9f;
 constexpr float kStartLimmit = -3.6f;
 
 // Climber.
 constexpr float kClimberScale = 0.07059001f;
-constexpr float kClimberStartX = -0.25f;
+constexpr float kClimberStartX = -0.12f;  // on the first rocket's ladder, against its hull
 constexpr float kClimberStartY = 15.05f;
 constexpr float kClimberSpriteSize = 2.4f;  // before the scale: about 0.17 world units
 

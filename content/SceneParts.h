@@ -5,6 +5,7 @@
 namespace roket {
 
 class AnaMenu;
+class Animator;
 class OyunYoneticisi;
 class Scene;
 class SceneObject;
@@ -20,6 +21,8 @@ struct OyunParts {
     SceneObject* overScreen = nullptr;  // CanvasKaybettin
     OyunYoneticisi* manager = nullptr;
     AnaMenu* menu = nullptr;
+    Animator* climberAnimator = nullptr;  // Animasyoncu, parameters "K1".."K15" (set by the course)
+    Animator* cameraShake = nullptr;      // KameraShakeIcin on a child of the camera, "KameraShake"
 };
 
 struct GirisParts {

@@ -1,13 +1,24 @@
 #include "Scenes.h"
 
 #include "camera/YeniKameraTakip.h"
+#include "climber/FizikAlgoritma3.h"
+#include "course/Meteor.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
 #include "platform/Engine.h"
+#include "platform/ObjectHandle.h"
+#include "platform/SceneObject.h"
 #include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {
+
+namespace {
+ClassWideValue handleValue(const ObjectHandle& h) {
+    if (SceneObject* o = h.get()) return o->name();
+    return std::monostate{};
+}
+}  // namespace
 
 void registerScenes(Engine& engine) {
     engine.registerScene(kGirisBuildIndex, "Giris", buildGirisScene);
@@ -20,6 +31,20 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     std::vector<std::pair<std::string, ClassWideValue>> v;
     v.emplace_back("AnaMenu.AnaMenuyeDonBasildi", AnaMenu::AnaMenuyeDonBasildi);
     v.emplace_back("AnaMenu.MenuDegiskeni", AnaMenu::menuDegiskeni());
+    v.emplace_back("FizikAlgoritma3.uzaklikY", FizikAlgoritma3::uzaklikY);
+    v.emplace_back("FizikAlgoritma3.sagdakiXNoktasi", FizikAlgoritma3::sagdakiXNoktasi);
+    v.emplace_back("FizikAlgoritma3.soldakiXNoktasi", FizikAlgoritma3::soldakiXNoktasi);
+    v.emplace_back("FizikAlgoritma3.soldakiYNoktasi", FizikAlgoritma3::soldakiYNoktasi);
+    v.emplace_back("FizikAlgoritma3.oyundaToplananCoinMiktari", FizikAlgoritma3::oyundaToplananCoinMiktari);
+    v.emplace_back("FizikAlgoritma3.destroyClonea", handleValue(FizikAlgoritma3::destroyClonea));
+    v.emplace_back("FizikAlgoritma3.destroyCloneb", handleValue(FizikAlgoritma3::destroyCloneb));
+    v.emplace_back("FizikAlgoritma3.destroyClonec", handleValue(FizikAlgoritma3::destroyClonec));
+    v.emplace_back("FizikAlgoritma3.destroyCloned", handleValue(FizikAlgoritma3::destroyCloned));
+    v.emplace_back("FizikAlgoritma3.destroyClonee", handleValue(FizikAlgoritma3::destroyClonee));
+    v.emplace_back("FizikAlgoritma3.destroyClonef", handleValue(FizikAlgoritma3::destroyClonef));
+    v.emplace_back("Meteor.meteorKlon", handleValue(Meteor::meteorKlon));
+    v.emplace_back("Meteor.meteorX", Meteor::meteorX);
+    v.emplace_back("Meteor.meteorOlustuMu", Meteor::meteorOlustuMu);
     v.emplace_back("OyunYoneticisi.AnaMenuyeDon", OyunYoneticisi::AnaMenuyeDon);
     v.emplace_back("OyunYoneticisi.arkaPlanRandom", OyunYoneticisi::arkaPlanRandom);
     v.emplace_back("OyunYoneticisi.sesVerisi", OyunYoneticisi::sesVerisi);
@@ -32,6 +57,8 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
 
 void resetClassWideValues() {
     AnaMenu::resetClassWide();
+    FizikAlgoritma3::resetClassWide();
+    Meteor::resetClassWide();
     GoogleAdsOlumArasi::resetClassWide();
     OyunYoneticisi::resetClassWide();
     YeniKameraTakip::resetClassWide();

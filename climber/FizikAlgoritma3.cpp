@@ -1,0 +1,269 @@
+#include "FizikAlgoritma3.h"
+
+#include <string>
+
+#include "camera/YeniKameraTakip.h"
+#include "gameflow/OyunYoneticisi.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+namespace {
+constexpr float kKarakterBoyutu = 0.07059001f;
+constexpr float kSerbestYercekimi = 0.8f;
+constexpr float kMerdivenSonuYuruyus = 0.5f;
+
+const char* tirmanmaParametresi(std::int32_t n) {
+    static const char* const names[] = {"K1", "K1", "K2", "K3",  "K4",  "K5",  "K6",  "K7",
+                                        "K8", "K9", "K10", "K11", "K12", "K13", "K14", "K15"};
+    return (n >= 0 && n <= 15) ? names[n] : nullptr;
+}
+}  // namespace
+
+float FizikAlgoritma3::uzaklikY = 2.7f;
+float FizikAlgoritma3::sagdakiXNoktasi = 0.7369f;
+float FizikAlgoritma3::soldakiXNoktasi = -0.325f;
+float FizikAlgoritma3::soldakiYNoktasi = 15.396f;
+std::int32_t FizikAlgoritma3::oyundaToplananCoinMiktari = 0;
+ObjectHandle FizikAlgoritma3::destroyClonea;
+ObjectHandle FizikAlgoritma3::destroyCloneb;
+ObjectHandle FizikAlgoritma3::destroyClonec;
+ObjectHandle FizikAlgoritma3::destroyCloned;
+ObjectHandle FizikAlgoritma3::destroyClonee;
+ObjectHandle FizikAlgoritma3::destroyClonef;
+
+void FizikAlgoritma3::resetClassWide() {
+    uzaklikY = 2.7f;
+    sagdakiXNoktasi = 0.7369f;
+    soldakiXNoktasi = -0.325f;
+    soldakiYNoktasi = 15.396f;
+    oyundaToplananCoinMiktari = 0;
+    destroyClonea.reset();
+    destroyCloneb.reset();
+    destroyClonec.reset();
+    destroyCloned.reset();
+    destroyClonee.reset();
+    destroyClonef.reset();
+}
+
+void FizikAlgoritma3::beforeFirstFrame() {
+    olusturmaCizgi->setPosition({olusturmaCizgi->position().x, olusturmaCizgiY, 0.0f});
+    rb = object().get<PhysicsBody>();
+    rb->setGravityScale(kSerbestYercekimi);
+    ilkAltiRandomRoket();
+    oyundaToplananCoinMiktari = 0;
+}
+
+void FizikAlgoritma3::physicsStep() {
+    Engine& e = engine();
+    Store& store = e.store();
+
+    OyunYoneticisi::sesVerisi = 1;
+    kursAdimi(Karakter->position().y);
+    Karakter->setRotation(0.0f);
+    rb->setGravityScale(kSerbestYercekimi);
+    KameraShakeIcin->setFloat("KameraShake", 0.0f);
+    coinsayac = store.getInt("coinDegeri");
+    const std::int32_t n = store.getInt("secilenKarakterNo");
+    Animasyoncu->setEnabled(true);
+
+    // A key press is kept until a physics step has seen it, so a frame without a step loses none.
+    const Input& input = e.input();
+    const float x = Karakter->position().x;
+    const float y = Karakter->position().y;
+    if ((input.keyWentDownForPhysics(Key::Right) || b == 1) && x < ortaNokta) {
+        rb->setVelocity({speed, rb->velocity().y});
+        Karakter->setLocalScale({kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+        ziplayabilmeDurumu = true;
+    }
+    if ((input.keyWentDownForPhysics(Key::Left) || b == 2) && x > ortaNokta) {
+        rb->setVelocity({-speed, rb->velocity().y});
+        Karakter->setLocalScale({-kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+        ziplayabilmeDurumu = true;
+    }
+
+    const PhysicsWorld& world = e.scene().physics();
+    const bool merdiven = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadder);
+    const bool merdivenSonu = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
+
+    if (merdiven) {
+        if (const char* parameter = tirmanmaParametresi(n)) Animasyoncu->setFloat(parameter, 1.0f);
+        if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
+        KameraShakeIcin->setFloat("KameraShake", 1.0f);
+        rb->setGravityScale(0.0f);
+        rb->setVelocity({rb->velocity().x, YeniKameraTakip::speed + merdivenTirmanmaHizi});
+        ziplamaSayaci = 1;
+    } else {
+        rb->setGravityScale(kSerbestYercekimi);
+    }
+
+    if (merdivenSonu) {
+        rb->setGravityScale(0.0f);
+        rb->setVelocity({rb->velocity().x, 0.0f});
+        if (x > ortaNokta) {
+            rb->setVelocity({-kMerdivenSonuYuruyus, 0.0f});
+            Karakter->setLocalScale({-kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+        }
+        if (x < ortaNokta) {
+            rb->setVelocity({kMerdivenSonuYuruyus, 0.0f});
+            Karakter->setLocalScale({kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+        }
+    }
+
+    if (ziplayabilmeDurumu && ziplamaSayaci == 1) {
+        rb->addForce({0.0f, ziplamaGucu});
+        ziplayabilmeDurumu = false;
+        b = 0;
+        ziplamaSayaci = ziplamaSayaci + 1;
+    }
+}
+
+void FizikAlgoritma3::triggerContact(SceneObject& other) {
+    if (other.compareTag("Coin")) {
+        oyundaToplananCoinMiktari = oyundaToplananCoinMiktari + 1;
+        coinsayac = coinsayac + 1;
+        other.scene().destroy(&other);
+        engine().store().setInt("coinDegeri", coinsayac);
+    } else if (other.compareTag("DusecekMetero")) {
+        engine().store().setInt("oyunBitti", 1);
+    }
+}
+
+bool FizikAlgoritma3::invoke(std::string_view name) {
+    if (name == "SagaGitme") SagaGitme();
+    else if (name == "SolaGitme") SolaGitme();
+    else return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The course: six slots, A C E on the left and B D F on the right, each refilled one cycle higher.
+
+void FizikAlgoritma3::randomRoketSecim() {
+    Random& r = engine().random();
+    randomRoketOlustura = r.range(1, 6);
+    randomRoketOlusturb = r.range(1, 6);
+    randomRoketOlusturc = r.range(1, 6);
+    randomRoketOlusturd = r.range(1, 6);
+    randomRoketOlusture = r.range(1, 6);
+    randomRoketOlusturf = r.range(1, 6);
+}
+
+const Template* FizikAlgoritma3::roketSablonu(std::int32_t number) const {
+    switch (number) {
+        case 1: return R1;
+        case 2: return R2;
+        case 3: return R3;
+        case 4: return R4;
+        case 5: return R5;
+        default: return nullptr;
+    }
+}
+
+void FizikAlgoritma3::roketYerlestir(std::int32_t number, float x, float height, bool rightColumn,
+                                     ObjectHandle& handle) {
+    const Template* sablon = roketSablonu(number);
+    if (!sablon) return;
+    SceneObject& kopya = object().scene().instantiate(*sablon, {x, height});
+    handle = &kopya;
+    if (rightColumn) kopya.setLocalScale({-roketBoyutu, roketBoyutu, roketBoyutu});
+}
+
+void FizikAlgoritma3::ilkAltiRandomRoket() {
+    randomRoketSecim();
+    roketYerlestir(randomRoketOlustura, soldakiXNoktasi, soldakiYNoktasi, false, destroyClonea);
+    roketYerlestir(randomRoketOlusturb, sagdakiXNoktasi, sagdakiYNoktasi, true, destroyCloneb);
+    roketYerlestir(randomRoketOlusturc, soldakiXNoktasi, soldakiYNoktasi + uzaklikY, false, destroyClonec);
+    roketYerlestir(randomRoketOlusturd, sagdakiXNoktasi, sagdakiYNoktasi + uzaklikY, true, destroyCloned);
+    roketYerlestir(randomRoketOlusture, soldakiXNoktasi, soldakiYNoktasi + (uzaklikY + uzaklikY), false,
+                   destroyClonee);
+    roketYerlestir(randomRoketOlusturf, sagdakiXNoktasi, sagdakiYNoktasi + (uzaklikY + uzaklikY), true,
+                   destroyClonef);
+}
+
+void FizikAlgoritma3::roketOlusturAPozisyon() {
+    const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSoldakiSayac);
+    roketYerlestir(randomRoketOlustura, soldakiXNoktasi, soldakiYNoktasi + cycle, false, destroyClonea);
+}
+
+void FizikAlgoritma3::roketOlusturBPozisyon() {
+    const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSagdakiSayac);
+    roketYerlestir(randomRoketOlusturb, sagdakiXNoktasi, sagdakiYNoktasi + cycle, true, destroyCloneb);
+}
+
+void FizikAlgoritma3::roketOlusturCPozisyon() {
+    const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSoldakiSayac);
+    roketYerlestir(randomRoketOlusturc, soldakiXNoktasi, (soldakiYNoktasi + uzaklikY) + cycle, false, destroyClonec);
+}
+
+void FizikAlgoritma3::roketOlusturDPozisyon() {
+    const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSagdakiSayac);
+    roketYerlestir(randomRoketOlusturd, sagdakiXNoktasi, (sagdakiYNoktasi + uzaklikY) + cycle, true, destroyCloned);
+}
+
+void FizikAlgoritma3::roketOlusturEPozisyon() {
+    const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSoldakiSayac);
+    roketYerlestir(randomRoketOlusture, soldakiXNoktasi, (soldakiYNoktasi + (uzaklikY + uzaklikY)) + cycle, false,
+                   destroyClonee);
+}
+
+void FizikAlgoritma3::roketOlusturFPozisyon() {
+    const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSagdakiSayac);
+    roketYerlestir(randomRoketOlusturf, sagdakiXNoktasi, (sagdakiYNoktasi + (uzaklikY + uzaklikY)) + cycle, true,
+                   destroyClonef);
+}
+
+// At most one slot per step: a climber far above the line is caught up over several steps.
+void FizikAlgoritma3::kursAdimi(float y) {
+    if (!(y > olusturmaCizgi->position().y)) return;
+    if (olusturmaCizgiSayaci < 1 || olusturmaCizgiSayaci > 6) return;
+    Scene& scene = object().scene();
+    switch (olusturmaCizgiSayaci) {
+        case 1:
+            scene.destroy(destroyClonea.get());
+            randomRoketSecim();
+            roketOlusturAPozisyon();
+            break;
+        case 2:
+            scene.destroy(destroyCloneb.get());
+            randomRoketSecim();
+            roketOlusturBPozisyon();
+            break;
+        case 3:
+            scene.destroy(destroyClonec.get());
+            randomRoketSecim();
+            roketOlusturCPozisyon();
+            break;
+        case 4:
+            scene.destroy(destroyCloned.get());
+            randomRoketSecim();
+            roketOlusturDPozisyon();
+            break;
+        case 5:
+            scene.destroy(destroyClonee.get());
+            randomRoketSecim();
+            roketOlusturEPozisyon();
+            break;
+        case 6:
+            scene.destroy(destroyClonef.get());
+            randomRoketSecim();
+            roketOlusturFPozisyon();
+            break;
+    }
+    const Vec3 cizgi = olusturmaCizgi->position();
+    olusturmaCizgi->setPosition({cizgi.x, cizgi.y + uzaklikY * 0.5f, 0.0f});
+    if (olusturmaCizgiSayaci == 5) roketSoldakiSayac = roketSoldakiSayac + 1;
+    if (olusturmaCizgiSayaci == 6) {
+        olusturmaCizgiSayaci = 1;
+        roketSagdakiSayac = roketSagdakiSayac + 1;
+    } else {
+        olusturmaCizgiSayaci = olusturmaCizgiSayaci + 1;
+    }
+}
+
+}  // namespace roket

@@ -1,0 +1,73 @@
+#pragma once
+// The values a scene editor would set on the course: the climber's controller, the rockets'
+// colliders, coins and meteors. Tuned together, so they live together.
+//
+// How the numbers fit (world units; rockets every 1.35 in height, alternating columns):
+// - A rocket is 0.9 wide and 2.7 tall. Its ladder runs from 0.81 below to 0.945 above its centre
+//   on the side toward the middle, so the ladders of two neighbouring rockets overlap by 0.4 in
+//   height and stand 0.27 apart across the middle (x -0.163..0.071 and 0.341..0.575): both inside
+//   the camera's frame of x -0.3..0.7.
+// - The hull is solid, so a climber that lands on a ladder is stopped against it and stays on
+//   the ladder; meteors fall at x 0..0.4 and pass a climber standing there.
+// - At a ladder's end the climber walks toward the middle at 0.5 a second (0.38 s over the end),
+//   then drops. A jump from anywhere on the end, or in the first 0.4 s of the drop, lands on the
+//   next ladder: the jump adds 2.8 a second upward and free flight falls at 5 a second squared.
+// - The jump must clear the thin ladder-end band in its first physics step (0.056 up), or the
+//   band stops it again: band 0.005 thick, rays 0.015 long, climbing at most 1 a second.
+
+namespace roket::oyun {
+
+// Physics of the game scene.
+constexpr float kWorldGravity = -6.25f;  // times the climber's free gravity scale 0.8: 5 a second squared
+
+// Climber controller (FizikAlgoritma3).
+constexpr float kRunSpeed = 0.7f;       // speed
+constexpr float kJumpForce = 140.0f;    // ziplamaGucu: over one 0.02 s step on mass 1, 2.8 a second
+constexpr float kRayLength = 0.015f;    // distance
+constexpr float kClimberMass = 1.0f;
+// The climber's colliders in the character image's units (the image is 2.4 square before the
+// climber's scale of 0.0706): the body that meets the hulls and the trigger for pickups.
+constexpr float kClimberBodyWidth = 1.2f;
+constexpr float kClimberBodyHeight = 1.6f;
+constexpr float kClimberTriggerWidth = 1.2f;
+constexpr float kClimberTriggerHeight = 1.9f;
+
+// Rockets R1..R5: the image is 1:3; the template's own scale equals the right column's size.
+constexpr float kRocketScale = 0.3798615f;
+constexpr float kRocketImageWidth = 2.3693f;  // 0.9 world units after the scale
+constexpr float kRocketImageHeight = 3.0f * kRocketImageWidth;
+// Colliders as fractions of the image measured from its centre, y up (the drawn ladder's rails
+// span x 0.22..0.44; its brackets reach the hull at 0.18).
+constexpr float kLadderLeft = 0.18f;
+constexpr float kLadderRight = 0.44f;
+constexpr float kLadderBottom = -0.30f;
+constexpr float kLadderTop = 0.35f;
+constexpr float kLadderEndBottom = 0.349f;
+constexpr float kLadderEndTop = 0.351f;
+constexpr float kHullLeft = -0.38f;
+constexpr float kHullRight = 0.18f;
+constexpr float kHullBottom = -0.313f;
+constexpr float kHullTop = 0.433f;
+constexpr int kRocketSortingOrder = 0;
+
+// The spawn line's x (its height is set by the controller).
+constexpr float kSpawnLineX = 0.2f;
+
+// Coins (Dogoin): a 0.08 coin, spaced 0.1 in a column.
+constexpr float kCoinSize = 0.08f;
+constexpr float kCoinRadius = 0.03f;
+constexpr float kCoinMarkerBelowStart = 1.0f;  // the first group comes at once
+
+// Meteors (Meteor): dropped 8 above the climber, they drift down at 0.8 a second, so one is on
+// screen for more than a second before it reaches the climber, and the warning is still up then.
+constexpr float kMeteorDistance = 8.0f;  // meteorUzaklik
+constexpr float kMeteorPush = 40.0f;     // dusmeHizi: over one step on mass 1, 0.8 a second
+constexpr float kMeteorMass = 1.0f;
+constexpr float kMeteorGravityScale = 0.0f;
+constexpr float kMeteorImageWidth = 0.2f;  // the image is 1:2, the rock in its lower half
+constexpr float kMeteorImageHeight = 0.4f;
+constexpr float kMeteorRadius = 0.05f;
+constexpr float kMeteorRockOffset = -0.1f;
+constexpr float kMeteorMarkerAboveStart = 5.0f;
+
+}  // namespace roket::oyun

@@ -1,0 +1,23 @@
+#include "Dogoin.h"
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace roket {
+
+void Dogoin::perFrame() {
+    const float cy = Karakter->position().y;
+    const float py = coinOlusturmaNoktasi->position().y;
+    if (cy <= py) return;
+    Random& random = engine().random();
+    const float x = random.range(-0.0683f, 0.455f);
+    const float j = random.range(0.0f, 1.0f);
+    const int n = random.range(3, 6);
+    const float taban = py + pay + j;
+    Scene& scene = object().scene();
+    for (int i = 0; i < n; ++i) scene.instantiate(*Coin, {x, taban + static_cast<float>(i) * coinArasiUzaklik});
+    coinOlusturmaNoktasi->setPosition({0.0f, py + 0.5f * pay, 0.0f});
+}
+
+}  // namespace roket

@@ -1,0 +1,39 @@
+#pragma once
+// Drops a meteor high above the climber at regular heights, with a warning marker at its x.
+#include <cstdint>
+
+#include "platform/ObjectHandle.h"
+#include "platform/Script.h"
+#include "platform/Template.h"
+
+namespace roket {
+
+class SceneObject;
+
+class Meteor : public Script {
+public:
+    const char* className() const override { return "Meteor"; }
+
+    SceneObject* meteorOlusturmaNoktasi = nullptr;
+    SceneObject* Karakter = nullptr;
+    const Template* meteor = nullptr;
+    static ObjectHandle meteorKlon;
+    float dusmeHizi = 40.0f;
+    float meteorUzaklik = 15.0f;
+    static float meteorX;
+    static std::int32_t meteorOlustuMu;
+    SceneObject* MeteorUyariObje = nullptr;
+    SceneObject* MeteorUyariTransform = nullptr;
+
+    static void resetClassWide();
+    void perFrame() override;
+
+    // 1 armed, 2 warning.
+    std::int32_t state() const { return a; }
+
+private:
+    std::int32_t a = 1;
+    std::int32_t b = 1;
+};
+
+}  // namespace roket
