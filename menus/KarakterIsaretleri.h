@@ -22,7 +22,7 @@ public:
     std::array<TextLabel*, 14> fiyatEtiketleri{};     // the price on each purchase panel, K2 first
     SceneObject* seciliIsareti = nullptr;             // badge under the big picture when it is the chosen one
     std::string seciliYazisi = "SEÇİLİ";              // the list's word for the chosen character
-    std::string sahipYazisi = "✓";                    // and for one owned
+    std::string sahipYazisi = "✔";                    // and for one owned
 
     void perFrame() override;
 };

@@ -221,7 +221,7 @@ TEST(Shop, TheListShowsWhatIsOwnedWhatIsChosenAndWhatItCosts) {
         bool framed;
     };
     const std::vector<Case> cases = {
-        {1, "✓", false, false},    {2, "500", true, false},  {3, "✓", false, false},
+        {1, "✔", false, false},    {2, "500", true, false},  {3, "✔", false, false},
         {5, "1250", true, false},  {9, "2000", true, false}, {10, "SEÇİLDİ", false, true},
         {15, "2000", true, false},
     };
