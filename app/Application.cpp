@@ -1,14 +1,19 @@
 #include "Application.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include <SDL.h>
 
 #include "app/WindowLoop.h"
 #include "app/Bot.h"
+#include "app/Services.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "platform/Clock.h"
+#include "platform/LocalAdProvider.h"
+#include "platform/ReachabilityProbe.h"
 #include "platform/Scene.h"
 #include "platform/SqliteStore.h"
 #include "platform/Store.h"
@@ -27,7 +32,9 @@ std::string userDataFolder() {
 Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
+    if (engine_) GoogleAdsOlumArasi::useEngine(nullptr);
     engine_.reset();
+    ads_.reset();
     opened_.reset();
 }
 
@@ -53,17 +60,21 @@ bool Application::start() {
 
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
     engine_->random().setSeed(options_.seed);
-    Reachability r;
-    if (parseReachability(options_.reachability, r)) reachability_.set(r);
-    engine_->setReachability(&reachability_);
+    // "auto" is the probe, except in headless runs, which stay on a local network for
+    // reproducible tests unless the command line asks for the probe itself.
+    probe_ = std::make_unique<ReachabilityProbe>(log_);
+    if (options_.reachability == "auto" && options_.headless && !options_.reachabilityOnCommandLine)
+        useReachability("lan");
+    else
+        useReachability(options_.reachability);
     // Before the first scene is built: the scenes take their texts from the table in this language.
     setLanguage(chooseLanguage(options_.language, options_.headless ? std::string() : preferredLanguageCode()));
+    ads_ = std::make_unique<LocalAdProvider>(*engine_, adSettings(options_, log_, [](const char* name) {
+        return static_cast<const char*>(std::getenv(name));
+    }));
+    engine_->setAds(ads_.get());
     registerScenes(*engine_);
-    dumpSections.push_back([](Json& root) {
-        Json ads = Json::array();
-        for (const std::string& line : GoogleAdsOlumArasi::requests()) ads.push_back(line);
-        if (!root.contains("ads")) root["ads"] = ads;
-    });
+    addServiceDumpSections(*this);
 
     const int index = engine_->buildIndexOf(options_.scene);
     if (index < 0 || !engine_->loadSceneNow(index)) {
@@ -72,6 +83,19 @@ bool Application::start() {
     }
     if (options_.bot) installBot(*this);
     return true;
+}
+
+void Application::useReachability(const std::string& choice) {
+    Reachability r;
+    if (choice == "auto") {
+        probe_->refresh();
+        engine_->setReachability(probe_.get());
+    } else if (parseReachability(choice, r)) {
+        reachability_.set(r);
+        engine_->setReachability(&reachability_);
+    } else {
+        log_.warning("reachability", "'" + choice + "' is not auto, none, carrier or lan; keeping the current source");
+    }
 }
 
 void Application::tap(Vec2 p) {
@@ -99,6 +123,7 @@ bool Application::step(double frameTime) {
     if (!scenario_.applyFrame(*this, frame_)) return false;
     for (auto& hook : beforeFrame) hook(*this);
     if (quit_ || botFinished) return false;
+    ads_->advance(Clock::clampFrameTime(frameTime));
     engine_->frame(frameTime);
     // Taps made for this frame (by the scenario or a test) end in the next one.
     touchEnds_ = std::move(newTaps_);

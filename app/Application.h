@@ -17,6 +17,8 @@
 
 namespace roket {
 
+class LocalAdProvider;
+class ReachabilityProbe;
 class Store;
 struct OpenedStore;
 
@@ -41,6 +43,9 @@ public:
     const Options& options() const { return options_; }
     Scenario& scenario() { return scenario_; }
     FixedReachability& reachabilityOverride() { return reachability_; }
+    // The device's reachability from now on: "none", "carrier" or "lan" (fixed), or "auto" (the probe).
+    void useReachability(const std::string& choice);
+    LocalAdProvider& localAds() { return *ads_; }
 
     // Scenario helpers.
     void tap(Vec2 screenPoint);
@@ -66,6 +71,8 @@ private:
     std::unique_ptr<OpenedStore> opened_;
     std::unique_ptr<Engine> engine_;
     FixedReachability reachability_;
+    std::unique_ptr<ReachabilityProbe> probe_;
+    std::unique_ptr<LocalAdProvider> ads_;
     Scenario scenario_;
     long long frame_ = 0;
     bool quit_ = false;

@@ -172,6 +172,7 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
         } else if (arg == "--reachability") {
             if (auto e = value(out.reachability)) return e;
             if (auto e = checkChoice("--reachability", out.reachability, {"auto", "none", "carrier", "lan"})) return e;
+            out.reachabilityOnCommandLine = true;
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;
             if (auto e = checkChoice("--course", out.course, {"current", "earlier"})) return e;

@@ -24,6 +24,7 @@ struct Options {
     std::string settingsFile;
     std::string scenarioFile;
     std::string reachability = "auto";
+    bool reachabilityOnCommandLine = false;  // headless runs use the probe only when asked for here
     std::string course = "current";
     std::string language;  // empty: from the system
     // Advertising settings: ad unit identifiers and the local provider's behaviour.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "app/Services.h"
 #include "app/StateDump.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -169,6 +170,7 @@ void registerCoreScenarioVerbs() {
                        }};
     v["dump"] = {noArgs, [](Application& app, const auto&) { app.printDump(); }};
     v["quit"] = {noArgs, [](Application& app, const auto&) { app.requestQuit(); }};
+    registerServiceScenarioVerbs();
 }
 
 std::optional<std::string> Scenario::parse(const std::string& text, const std::string& sourceName, Scenario& out) {

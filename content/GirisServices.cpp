@@ -1,7 +1,25 @@
+// The menu scene's services: the connectivity overlay and the gift of coins for a watched advert.
+#include "content/Build.h"
 #include "content/SceneParts.h"
+#include "content/ServicesContent.h"
+#include "content/Texts.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "services/GoogleAdsMenuOdullu.h"
 
 namespace roket {
 
-void buildGirisServices(Scene&, GirisParts&) {}
+void buildGirisServices(Scene& scene, GirisParts& parts) {
+    auto& gift = scene.create("GoogleAdsMenuOdullu").add<GoogleAdsMenuOdullu>();
+    // The menus' content places the gift button in the main panel; a menu built without it still
+    // gets one, so the gift can always be asked for.
+    SceneObject* buttonObject = scene.find("HediyeButonu");
+    Button* button = buttonObject ? buttonObject->get<Button>() : nullptr;
+    if (!button)
+        button = &makeButton(scene, parts.mainPanel, "HediyeButonu", text(Text::Gift), "ui/button",
+                             {1.0f, 0.0f}, {-80.0f, 74.0f}, {130.0f, 56.0f});
+    bind(*button, gift, "CreateAndLoadRewardedAd");
+    buildConnectivityOverlay(scene);
+}
 
 }  // namespace roket

@@ -25,12 +25,18 @@ void registerScenes(Engine& engine) {
     engine.registerScene(kOyunBuildIndex, "Oyun", buildOyunScene);
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [] { GoogleAdsOlumArasi::RequestInterstitial(); });
+    GoogleAdsOlumArasi::useEngine(&engine);
 }
 
 std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     std::vector<std::pair<std::string, ClassWideValue>> v;
     v.emplace_back("AnaMenu.AnaMenuyeDonBasildi", AnaMenu::AnaMenuyeDonBasildi);
     v.emplace_back("AnaMenu.MenuDegiskeni", AnaMenu::menuDegiskeni());
+    // An advert reads as its format and number ("interstitial 3"), or null before the first request.
+    if (const auto& ad = GoogleAdsOlumArasi::olumArasi)
+        v.emplace_back("GoogleAdsOlumArasi.olumArasi", std::string(adFormatName(ad->format())) + " " + std::to_string(ad->id()));
+    else
+        v.emplace_back("GoogleAdsOlumArasi.olumArasi", std::monostate{});
     v.emplace_back("FizikAlgoritma3.uzaklikY", FizikAlgoritma3::uzaklikY);
     v.emplace_back("FizikAlgoritma3.sagdakiXNoktasi", FizikAlgoritma3::sagdakiXNoktasi);
     v.emplace_back("FizikAlgoritma3.soldakiXNoktasi", FizikAlgoritma3::soldakiXNoktasi);

@@ -16,6 +16,10 @@ float Animator::getFloat(const std::string& name) const {
 
 void Animator::setFloat(const std::string& name, float value) { parameters_[name] = value; }
 
+void Animator::activationChanged() {
+    if (restartOnActivation && object().activeInScene()) lastSeen_.clear();
+}
+
 void Animator::advance(float dt) {
     if (!enabled_) return;
     // A parameter crossing its clip's threshold starts that clip; the last crossing wins.

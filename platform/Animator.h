@@ -71,6 +71,11 @@ public:
     void advance(float dt);
     // Uses frame time without the time scale (menus and transitions run at time scale 0).
     bool unscaledTime = false;
+    // Starts afresh each time its object becomes active, as if every parameter had just been set:
+    // a parameter above a clip's threshold then starts that clip (the last such clip in the list
+    // wins). For layers that are hidden and shown again while their parameters stay up.
+    bool restartOnActivation = false;
+    void activationChanged() override;
 
 private:
     void start(const AnimationClip& clip);

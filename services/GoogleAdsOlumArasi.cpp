@@ -1,14 +1,39 @@
 #include "GoogleAdsOlumArasi.h"
 
+#include "platform/Engine.h"
+
 namespace roket {
 
+std::shared_ptr<InterstitialAd> GoogleAdsOlumArasi::olumArasi;
+
 namespace {
+Engine* engineInUse = nullptr;
 std::vector<std::string> requestLog;
+}  // namespace
+
+void GoogleAdsOlumArasi::useEngine(Engine* engine) { engineInUse = engine; }
+
+void GoogleAdsOlumArasi::beforeFirstFrame() {
+    engine().ads()->initialize([](const AdInitializationStatus&) {});
 }
 
-void GoogleAdsOlumArasi::RequestInterstitial() { requestLog.push_back("request interstitial"); }
+void GoogleAdsOlumArasi::RequestInterstitial() {
+    requestLog.push_back("request interstitial");
+    AdService* ads = engineInUse ? engineInUse->ads() : nullptr;
+    if (!ads) return;  // no service behind this program: nothing to request from
+    olumArasi = ads->createInterstitial(ads->units().interstitial);
+    AdRequest request;
+    olumArasi->load(request);
+    // Registered after the load was asked for: the service never reports from inside load().
+    olumArasi->loaded.add([](Advert& sender) { OlumArasi_OnAdLoaded(sender); });
+}
 
-void GoogleAdsOlumArasi::resetClassWide() { requestLog.clear(); }
+void GoogleAdsOlumArasi::OlumArasi_OnAdLoaded(Advert&) { olumArasi->show(); }
+
+void GoogleAdsOlumArasi::resetClassWide() {
+    olumArasi.reset();
+    requestLog.clear();
+}
 
 const std::vector<std::string>& GoogleAdsOlumArasi::requests() { return requestLog; }
 

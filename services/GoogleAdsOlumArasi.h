@@ -1,18 +1,34 @@
 #pragma once
-// The interstitial advert between runs.
+// The interstitial advert between runs: the game manager asks for one at every fourth game over;
+// it loads and is shown the moment it has loaded. The request and the show are class-wide; an
+// instance in a scene only starts the advertising service.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/AdService.h"
 #include "platform/Script.h"
 
 namespace roket {
+
+class Engine;
 
 class GoogleAdsOlumArasi : public Script {
 public:
     const char* className() const override { return "GoogleAdsOlumArasi"; }
 
+    // Class-wide: the interstitial most recently requested, empty until the first request.
+    static std::shared_ptr<InterstitialAd> olumArasi;
+
+    void beforeFirstFrame() override;
+
     // Class-wide: asks for a new interstitial, shown as soon as it has loaded.
     static void RequestInterstitial();
+    // Class-wide loaded handler; the sender and the arguments are ignored.
+    static void OlumArasi_OnAdLoaded(Advert& sender);
+
+    // The engine whose advertising service the class-wide calls use (set with the scenes).
+    static void useEngine(Engine* engine);
     static void resetClassWide();
     // Every request made since launch (the advertising service records the rest).
     static const std::vector<std::string>& requests();

@@ -1,0 +1,52 @@
+#include "GoogleAdsMenuOdullu.h"
+
+#include <limits>
+
+#include "platform/Engine.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+void GoogleAdsMenuOdullu::beforeFirstFrame() {
+    engine().ads()->initialize([](const AdInitializationStatus&) {});
+}
+
+void GoogleAdsMenuOdullu::CreateAndLoadRewardedAd() {
+    AdService& ads = *engine().ads();
+    Engine* e = &engine();
+    std::weak_ptr<int> alive = alive_;
+    anaMenuOdullu = ads.createRewarded(ads.units().rewardedMenu);
+    anaMenuOdullu->loaded.add([this, alive](Advert& sender) {
+        if (!alive.expired()) AnaMenuOdullu_OnAdLoaded(sender);
+    });
+    anaMenuOdullu->userEarnedReward.add([e](Advert& sender, const AdReward& reward) {
+        AnaMenuOdullu_OnUserEarnedReward(*e, sender, reward);
+    });
+    anaMenuOdullu->closed.add([this, alive](Advert& sender) {
+        if (!alive.expired()) AnaMenuOdullu_OnAdClosed(sender);
+    });
+    AdRequest request;
+    anaMenuOdullu->load(request);
+}
+
+void GoogleAdsMenuOdullu::AnaMenuOdullu_OnAdLoaded(Advert&) { anaMenuOdullu->show(); }
+
+void GoogleAdsMenuOdullu::AnaMenuOdullu_OnUserEarnedReward(Engine& engine, Advert&, const AdReward&) {
+    Store& store = engine.store();
+    // The total is a 32-bit integer: the gift saturates rather than wrapping to a negative total.
+    const std::int64_t total = static_cast<std::int64_t>(store.getInt("coinDegeri")) + kHediye;
+    const std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    store.setInt("coinDegeri", static_cast<std::int32_t>(total > limit ? limit : total));
+}
+
+void GoogleAdsMenuOdullu::AnaMenuOdullu_OnAdClosed(Advert&) {}
+
+bool GoogleAdsMenuOdullu::invoke(std::string_view name) {
+    if (name == "CreateAndLoadRewardedAd")
+        CreateAndLoadRewardedAd();
+    else
+        return false;
+    return true;
+}
+
+}  // namespace roket

@@ -1,0 +1,293 @@
+// The connectivity gate on the real scenes: the overlay opens layer by layer while the device is
+// offline and closes in reverse once it is back, driven by its animations' reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "services/Network.h"
+#include "tests/support/GameRun.h"
+
+using namespace roket;
+using roket::testing::GameRun;
+
+namespace {
+
+// Runs a scene and keeps the gate's states as they change.
+struct GateRun {
+    explicit GateRun(const std::string& scene) : run({.scene = scene}) {
+        run.frames(1);
+        gate = run.object("Network")->get<Network>();
+        states.push_back(gate->m);
+    }
+    GameRun run;
+    Network* gate = nullptr;
+    std::vector<int> states;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            run.frames(1);
+            if (states.back() != gate->m) states.push_back(gate->m);
+        }
+    }
+    // Runs until the gate reaches `m` (at most `limit` frames); false when it never does.
+    bool until(int m, int limit = 200) {
+        for (int i = 0; i < limit && gate->m != m; ++i) frames(1);
+        return gate->m == m;
+    }
+    void reachability(const char* r) { run.command(std::string("reachability ") + r); }
+    bool shown(const char* layer) { return run.object(layer)->activeSelf(); }
+    int flag() { return run.store().getInt("networkBekleniyor"); }
+    bool flagWritten() {
+        for (const auto& [key, value] : run.store().ints())
+            if (key == "networkBekleniyor") return true;
+        return false;
+    }
+    std::string clip(const char* layer) { return run.object(layer)->get<Animator>()->currentClip(); }
+    float parameter(const char* layer, const char* name) {
+        return run.object(layer)->get<Animator>()->getFloat(name);
+    }
+    bool screenBlocked() { return run.engine().pointerOverInterface({3.0f, 400.0f}); }
+};
+
+using States = std::vector<int>;
+
+class ConnectivityGate : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConnectivityGate, StaysHiddenWhileTheDeviceIsReachableByLanOrCarrier) {
+    for (const char* r : {"lan", "carrier"}) {
+        GateRun g(GetParam());
+        g.reachability(r);
+        g.frames(120);
+        EXPECT_EQ(g.states, States{0}) << r;
+        EXPECT_FALSE(g.shown("arkaFade")) << r;
+        EXPECT_FALSE(g.shown("onFade")) << r;
+        EXPECT_FALSE(g.shown("logo")) << r;
+        EXPECT_FALSE(g.flagWritten()) << r;
+    }
+}
+
+TEST_P(ConnectivityGate, OpensLayerByLayerWhileOfflineAndClosesInReverseOrderWhenTheNetworkReturns) {
+    GateRun g(GetParam());
+    g.reachability("none");
+    int backAt = -1, frontAt = -1, logoAt = -1;
+    for (int frame = 0; frame < 120; ++frame) {
+        g.frames(1);
+        if (backAt < 0 && g.shown("arkaFade")) backAt = frame;
+        if (frontAt < 0 && g.shown("onFade")) frontAt = frame;
+        if (logoAt < 0 && g.shown("logo")) logoAt = frame;
+    }
+    EXPECT_EQ(g.states, (States{0, 1, 2, 3}));
+    EXPECT_EQ(backAt, 0);
+    EXPECT_LT(backAt, frontAt);
+    EXPECT_LT(frontAt, logoAt);
+    EXPECT_EQ(g.flag(), 1);
+    EXPECT_EQ(g.clip("logo"), "AcilLogo-bitti");  // the waiting loop
+    EXPECT_EQ(g.parameter("logo", "LogoDon"), 1.0f);
+    EXPECT_EQ(g.parameter("logo", "AcilLogo"), 0.0f);
+    EXPECT_TRUE(g.screenBlocked());
+
+    g.reachability("lan");
+    bool logoHiddenFirst = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        g.frames(1);
+        if (!g.shown("logo") && g.shown("onFade") && g.shown("arkaFade")) logoHiddenFirst = true;
+    }
+    EXPECT_EQ(g.states, (States{0, 1, 2, 3, 2, 1, -1, 0}));
+    EXPECT_TRUE(logoHiddenFirst);
+    EXPECT_FALSE(g.shown("arkaFade"));
+    EXPECT_FALSE(g.shown("onFade"));
+    EXPECT_FALSE(g.shown("logo"));
+    EXPECT_EQ(g.flag(), 0);
+    EXPECT_FALSE(g.screenBlocked());
+}
+
+TEST_P(ConnectivityGate, EveryLossOfTheNetworkOpensTheOverlayAnewAndEveryReturnClosesIt) {
+    GateRun g(GetParam());
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        g.reachability("none");
+        ASSERT_TRUE(g.until(3)) << "cycle " << cycle;
+        g.frames(30);
+        g.reachability("lan");
+        ASSERT_TRUE(g.until(-1)) << "cycle " << cycle;
+        g.frames(2);
+    }
+    EXPECT_EQ(g.states, (States{0, 1, 2, 3, 2, 1, -1, 0, 1, 2, 3, 2, 1, -1, 0, 1, 2, 3, 2, 1, -1, 0}));
+    EXPECT_FALSE(g.shown("arkaFade"));
+    EXPECT_FALSE(g.screenBlocked());
+}
+
+TEST_P(ConnectivityGate, OpensAndClosesWhileTheTimeScaleIsZero) {
+    GateRun g(GetParam());
+    g.run.command("time-scale 0");
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    g.reachability("lan");
+    ASSERT_TRUE(g.until(0));
+    EXPECT_EQ(g.states, (States{0, 1, 2, 3, 2, 1, -1, 0}));
+    EXPECT_EQ(g.run.engine().timeScale(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, ConnectivityGate, ::testing::Values("Giris", "Oyun"));
+
+TEST(ConnectivityGate, ANetworkBackWhileTheBackFadeOpensClosesItAtOnceWithoutTheFrontFade) {
+    GateRun g("Giris");
+    g.reachability("none");
+    g.frames(5);
+    g.reachability("lan");
+    bool frontEverShown = false;
+    for (int i = 0; i < 120; ++i) {
+        g.frames(1);
+        frontEverShown = frontEverShown || g.shown("onFade");
+    }
+    EXPECT_EQ(g.states, (States{0, 1, -1, 0}));
+    EXPECT_FALSE(frontEverShown);
+    EXPECT_FALSE(g.shown("arkaFade"));
+    EXPECT_EQ(g.flag(), 0);
+}
+
+TEST(ConnectivityGate, ANetworkBackWhileTheLogoOpensHidesTheLogoAndClosesTheRest) {
+    GateRun g("Giris");
+    g.reachability("none");
+    ASSERT_TRUE(g.until(2));
+    g.frames(5);
+    ASSERT_TRUE(g.shown("logo"));
+    g.reachability("lan");
+    g.frames(1);
+    EXPECT_FALSE(g.shown("logo"));
+    g.frames(120);
+    EXPECT_EQ(g.states, (States{0, 1, 2, 1, -1, 0}));
+    EXPECT_FALSE(g.shown("onFade"));
+    EXPECT_FALSE(g.shown("arkaFade"));
+    // The next loss opens the whole overlay again, the logo included.
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    EXPECT_TRUE(g.shown("logo"));
+}
+
+TEST(ConnectivityGate, ANetworkLostAgainWhileTheFrontFadeClosesOpensTheOverlayAgain) {
+    GateRun g("Giris");
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    g.reachability("lan");
+    ASSERT_TRUE(g.until(2));  // the logo has closed; the front fade closes now
+    g.frames(5);
+    g.reachability("none");
+    g.frames(150);
+    EXPECT_TRUE(g.shown("arkaFade"));
+    EXPECT_TRUE(g.shown("onFade"));
+    EXPECT_TRUE(g.shown("logo"));
+    EXPECT_TRUE(g.screenBlocked());
+    EXPECT_EQ(g.flag(), 1);
+    // And it closes for good once the network is back.
+    g.reachability("lan");
+    ASSERT_TRUE(g.until(0));
+    g.frames(2);
+    EXPECT_FALSE(g.shown("arkaFade"));
+    EXPECT_FALSE(g.shown("onFade"));
+    EXPECT_FALSE(g.shown("logo"));
+    EXPECT_FALSE(g.screenBlocked());
+}
+
+TEST(ConnectivityGate, ANetworkLostAgainWhileTheBackFadeClosesNeverLeavesTheScreenBlocked) {
+    GateRun g("Giris");
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    g.reachability("lan");
+    ASSERT_TRUE(g.until(1));  // the front fade has closed; the back fade closes now
+    g.frames(3);
+    g.reachability("none");  // the front fade opens again while the back fade goes on closing
+    g.frames(150);
+    EXPECT_TRUE(g.shown("onFade"));
+    EXPECT_TRUE(g.shown("logo"));
+    g.reachability("lan");
+    g.frames(150);
+    // The back fade had already reported its close; the gate waits for it at state 1 with the
+    // layers faded out, and nothing stands in the way of the menu.
+    EXPECT_EQ(g.states, (States{0, 1, 2, 3, 2, 1, -1, 2, 3, 2, 1}));
+    EXPECT_FALSE(g.shown("logo"));
+    EXPECT_FALSE(g.screenBlocked());
+    g.run.command("press OynaButonu");
+    g.frames(2);
+    EXPECT_EQ(g.run.object("AnaMenu")->get<Animator>()->getFloat("Gecis"), 1.0f);
+}
+
+TEST(ConnectivityGate, ANetworkBackInTheFrameTheLogoOpenedStillLetsTheLogoOpenNextTime) {
+    GateRun g("Giris");
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    g.reachability("lan");  // before the logo's waiting rule had a frame: "AcilLogo" stays 1
+    ASSERT_TRUE(g.until(0));
+    EXPECT_EQ(g.parameter("logo", "AcilLogo"), 1.0f);
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    g.frames(30);
+    EXPECT_TRUE(g.shown("logo"));
+    EXPECT_GT(g.run.object("logo")->get<UiImage>()->color.a, 0.5f);
+}
+
+TEST(ConnectivityGate, TheOverlayTakesThePressesMeantForTheMenuUnderIt) {
+    GateRun g("Giris");
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    g.run.command("press OynaButonu");
+    g.frames(2);
+    EXPECT_EQ(g.run.object("AnaMenu")->get<Animator>()->getFloat("Gecis"), 0.0f);
+    g.reachability("lan");
+    ASSERT_TRUE(g.until(0));
+    g.run.command("press OynaButonu");
+    g.frames(2);
+    EXPECT_EQ(g.run.object("AnaMenu")->get<Animator>()->getFloat("Gecis"), 1.0f);
+}
+
+TEST(ConnectivityGate, InStateMinusOneOfflineNothingHappensAndTheReturnHidesBothFadesButNotTheLogo) {
+    GateRun g("Giris");
+    g.reachability("none");
+    ASSERT_TRUE(g.until(3));
+    g.frames(30);
+    g.gate->m = -1;
+    g.run.object("onFade")->setActive(true);
+    g.run.object("logo")->setActive(true);
+    g.frames(30);
+    EXPECT_EQ(g.gate->m, -1);
+    EXPECT_TRUE(g.shown("arkaFade"));
+    EXPECT_TRUE(g.shown("onFade"));
+    g.reachability("lan");
+    g.frames(1);
+    EXPECT_EQ(g.gate->m, 0);
+    EXPECT_FALSE(g.shown("arkaFade"));
+    EXPECT_FALSE(g.shown("onFade"));
+    EXPECT_TRUE(g.shown("logo"));
+}
+
+TEST(ConnectivityGate, TheReportsSetTheStateAndTheFlagWhateverTheStateAndTheNetwork) {
+    struct Case {
+        const char* operation;
+        int from;
+        int to;
+        int flag;  // -1: not written
+    };
+    const std::vector<Case> cases = {
+        {"ArkaFadeAcildi", 0, 1, 1},   {"ArkaFadeAcildi", 2, 1, 1},   {"ArkaFadeAcildi", 3, 1, 1},
+        {"OnFadeAcildi", 1, 2, -1},    {"OnFadeAcildi", 3, 2, -1},    {"OnFadeAcildi", -1, 2, -1},
+        {"LogoAcildi", 2, 3, -1},      {"LogoAcildi", 0, 3, -1},      {"ArkaFadeKapandi", 1, -1, 0},
+        {"ArkaFadeKapandi", 3, -1, 0}, {"ArkaFadeKapandi", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        GateRun g("Giris");
+        g.gate->m = c.from;
+        ASSERT_TRUE(g.gate->invoke(c.operation));
+        EXPECT_EQ(g.gate->m, c.to) << c.operation << " from " << c.from;
+        if (c.flag < 0)
+            EXPECT_FALSE(g.flagWritten()) << c.operation;
+        else
+            EXPECT_EQ(g.flag(), c.flag) << c.operation;
+    }
+}
+
+}  // namespace
