@@ -1,0 +1,85 @@
+#ifdef __EMSCRIPTEN__
+#include "BrowserLoop.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/Application.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+namespace {
+
+struct BrowserRun {
+    Application* app = nullptr;
+    std::function<bool()> frame;
+    long long frames = 0;
+    std::string dumpText;
+    std::string rectText;
+};
+
+BrowserRun& browserRun() {
+    static BrowserRun* run = new BrowserRun;  // lives as long as the page
+    return *run;
+}
+
+void oneFrame(void*) {
+    BrowserRun& run = browserRun();
+    if (!run.frame()) {
+        emscripten_cancel_main_loop();
+        EM_ASM({
+            if (Module["roket"]) Module["roket"]["over"] = true;
+        });
+        return;
+    }
+    if (++run.frames == 1) {
+        // The page shows its own "loading" text until the game has drawn.
+        EM_ASM({
+            Module["roket"] = Module["roket"] || {};
+            Module["roket"]["firstFrameAt"] = performance.now();
+            if (Module["onGameFrame"]) Module["onGameFrame"]();
+        });
+    }
+}
+
+}  // namespace
+
+void runInBrowser(Application& app, std::function<bool()> frame) {
+    BrowserRun& run = browserRun();
+    run.app = &app;
+    run.frame = std::move(frame);
+    // 0 frames per second: the browser's animation frames set the pace, as the display's refresh does.
+    emscripten_set_main_loop_arg(oneFrame, nullptr, 0, false);
+}
+
+}  // namespace roket
+
+// The state dump, as on the desktop's --dump, for the page's script and the browser tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_dump() {
+    roket::BrowserRun& run = roket::browserRun();
+    if (!run.app) return "{}";
+    run.dumpText = run.app->dump().dump();
+    return run.dumpText.c_str();
+}
+
+// Where an interface element of the current scene is, as "x y width height" in drawable pixels
+// from the lower-left corner; empty when there is none of that name. Lets the browser tests touch
+// the buttons a player would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_element_rect(const char* name) {
+    roket::BrowserRun& run = roket::browserRun();
+    run.rectText.clear();
+    if (!run.app || !name || !run.app->engine().hasScene()) return run.rectText.c_str();
+    roket::Engine& engine = run.app->engine();
+    const roket::SceneObject* object = engine.scene().find(name);
+    const roket::UiElement* element = object ? object->get<roket::UiElement>() : nullptr;
+    if (!element) return run.rectText.c_str();
+    const roket::Rect r = element->screenRect(engine.screenSize());
+    run.rectText = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+                   std::to_string(r.height);
+    return run.rectText.c_str();
+}
+#endif
