@@ -73,7 +73,7 @@ bool Application::start() {
         return static_cast<const char*>(std::getenv(name));
     }));
     engine_->setAds(ads_.get());
-    registerScenes(*engine_);
+    registerScenes(*engine_, ContentChoices{options_.course == "earlier"});
     addServiceDumpSections(*this);
 
     const int index = engine_->buildIndexOf(options_.scene);

@@ -50,6 +50,7 @@ void buildGirisScene(Scene& scene) {
     GirisParts parts{&camera, &canvas, &menu};
     buildGirisMenus(scene, parts);
     buildGirisServices(scene, parts);
+    buildCourseViewer(scene, parts);
 }
 
 }  // namespace roket

@@ -121,29 +121,34 @@ void buildOyunCourse(Scene& scene, OyunParts& parts) {
     for (int n = 5; n <= 15; ++n) *numbered[n - 5] = "characters/K" + std::to_string(n);
     skin.anim = &animator;
 
-    SceneObject& spawnLine = scene.create("olusturmaCizgi");
-    spawnLine.setPosition({kSpawnLineX, 0.0f, 0.0f});
+    // The earlier course brings its own controller, spawn point and opening rockets.
+    if (parts.earlierCourse) {
+        buildOyunEarlierCourse(scene, parts);
+    } else {
+        SceneObject& spawnLine = scene.create("olusturmaCizgi");
+        spawnLine.setPosition({kSpawnLineX, 0.0f, 0.0f});
 
-    auto& controller = climber.add<FizikAlgoritma3>();
-    controller.oyunYonet = parts.manager;
-    controller.Animasyoncu = &animator;
-    controller.KameraShakeIcin = &shake;
-    controller.speed = kRunSpeed;
-    controller.ziplamaGucu = kJumpForce;
-    controller.WhatIsLadder = layerBit(kLayerLadder);
-    controller.WhatIsLadderBitis = layerBit(kLayerLadderEnd);
-    controller.distance = kRayLength;
-    controller.kamera = parts.camera;
-    controller.Karakter = &climber;
-    controller.olusturmaCizgi = &spawnLine;
-    controller.R1 = scene.findTemplate("R1");
-    controller.R2 = scene.findTemplate("R2");
-    controller.R3 = scene.findTemplate("R3");
-    controller.R4 = scene.findTemplate("R4");
-    controller.R5 = scene.findTemplate("R5");
+        auto& controller = climber.add<FizikAlgoritma3>();
+        controller.oyunYonet = parts.manager;
+        controller.Animasyoncu = &animator;
+        controller.KameraShakeIcin = &shake;
+        controller.speed = kRunSpeed;
+        controller.ziplamaGucu = kJumpForce;
+        controller.WhatIsLadder = layerBit(kLayerLadder);
+        controller.WhatIsLadderBitis = layerBit(kLayerLadderEnd);
+        controller.distance = kRayLength;
+        controller.kamera = parts.camera;
+        controller.Karakter = &climber;
+        controller.olusturmaCizgi = &spawnLine;
+        controller.R1 = scene.findTemplate("R1");
+        controller.R2 = scene.findTemplate("R2");
+        controller.R3 = scene.findTemplate("R3");
+        controller.R4 = scene.findTemplate("R4");
+        controller.R5 = scene.findTemplate("R5");
 
-    if (Button* right = childButton(*parts.arrows, "SagButonu")) bind(*right, controller, "SagaGitme");
-    if (Button* left = childButton(*parts.arrows, "SolButonu")) bind(*left, controller, "SolaGitme");
+        if (Button* right = childButton(*parts.arrows, "SagButonu")) bind(*right, controller, "SagaGitme");
+        if (Button* left = childButton(*parts.arrows, "SolButonu")) bind(*left, controller, "SolaGitme");
+    }
 
     SceneObject& coinMarker = scene.create("coinOlusturmaNoktasi");
     coinMarker.setPosition({0.0f, kClimberStartY - kCoinMarkerBelowStart, 0.0f});

@@ -43,9 +43,10 @@ void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
 
 }  // namespace
 
-void buildOyunScene(Scene& scene) {
+void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     using namespace oyun;
     OyunParts parts;
+    parts.earlierCourse = choices.earlierCourse;
 
     // Camera, with the backgrounds and the meteor warning riding along.
     SceneObject& camera = scene.create("Kamera");

@@ -23,6 +23,7 @@ struct OyunParts {
     AnaMenu* menu = nullptr;
     Animator* climberAnimator = nullptr;  // Animasyoncu, parameters "K1".."K15" (set by the course)
     Animator* cameraShake = nullptr;      // KameraShakeIcin on a child of the camera, "KameraShake"
+    bool earlierCourse = false;           // the earlier climber controller and its opening rockets
 };
 
 struct GirisParts {
@@ -33,6 +34,8 @@ struct GirisParts {
 
 // The game scene's course: climber body and controller, rockets, coins, meteors.
 void buildOyunCourse(Scene& scene, OyunParts& parts);
+// The earlier controller with its spawn point and opening rockets, in place of the current one.
+void buildOyunEarlierCourse(Scene& scene, OyunParts& parts);
 // Lights, the drifting background, camera shake and other looks.
 void buildOyunLook(Scene& scene, OyunParts& parts);
 // Music and sound toggles of the pause and game-over screens.
@@ -44,5 +47,7 @@ void buildOyunServices(Scene& scene, OyunParts& parts);
 void buildGirisMenus(Scene& scene, GirisParts& parts);
 // The menu scene's connectivity overlay and gift.
 void buildGirisServices(Scene& scene, GirisParts& parts);
+// The course viewer, opened from the settings screen.
+void buildCourseViewer(Scene& scene, GirisParts& parts);
 
 }  // namespace roket

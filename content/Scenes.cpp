@@ -2,6 +2,7 @@
 
 #include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
+#include "climber/OyununFizigi.h"
 #include "course/Meteor.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
@@ -20,9 +21,9 @@ ClassWideValue handleValue(const ObjectHandle& h) {
 }
 }  // namespace
 
-void registerScenes(Engine& engine) {
+void registerScenes(Engine& engine, ContentChoices choices) {
     engine.registerScene(kGirisBuildIndex, "Giris", buildGirisScene);
-    engine.registerScene(kOyunBuildIndex, "Oyun", buildOyunScene);
+    engine.registerScene(kOyunBuildIndex, "Oyun", [choices](Scene& scene) { buildOyunScene(scene, choices); });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [] { GoogleAdsOlumArasi::RequestInterstitial(); });
     GoogleAdsOlumArasi::useEngine(&engine);
@@ -55,6 +56,10 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     v.emplace_back("OyunYoneticisi.arkaPlanRandom", OyunYoneticisi::arkaPlanRandom);
     v.emplace_back("OyunYoneticisi.sesVerisi", OyunYoneticisi::sesVerisi);
     v.emplace_back("OyunYoneticisi.CanvasDurum", OyunYoneticisi::CanvasDurum);
+    v.emplace_back("OyununFizigi.uzaklikY", OyununFizigi::uzaklikY);
+    v.emplace_back("OyununFizigi.soldakiYNoktasi", OyununFizigi::soldakiYNoktasi);
+    v.emplace_back("OyununFizigi.e", OyununFizigi::e);
+    v.emplace_back("OyununFizigi.clone", handleValue(OyununFizigi::clone));
     v.emplace_back("YeniKameraTakip.speed", YeniKameraTakip::speed);
     v.emplace_back("YuksekSkor.skor", YuksekSkor::skor);
     v.emplace_back("YuksekSkor.yuksekSkor", YuksekSkor::yuksekSkor);
@@ -67,6 +72,7 @@ void resetClassWideValues() {
     Meteor::resetClassWide();
     GoogleAdsOlumArasi::resetClassWide();
     OyunYoneticisi::resetClassWide();
+    OyununFizigi::resetClassWide();
     YeniKameraTakip::resetClassWide();
     YuksekSkor::resetClassWide();
 }

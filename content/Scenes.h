@@ -14,11 +14,16 @@ class Scene;
 constexpr int kGirisBuildIndex = 0;
 constexpr int kOyunBuildIndex = 1;
 
+// What the player chose among the scenes' variants (the command line or the settings file).
+struct ContentChoices {
+    bool earlierCourse = false;  // "--course earlier": the earlier controller and its opening rockets
+};
+
 // Registers "Giris" (0) and "Oyun" (1) with the engine: the one table from build index to builder.
-void registerScenes(Engine& engine);
+void registerScenes(Engine& engine, ContentChoices choices = {});
 
 void buildGirisScene(Scene& scene);
-void buildOyunScene(Scene& scene);
+void buildOyunScene(Scene& scene, const ContentChoices& choices = {});
 
 // Every class-wide value of the game, keyed "Class.field", for the state dump. A handle to a scene
 // object reads as the object's name, or monostate when it holds nothing.

@@ -17,6 +17,7 @@ GameRun::GameRun(GameRunOptions options) : options_(std::move(options)) {
     o.seed = options_.seed;
     o.frameTime = options_.frameTime;
     o.reachability = "lan";
+    o.course = options_.course;
     app_ = std::make_unique<Application>(o);
     if (!options_.scenario.empty()) {
         Scenario s;

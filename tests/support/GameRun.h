@@ -16,6 +16,7 @@ struct GameRunOptions {
     std::uint64_t seed = 1;
     std::string store = "memory";
     std::string scenario;  // scenario text, applied as the run goes
+    std::string course = "current";  // or "earlier"
 };
 
 class GameRun {

@@ -1,0 +1,221 @@
+// The course viewer of the menu scene: a freshly drawn stretch of the rocket course under a
+// camera of its own, which the player pans with a finger (or the mouse) and zooms with two fingers
+// (or the wheel) through the touch camera controller, inside bounds around the course.
+//
+// It opens from the settings screen ("ParkurButonu") and hides the menu's screens while it is up;
+// "ParkurGeriButonu" puts back exactly the screens it hid.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "camera/Kamera.h"
+#include "content/Build.h"
+#include "content/CourseValues.h"
+#include "content/SceneParts.h"
+#include "content/Texts.h"
+#include "platform/Engine.h"
+#include "platform/ObjectHandle.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Script.h"
+#include "platform/Store.h"
+#include "platform/Template.h"
+
+namespace roket {
+
+namespace {
+
+// The grid both courses stand on: row k has its left rocket at kFirstY + k kPitch and its right
+// one, mirrored, half a pitch higher.
+constexpr float kLeftX = -0.325f;
+constexpr float kRightX = 0.7369f;
+constexpr float kFirstY = 15.396f;
+constexpr float kPitch = 2.7f;
+constexpr int kRows = 12;
+
+// A rocket reaches 0.45 to each side of its column and 1.35 above and below its centre; the
+// bounds leave a little sky around that.
+constexpr float kBoundMinX = -1.2f;
+constexpr float kBoundMaxX = 1.6f;
+constexpr float kBoundMinY = kFirstY - 1.8f;
+constexpr float kBoundMaxY = kFirstY + (static_cast<float>(kRows - 1) + 0.5f) * kPitch + 1.8f;
+
+// Where the view opens: the start of the course, as the game's camera first shows it.
+constexpr float kStartX = 0.2f;
+constexpr float kStartY = 16.2f;
+constexpr float kStartSize = 1.45f;
+constexpr float kCameraZ = -10.0f;
+
+// The climber at its start, for a sense of scale.
+constexpr float kClimberX = -0.12f;
+constexpr float kClimberY = 15.05f;
+constexpr float kClimberScale = 0.07059001f;
+constexpr float kClimberImage = 2.4f;
+
+// Screens of the menu that the viewer covers while it is up.
+const char* const kMenuScreens[] = {"anaMenu", "AyarlarMenu", "SifirlamaOnayi", "UstBar"};
+
+std::string viewerText(bool title) {
+    const bool english = language() == Language::English;
+    if (title) return english ? "COURSE" : "PARKUR";
+    return english ? "Drag to look around, pinch or scroll to zoom"
+                   : "Kaydırarak gez, iki parmakla yakınlaştır";
+}
+
+Template viewerRocket(int number) {
+    const std::string image = "rockets/R" + std::to_string(number);
+    return Template{"ParkurRoketi" + std::to_string(number), [image](SceneObject& root) {
+                        using namespace oyun;
+                        root.setLocalScale({kRocketScale, kRocketScale, kRocketScale});
+                        root.add<SpriteRenderer>(image, kRocketImageWidth, kRocketImageHeight).sortingOrder =
+                            kRocketSortingOrder;
+                    }};
+}
+
+// Opens and closes the viewer; draws a new course at every opening.
+class ParkurGosterici : public Script {
+public:
+    const char* className() const override { return "ParkurGosterici"; }
+
+    SceneObject* parkur = nullptr;        // the viewer's world: background and climber
+    SceneObject* parkurKamera = nullptr;  // its camera, driven by the touch camera controller
+    SceneObject* parkurCanvas = nullptr;
+    Camera* menuKamerasi = nullptr;
+    SpriteRenderer* karakter = nullptr;
+    const Template* roketler[5] = {};
+
+    void Ac() {
+        if (parkurCanvas->activeSelf()) return;
+        hidden_.clear();
+        Scene& scene = engine().scene();
+        for (const char* name : kMenuScreens)
+            if (SceneObject* screen = scene.find(name); screen && screen->activeSelf()) {
+                screen->setActive(false);
+                hidden_.push_back(screen);
+            }
+        drawCourse();
+        const int chosen = engine().store().getInt("secilenKarakterNo");
+        karakter->image = "characters/K" + std::to_string(chosen >= 1 && chosen <= 15 ? chosen : 1);
+
+        parkurKamera->setPosition({kStartX, kStartY, kCameraZ});
+        parkurKamera->get<Camera>()->orthographicSize = kStartSize;
+        parkur->setActive(true);
+        parkurKamera->setActive(true);
+        menuKamerasi->isMain = false;
+        parkurKamera->get<Camera>()->isMain = true;
+        parkurCanvas->setActive(true);
+    }
+
+    void Kapat() {
+        if (!parkurCanvas->activeSelf()) return;
+        parkurCanvas->setActive(false);
+        parkurKamera->get<Camera>()->isMain = false;
+        menuKamerasi->isMain = true;
+        parkurKamera->setActive(false);
+        parkur->setActive(false);
+        clearCourse();
+        for (SceneObject* screen : hidden_) screen->setActive(true);
+        hidden_.clear();
+    }
+
+    bool invoke(std::string_view name) override {
+        if (name == "Ac")
+            Ac();
+        else if (name == "Kapat")
+            Kapat();
+        else
+            return false;
+        return true;
+    }
+
+private:
+    void clearCourse() {
+        for (const ObjectHandle& h : placed_)
+            if (SceneObject* o = h.get()) engine().scene().destroy(o);
+        placed_.clear();
+    }
+
+    void drawCourse() {
+        clearCourse();
+        Scene& scene = engine().scene();
+        Random& random = engine().random();
+        for (int k = 0; k < kRows; ++k) {
+            const float row = static_cast<float>(k) * kPitch;
+            placed_.emplace_back(&scene.instantiate(*roketler[random.range(0, 5)], {kLeftX, kFirstY + row}));
+            SceneObject& right =
+                scene.instantiate(*roketler[random.range(0, 5)], {kRightX, kFirstY + row + kPitch * 0.5f});
+            right.setLocalScale({-oyun::kRocketScale, oyun::kRocketScale, oyun::kRocketScale});
+            placed_.emplace_back(&right);
+        }
+    }
+
+    std::vector<ObjectHandle> placed_;
+    std::vector<SceneObject*> hidden_;
+};
+
+}  // namespace
+
+void buildCourseViewer(Scene& scene, GirisParts& parts) {
+    for (int n = 1; n <= 5; ++n) scene.addTemplate(viewerRocket(n));
+
+    // The world: a night sky over the whole of the bounds, and the climber at its start.
+    SceneObject& world = scene.create("Parkur");
+    SceneObject& sky = scene.create("ParkurArkaplan", &world);
+    sky.setPosition({(kBoundMinX + kBoundMaxX) * 0.5f, (kBoundMinY + kBoundMaxY) * 0.5f, 20.0f});
+    auto& skyImage =
+        sky.add<SpriteRenderer>("backgrounds/gece", kBoundMaxX - kBoundMinX, kBoundMaxY - kBoundMinY);
+    skyImage.sortingOrder = -100;
+    skyImage.tiled = true;
+    skyImage.tileSize = {1.6f, 2.9f};
+    skyImage.lit = false;
+    SceneObject& climber = scene.create("ParkurKarakter", &world);
+    climber.setPosition({kClimberX, kClimberY, 0.0f});
+    climber.setLocalScale({kClimberScale, kClimberScale, kClimberScale});
+    auto& climberImage = climber.add<SpriteRenderer>("characters/K1", kClimberImage, kClimberImage);
+    climberImage.sortingOrder = 10;
+    world.setActive(false);
+
+    SceneObject& cameraObject = scene.create("ParkurKamera");
+    cameraObject.setPosition({kStartX, kStartY, kCameraZ});
+    auto& camera = cameraObject.add<Camera>();
+    camera.orthographicSize = kStartSize;
+    camera.background = {0.05f, 0.05f, 0.1f, 1.0f};
+    auto& gestures = cameraObject.add<Kamera>();
+    gestures.cam = &cameraObject;
+    gestures.useBounds = true;
+    gestures.boundMinX = kBoundMinX;
+    gestures.boundMaxX = kBoundMaxX;
+    gestures.boundMinY = kBoundMinY;
+    gestures.boundMaxY = kBoundMaxY;
+    cameraObject.setActive(false);
+
+    SceneObject& canvas = makeCanvas(scene, "ParkurCanvas", 15);
+    makeLabel(scene, &canvas, "ParkurBaslik", viewerText(true), {0.5f, 1.0f}, {0.0f, -40.0f}, {260.0f, 40.0f},
+              30.0f);
+    makeLabel(scene, &canvas, "ParkurIpucu", viewerText(false), {0.5f, 0.0f}, {0.0f, 36.0f}, {430.0f, 28.0f},
+              17.0f);
+    Button& back = makeButton(scene, &canvas, "ParkurGeriButonu", "", "ui/back", {0.0f, 1.0f},
+                              {46.0f, -38.0f}, {56.0f, 56.0f});
+    canvas.setActive(false);
+
+    auto& viewer = scene.create("ParkurGosterici").add<ParkurGosterici>();
+    viewer.parkur = &world;
+    viewer.parkurKamera = &cameraObject;
+    viewer.parkurCanvas = &canvas;
+    viewer.menuKamerasi = parts.camera->get<Camera>();
+    viewer.karakter = &climberImage;
+    for (int n = 1; n <= 5; ++n)
+        viewer.roketler[n - 1] = scene.findTemplate("ParkurRoketi" + std::to_string(n));
+    bind(back, viewer, "Kapat");
+
+    // On the settings screen, under its panel, when the menu has one; else at the foot of the main panel.
+    SceneObject* settings = scene.find("AyarlarMenu");
+    Button& open = settings ? makeButton(scene, settings, "ParkurButonu", viewerText(true), "ui/button",
+                                         {0.5f, 0.5f}, {0.0f, -262.0f}, {220.0f, 56.0f})
+                            : makeButton(scene, parts.mainPanel, "ParkurButonu", viewerText(true),
+                                         "ui/button", {0.5f, 0.0f}, {0.0f, 150.0f}, {220.0f, 56.0f});
+    bind(open, viewer, "Ac");
+}
+
+}  // namespace roket
