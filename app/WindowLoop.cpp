@@ -13,7 +13,6 @@
 #include "app/Application.h"
 #include "content/Scenes.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "gameflow/YuksekSkor.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -52,9 +51,7 @@ int runHeadlessDemo(const Options& base) {
     resetClassWideValues();
     Application demo(o);
     if (!demo.start()) return 2;
-    demo.runHeadless();
-    std::printf("height reached: %s\n", OyunYoneticisi::formatScore(YuksekSkor::skor).c_str());
-    return 0;
+    return demo.runHeadless();  // the built-in player prints the height it reached
 }
 
 #ifdef ROKET_HAS_WINDOW
@@ -394,6 +391,7 @@ int WindowRun::run() {
         out << "cpu_ms_per_frame " << cpu << "\n";
         out << "renderer " << window_.rendererName() << "\n";
     }
+    for (auto& hook : app_.afterRun) hook(app_);
     engine_.setRenderer(nullptr);
     engine_.setAudio(nullptr);
     return 0;

@@ -13,6 +13,29 @@
 
 namespace roket {
 
+namespace {
+float meanBrightness(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return 0.5f;
+    double sum = 0.0, weight = 0.0;
+    const int step = std::max(1, std::min(rgba->w, rgba->h) / 32);
+    for (int y = 0; y < rgba->h; y += step)
+        for (int x = 0; x < rgba->w; x += step) {
+            const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            const double a = p[3] / 255.0;
+            sum += a * (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+            weight += a;
+        }
+    SDL_FreeSurface(rgba);
+    return weight > 0.0 ? static_cast<float>(sum / weight) : 0.5f;
+}
+}  // namespace
+
+float ImageCache::brightness(const std::string& name) const {
+    auto it = sources_.find(name);
+    return it == sources_.end() ? -1.0f : it->second.brightness;
+}
+
 ImageCache::ImageCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
 
 ImageCache::~ImageCache() { clear(); }
@@ -80,6 +103,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     } else {
         surface = IMG_Load(Assets::path(name, ".png").c_str());
     }
+    if (surface && s.brightness < 0.0f) s.brightness = meanBrightness(surface);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {

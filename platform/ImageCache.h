@@ -31,6 +31,10 @@ public:
     // Drops every texture (the display's pixel density changed); sources stay read.
     void clear();
 
+    // The image's mean brightness (0..1, weighted by coverage), known once it has been drawn; -1
+    // before. Lets a caption pick a colour that reads on whatever face it sits on.
+    float brightness(const std::string& name) const;
+
     std::size_t textureCount() const { return textures_.size(); }
     // The raster size used for a wanted size: rounded up to one of eight steps per octave.
     static int rasterSize(int pixels);
@@ -43,6 +47,7 @@ private:
         bool failed = false;
         bool svg = false;
         std::string bytes;  // the SVG text
+        float brightness = -1.0f;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;

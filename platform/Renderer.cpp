@@ -92,7 +92,7 @@ Color Renderer::lightAt(Vec2 world, bool lit) const {
         const Vec2 d = world - l.position;
         const float q = d.squaredLength() / (l.radius * l.radius);
         if (q >= 1.0f) continue;
-        const float f = (1.0f - q) * (1.0f - q) * l.intensity / kRocketLightTop;
+        const float f = (1.0f - q) * (1.0f - q) * l.intensity / kRocketLightTop * 0.85f;
         c.r += l.color.r * f;
         c.g += l.color.g * f;
         c.b += l.color.b * f;
@@ -216,6 +216,12 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
         const float vEnd = vStart + halfH * 2.0f / repeatH;
         const int cellsX = static_cast<int>(std::ceil(uEnd)), cellsY = static_cast<int>(std::ceil(vEnd));
         if (cellsX * cellsY > 4096) return;  // a degenerate tile size: nothing sensible to draw
+        // The rasteriser softens (or half covers) a picture's outermost texels; sampling just inside keeps
+        // the seams between repetitions from showing as lines.
+        int texW = 1, texH = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+        const float edgeU = 2.0f / std::max(texW, 8), edgeV = 2.0f / std::max(texH, 8);
+        auto inset = [](float t, float edge) { return edge + t * (1.0f - 2.0f * edge); };
         for (int cy = 0; cy < cellsY; ++cy) {
             const float va = std::max(vStart, static_cast<float>(cy));
             const float vb = std::min(vEnd, static_cast<float>(cy + 1));
@@ -229,7 +235,8 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
                 const float y0 = -halfH + (va - vStart) * repeatH;
                 const float y1 = -halfH + (vb - vStart) * repeatH;
                 // Image rows run downward: texture v (up) becomes 1 - v within the cell.
-                addRect(x0, x1, y0, y1, ua - cx, ub - cx, 1.0f - (vb - cy), 1.0f - (va - cy));
+                addRect(x0, x1, y0, y1, inset(ua - cx, edgeU), inset(ub - cx, edgeU),
+                        inset(1.0f - (vb - cy), edgeV), inset(1.0f - (va - cy), edgeV));
             }
         }
     }
@@ -248,7 +255,8 @@ void Renderer::drawGlows(const WorldView& view) {
         SDL_Texture* glow = images_.get("lamp", static_cast<int>(size), static_cast<int>(size));
         if (!glow) glow = discTexture();
         if (!glow) return;
-        const float strength = std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * 0.55f;
+        const float strength =
+            std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
         const Vec2 c = view.toSdl(l.position);
         const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
         SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_ADD);
@@ -401,6 +409,7 @@ bool pressedOn(Engine& engine, const Rect& r) {
 }
 
 bool isWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 Color darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 }  // namespace
 
@@ -446,8 +455,15 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
             fillRounded(r.x + 3.0f * scale, y + 3.0f * scale, r.width - 6.0f * scale, r.height * 0.45f,
                         corner * 0.7f, {1.0f, 1.0f, 1.0f, 0.14f * alpha});
         }
-        drawText(b->caption, std::min(r.height * 0.42f, 30.0f * scale), r.x + 6.0f * scale, y,
-                 r.width - 12.0f * scale, r.height, 1, {1.0f, 1.0f, 1.0f, alpha}, true);
+        // White on a coloured face, dark ink on a light one.
+        const Color faceColour = drawn ? tint : (isWhite(b->color) ? accent : b->color);
+        const float imageBrightness = drawn ? std::max(0.0f, images_.brightness(b->image)) : 1.0f;
+        const bool lightFace = imageBrightness * luminance(faceColour) > 0.72f;
+        const Color ink = lightFace ? Color{0.12f, 0.13f, 0.25f, alpha} : Color{1.0f, 1.0f, 1.0f, alpha};
+        // Captions sit a little above the middle of an image button, clear of its lower lip.
+        const float lip = drawn ? r.height * 0.08f : 0.0f;
+        drawText(b->caption, std::min(r.height * 0.42f, 30.0f * scale), r.x + 6.0f * scale, y - lip,
+                 r.width - 12.0f * scale, r.height, 1, ink, !lightFace);
         return;
     }
     if (auto* t = dynamic_cast<Toggle*>(&element)) {

@@ -1,0 +1,86 @@
+// The interface texts: Turkish by default, English from the settings or the system's language.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Application.h"
+#include "content/Scenes.h"
+#include "content/Texts.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+using namespace roket;
+
+struct LanguageCase {
+    const char* setting;
+    const char* system;
+    Language expected;
+};
+
+class LanguageChoice : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageChoice, TheSettingWinsThenTheSystemThenTurkish) {
+    const LanguageCase c = GetParam();
+    EXPECT_EQ(chooseLanguage(c.setting, c.system), c.expected)
+        << "'" << c.setting << "' '" << c.system << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageChoice,
+    ::testing::Values(LanguageCase{"", "", Language::Turkish}, LanguageCase{"", "tr", Language::Turkish},
+                      LanguageCase{"", "tr_TR", Language::Turkish}, LanguageCase{"", "en", Language::English},
+                      LanguageCase{"", "en_GB", Language::English}, LanguageCase{"", "de", Language::English},
+                      LanguageCase{"", "x", Language::Turkish},
+                      LanguageCase{"tr", "en_US", Language::Turkish},
+                      LanguageCase{"en", "tr", Language::English}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(TextTable, EveryTextIsThereInBothLanguages) {
+    std::set<std::string> turkish, english;
+    for (int i = 0; i < static_cast<int>(Text::Count); ++i) {
+        const Text t = static_cast<Text>(i);
+        EXPECT_FALSE(text(t, Language::Turkish).empty()) << i;
+        EXPECT_FALSE(text(t, Language::English).empty()) << i;
+        turkish.insert(text(t, Language::Turkish));
+        english.insert(text(t, Language::English));
+    }
+    EXPECT_EQ(turkish.size(), static_cast<std::size_t>(Text::Count));
+    EXPECT_EQ(english.size(), static_cast<std::size_t>(Text::Count));
+    EXPECT_EQ(text(Text::Paused, Language::Turkish), "DURAKLATILDI");
+    EXPECT_EQ(text(Text::GameOver, Language::Turkish), "OYUN BİTTİ");
+    EXPECT_EQ(text(Text::GameOver, Language::English), "GAME OVER");
+}
+
+namespace {
+std::string labelOf(Application& app, const char* name) {
+    SceneObject* o = app.engine().scene().find(name);
+    if (!o) return "(missing " + std::string(name) + ")";
+    if (auto* l = o->get<TextLabel>()) return l->text;
+    if (auto* b = o->get<Button>()) return b->caption;
+    return "(not text)";
+}
+
+std::string gameSceneText(const std::string& language, const char* name) {
+    resetClassWideValues();
+    Options o;
+    o.headless = true;
+    o.store = "memory";
+    o.scene = "Oyun";
+    o.language = language;
+    Application app(o);
+    EXPECT_TRUE(app.start());
+    const std::string t = labelOf(app, name);
+    setLanguage(Language::Turkish);
+    return t;
+}
+}  // namespace
+
+TEST(TextTable, TheGameSceneSpeaksTheChosenLanguage) {
+    EXPECT_EQ(gameSceneText("", "DurdurmaBaslik"), "DURAKLATILDI");
+    EXPECT_EQ(gameSceneText("", "DevamButonu"), "DEVAM");
+    EXPECT_EQ(gameSceneText("en", "DurdurmaBaslik"), "PAUSED");
+    EXPECT_EQ(gameSceneText("en", "KaybettinYenidenButonu"), "RESTART");
+    EXPECT_EQ(gameSceneText("en", "skorBaslik"), "SCORE");
+}

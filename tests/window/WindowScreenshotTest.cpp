@@ -1,0 +1,174 @@
+// The game in a real window under Xvfb: the built-in player climbs for a few seconds, the run is
+// paused and then lost, and the frames drawn at those moments are saved and compared.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "platform/ScreenSpace.h"
+#include "platform/Ui.h"
+#include "tests/support/GameRun.h"
+
+extern char** environ;
+
+using namespace roket;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string all = path;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t end = std::min(all.find(':', start), all.size());
+        std::error_code ec;
+        if (fs::exists(fs::path(all.substr(start, end - start)) / program, ec)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a program with arguments (no shell) and extra environment; returns its exit status.
+int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Picture {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
+    int width() const { return surface->w; }
+    int height() const { return surface->h; }
+    const Uint8* pixel(int x, int y) const {
+        return static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    }
+};
+
+Picture load(const fs::path& p) {
+    Picture pic;
+    if (SDL_Surface* raw = IMG_Load(p.c_str())) {
+        pic.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(raw);
+    }
+    return pic;
+}
+
+// Mean absolute difference per channel (0..255) over a rectangle in SDL pixels.
+double difference(const Picture& a, const Picture& b, Rect r) {
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(a.width(), static_cast<int>(r.x + r.width));
+    const int y1 = std::min(a.height(), static_cast<int>(r.y + r.height));
+    double sum = 0.0;
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Uint8* p = a.pixel(x, y);
+            const Uint8* q = b.pixel(x, y);
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
+            n += 3;
+        }
+    return n ? sum / n : 0.0;
+}
+
+// Standard deviation of brightness: a blank or single-colour frame is near 0.
+double spread(const Picture& a) {
+    double sum = 0.0, squares = 0.0;
+    long n = 0;
+    for (int y = 0; y < a.height(); y += 3)
+        for (int x = 0; x < a.width(); x += 3) {
+            const Uint8* p = a.pixel(x, y);
+            const double v = (p[0] + p[1] + p[2]) / 3.0;
+            sum += v;
+            squares += v * v;
+            ++n;
+        }
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+}  // namespace
+
+TEST(WindowUnderXvfb, TheGameScenePauseAndGameOverScreensAreDrawnAndDifferWhereTheyMust) {
+    if (!onPath("xvfb-run") || !onPath("Xvfb")) GTEST_SKIP() << "no Xvfb on this machine";
+    char pattern[] = "/tmp/roket-window-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    auto play = [&](const std::string& name, const std::string& scenarioText, const std::string& shots,
+                    bool bot) {
+        std::ofstream(dir / (name + ".txt")) << scenarioText;
+        std::vector<std::string> args = {"xvfb-run",   "-a",
+                                         "-s",         "-screen 0 1280x1024x24",
+                                         ROKET_BINARY, "--window",
+                                         "--scene",    "Oyun",
+                                         "--store",    "memory",
+                                         "--seed",     "3",
+                                         "--scenario", (dir / (name + ".txt")).string()};
+        if (bot) args.push_back("--bot");
+        return runProgram(args, {"ROKET_SCREENSHOT_DIR=" + dir.string(), "ROKET_SCREENSHOTS=" + shots});
+    };
+    // The built-in player climbs, then the run is paused and resumed.
+    ASSERT_EQ(play("climb",
+                   "300 call OyunYoneticisi.OyunDurdurma\n"
+                   "320 call OyunYoneticisi.OyunDevam\n"
+                   "340 quit\n",
+                   "12:early,240:later,300:paused", true),
+              0);
+    // A run that is lost (the player would stop at the game-over screen before it is drawn).
+    ASSERT_EQ(play("lose",
+                   "100 call OyunYoneticisi.OyunBitti\n"
+                   "110 quit\n",
+                   "100:over", false),
+              0);
+
+    const Picture early = load(dir / "early.png");
+    const Picture later = load(dir / "later.png");
+    const Picture paused = load(dir / "paused.png");
+    const Picture over = load(dir / "over.png");
+    for (const Picture* p : {&early, &later, &paused, &over}) {
+        ASSERT_TRUE(p->surface) << "a screenshot is missing in " << dir;
+        ASSERT_EQ(p->width(), early.width());
+        ASSERT_EQ(p->height(), early.height());
+        EXPECT_GT(spread(*p), 20.0) << "a frame is (nearly) blank";
+    }
+
+    // Where the screens' parts are, from the scene as built, at the screenshots' size.
+    const Vec2 screen{static_cast<float>(early.width()), static_cast<float>(early.height())};
+    roket::testing::GameRun layout;
+    auto rectOf = [&](const char* name) {
+        return toSdlRect(layout.object(name)->get<UiElement>()->screenRect(screen), screen);
+    };
+    const Rect score = rectOf("skorText");
+    const Rect pausePanel = rectOf("DurdurmaPanel");
+    const Rect overTitle = rectOf("KaybettinBaslik");
+    const Rect arrows = rectOf("SolButonu");
+
+    EXPECT_GT(difference(early, later, score), 2.0) << "the score did not change as the climber rose";
+    EXPECT_GT(difference(later, paused, pausePanel), 15.0) << "no pause panel";
+    EXPECT_GT(difference(later, paused, arrows), 10.0) << "the direction buttons stayed up while paused";
+    EXPECT_GT(difference(paused, over, overTitle), 8.0) << "the game-over screen looks like the pause screen";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
