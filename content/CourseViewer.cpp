@@ -41,10 +41,10 @@ constexpr float kBoundMaxX = 1.6f;
 constexpr float kBoundMinY = kFirstY - 1.8f;
 constexpr float kBoundMaxY = kFirstY + (static_cast<float>(kRows - 1) + 0.5f) * kPitch + 1.8f;
 
-// Where the view opens: the start of the course, as the game's camera first shows it.
+// Where the view opens: the start of the course, a little wider than the game shows it.
 constexpr float kStartX = 0.2f;
-constexpr float kStartY = 16.2f;
-constexpr float kStartSize = 1.45f;
+constexpr float kStartY = 16.6f;
+constexpr float kStartSize = 2.2f;
 constexpr float kCameraZ = -10.0f;
 
 // The climber at its start, for a sense of scale.

@@ -42,10 +42,10 @@ private:
     Script* target_;
 };
 
-constexpr float kBackAlpha = 0.88f;
+constexpr float kBackAlpha = 0.93f;
 constexpr float kOpen = 0.35f;  // seconds
 constexpr float kClose = 0.3f;
-constexpr float kLogoY = 190.0f;  // the logo's place above the message
+constexpr float kLogoY = -150.0f;  // from the top: where the menu has its own logo
 constexpr float kCardY = -20.0f;
 
 Animator& layerAnimator(SceneObject& layer, Network& gate) {
@@ -106,18 +106,21 @@ Network& buildConnectivityOverlay(Scene& scene) {
 
     // The front fade: the message card, sliding up as it fades in.
     UiImage& front = makePanel(scene, &root, "onFade", {0.5f, 0.5f}, {0.0f, kCardY}, {360.0f, 230.0f},
-                               {1.0f, 1.0f, 1.0f, 0.0f}, "ui/panel");
+                               {0.14f, 0.18f, 0.42f, 0.0f}, "ui/panel");
     front.order = 1;
     front.blocksPointer = false;
     UiImage& icon = makePanel(scene, &front.object(), "onFadeIkon", {0.5f, 1.0f}, {0.0f, -62.0f},
                               {84.0f, 84.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, "ui/wifi_off");
     icon.blocksPointer = false;
+    icon.order = 2;
     TextLabel& title = makeLabel(scene, &front.object(), "onFadeBaslik", text(Text::NoInternet), {0.5f, 0.0f},
                                  {0.0f, 78.0f}, {340.0f, 36.0f}, 23.0f);
     title.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    title.order = 2;
     TextLabel& hint = makeLabel(scene, &front.object(), "onFadeAciklama", text(Text::CheckConnection),
                                 {0.5f, 0.0f}, {0.0f, 40.0f}, {340.0f, 28.0f}, 18.0f);
     hint.color = {0.78f, 0.84f, 0.95f, 0.0f};
+    hint.order = 2;
     Animator& frontAnimator = layerAnimator(front.object(), gate);
     frontAnimator.declare("AcilP");
     frontAnimator.declare("KapanP");
@@ -148,9 +151,9 @@ Network& buildConnectivityOverlay(Scene& scene) {
         {"AcilP", "AcilP", 0.5f, false, kOpen, false, card(0.0f, 1.0f, kOpen), {{kOpen, "OnFadeAcildi"}}});
 
     // The logo drops in over the card, then bobs while the game waits for the network.
-    UiImage& logo = makePanel(scene, &root, "logo", {0.5f, 0.5f}, {0.0f, kLogoY}, {300.0f, 120.0f},
+    UiImage& logo = makePanel(scene, &root, "logo", {0.5f, 1.0f}, {0.0f, kLogoY}, {320.0f, 130.0f},
                               {1.0f, 1.0f, 1.0f, 0.0f}, "logo");
-    logo.order = 2;
+    logo.order = 3;
     logo.blocksPointer = false;
     Animator& logoAnimator = layerAnimator(logo.object(), gate);
     logoAnimator.declare("AcilLogo");

@@ -123,10 +123,9 @@ void AdService::reportOpened(const std::shared_ptr<Advert>& ad) {
 }
 
 void AdService::reportShowFailed(const std::shared_ptr<Advert>& ad, std::string why) {
-    deliver(ad, [this, why = std::move(why)](Advert& a) {
-        record(a, "show-failed", why);
-        a.failedToShow.raise(a, AdError{why});
-    });
+    // Recorded at once, next to the show it answers; the game hears it in a later frame.
+    record(*ad, "show-failed", why);
+    deliver(ad, [why = std::move(why)](Advert& a) { a.failedToShow.raise(a, AdError{why}); });
 }
 
 void AdService::reportReward(const std::shared_ptr<Advert>& ad, AdReward reward) {

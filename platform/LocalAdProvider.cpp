@@ -186,6 +186,7 @@ void LocalAdProvider::buildAdvert() {
     auto& card =
         element<UiImage>(scene, &canvas, "ReklamKart", {0.5f, 0.5f}, {0.0f, 40.0f}, {380.0f, 520.0f});
     card.image = "ui/panel";
+    card.color = {0.2f, 0.28f, 0.62f, 1.0f};
     card.order = 1;
     SceneObject* cardObject = &card.object();
     auto& logo =

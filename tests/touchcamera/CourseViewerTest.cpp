@@ -156,7 +156,7 @@ TEST_F(CourseViewer, BackPutsTheMenuAsItWasAndEveryOpeningDrawsAnew) {
         different = different || first[i].templateName != second[i].templateName;
     EXPECT_TRUE(different);
     // The view opens at the start of the course again.
-    EXPECT_FLOAT_EQ(viewerCamera()->position().y, 16.2f);
+    EXPECT_FLOAT_EQ(viewerCamera()->position().y, 16.6f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -124,6 +125,9 @@ struct TapCase {
     float distance;
     bool tap;
 };
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << nameOf(c.pointer) << " held " << c.seconds << " s, moved " << c.distance << " px";
+}
 
 class TapLimits : public TouchCamera, public ::testing::WithParamInterface<TapCase> {};
 
@@ -203,6 +207,9 @@ struct InterfaceCase {
     bool ignoreUI;
     std::size_t starts, swipes, taps, ends;
 };
+void PrintTo(const InterfaceCase& c, std::ostream* os) {
+    *os << nameOf(c.pointer) << (c.ignoreUI ? " ignoring" : " heeding") << " the interface";
+}
 
 class PressOverInterface : public TouchCamera, public ::testing::WithParamInterface<InterfaceCase> {};
 
@@ -353,6 +360,7 @@ struct BoundsCase {
     Vec2 screen;
     float size;
 };
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.screen.x << " x " << c.screen.y; }
 
 class Bounds : public TouchCamera, public ::testing::WithParamInterface<BoundsCase> {};
 

@@ -1,0 +1,145 @@
+// The interstitial between runs, on the real game scene: requested at the fourth game over and
+// only then, shown the moment it has loaded, by a handler registered after the load was asked for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Scenario.h"
+#include "platform/LocalAdProvider.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
+#include "services/GoogleAdsOlumArasi.h"
+#include "tests/support/GameRun.h"
+
+using namespace roket;
+using roket::testing::GameRun;
+
+namespace {
+
+std::vector<std::string> adLog(GameRun& run) {
+    std::vector<std::string> lines;
+    const Json dump = run.dump();
+    for (const auto& line : dump["ads"])
+        lines.push_back(line["event"].get<std::string>() + " " +
+                        std::to_string(line["ad"].get<std::uint64_t>()));
+    return lines;
+}
+
+bool onScreen(GameRun& run) { return run.scene().find(LocalAdProvider::kCanvasName) != nullptr; }
+
+void gameOver(GameRun& run) {
+    run.store().setInt("oyunBitti", 1);
+    run.frames(1);
+}
+
+void restart(GameRun& run) {
+    run.command("call OyunYoneticisi.YenidenBaslat");
+    run.frames(3);
+}
+
+TEST(Interstitial, TheFourthGameOverAndOnlyItBringsAnInterstitialShownOnceItHasLoaded) {
+    setenv("ROKET_AD_UNIT_INTERSTITIAL", "ca-app-pub-test/between", 1);
+    GameRun run;
+    unsetenv("ROKET_AD_UNIT_INTERSTITIAL");
+    run.frames(2);
+    for (int n = 1; n <= 3; ++n) {
+        gameOver(run);
+        EXPECT_TRUE(adLog(run).empty()) << "game over " << n;
+        restart(run);
+    }
+    gameOver(run);
+    EXPECT_EQ(adLog(run), (std::vector<std::string>{"request 1"}));
+    EXPECT_EQ(run.dump()["ads"][0]["unit"], "ca-app-pub-test/between");
+    EXPECT_EQ(run.dump()["ads"][0]["format"], "interstitial");
+    EXPECT_EQ(run.store().getInt("ReklamIcinOyunBitti"), 0);
+    run.frames(30);
+    EXPECT_FALSE(onScreen(run));  // headless loads wait for the scenario
+
+    run.command("ad-load-ok");
+    run.frames(1);
+    EXPECT_TRUE(onScreen(run));
+    EXPECT_EQ(adLog(run), (std::vector<std::string>{"request 1", "load 1", "show 1"}));
+    run.command("ad-close");
+    run.frames(1);
+    EXPECT_FALSE(onScreen(run));
+    EXPECT_EQ(run.dump()["classWide"]["GoogleAdsOlumArasi.olumArasi"], "interstitial 1");
+
+    restart(run);
+    gameOver(run);  // the fifth
+    run.frames(10);
+    EXPECT_EQ(adLog(run).size(), 4u);
+}
+
+TEST(Interstitial, ARequestWhileAnEarlierOneLoadsReplacesItAndTheEarlierLoadShowsTheNewerAdvert) {
+    GameRun run;
+    run.frames(2);
+    run.command("call GoogleAdsOlumArasi.RequestInterstitial");
+    run.frames(1);
+    run.command("call GoogleAdsOlumArasi.RequestInterstitial");
+    run.frames(1);
+    ASSERT_TRUE(GoogleAdsOlumArasi::olumArasi);
+    EXPECT_EQ(GoogleAdsOlumArasi::olumArasi->id(), 2u);
+    run.command("ad-load-ok");
+    run.frames(1);
+    // The first advert's loaded event shows the advert in the field, the second, not yet loaded;
+    // the second's own event shows it. The first is never shown.
+    EXPECT_EQ(adLog(run), (std::vector<std::string>{"request 1", "request 2", "load 1", "show 2",
+                                                    "show-failed 2", "load 2", "show 2"}));
+    ASSERT_TRUE(onScreen(run));
+    EXPECT_EQ(run.app().localAds().onScreen()->ad, 2u);
+}
+
+TEST(Interstitial, AFailedLoadLeavesTheFieldHoldingAnAdvertThatIsNeverShown) {
+    GameRun run;
+    run.frames(2);
+    run.command("call GoogleAdsOlumArasi.RequestInterstitial");
+    run.frames(1);
+    run.command("ad-load-fail");
+    run.frames(60);
+    ASSERT_TRUE(GoogleAdsOlumArasi::olumArasi);
+    EXPECT_EQ(GoogleAdsOlumArasi::olumArasi->state(), Advert::State::LoadFailed);
+    EXPECT_FALSE(onScreen(run));
+    EXPECT_EQ(adLog(run), (std::vector<std::string>{"request 1", "load-failed 1"}));
+}
+
+TEST(Interstitial, TheAdvertOutlivesTheSceneThatAskedForIt) {
+    GameRun run;
+    run.frames(2);
+    run.command("call GoogleAdsOlumArasi.RequestInterstitial");
+    restart(run);  // a new game scene before the load completes
+    run.command("ad-load-ok");
+    run.frames(1);
+    EXPECT_TRUE(onScreen(run));
+}
+
+TEST(Interstitial, TheInstanceInTheSceneStartsTheAdvertisingService) {
+    GameRun run;
+    EXPECT_FALSE(run.app().localAds().initialized());
+    run.frames(2);
+    EXPECT_TRUE(run.app().localAds().initialized());
+    EXPECT_NE(run.object("GoogleAdsOlumArasi"), nullptr);
+}
+
+TEST(ServiceScenarioCommands, RefuseBadArgumentsBeforeTheRun) {
+    Scenario s;
+    for (const char* line : {"0 reachability maybe\n", "0 reachability\n", "0 ad-finish now\n",
+                             "0 ad-load-ok 1\n", "0 ad-close x\n", "0 ad-load-fail x\n"})
+        EXPECT_TRUE(Scenario::parse(line, "t", s)) << line;
+    for (const char* line : {"0 reachability none\n", "0 reachability carrier\n", "0 reachability lan\n",
+                             "0 reachability auto\n", "0 ad-finish\n", "0 ad-load-ok\n"})
+        EXPECT_FALSE(Scenario::parse(line, "t", s)) << line;
+}
+
+TEST(ServiceScenarioCommands, ReachabilityReadsBackInTheDump) {
+    GameRun run({.scene = "Giris"});
+    run.frames(1);
+    EXPECT_EQ(run.dump()["reachability"], "lan");
+    run.command("reachability carrier");
+    EXPECT_EQ(run.dump()["reachability"], "carrier");
+    run.command("reachability none");
+    EXPECT_EQ(run.dump()["reachability"], "none");
+}
+
+}  // namespace
