@@ -1,0 +1,246 @@
+// The services as they are drawn: the real program in a window under Xvfb with the connectivity
+// overlay up (menu and game scene) and the house advert on screen, and the double-coins offer on
+// the game-over screen drawn by the renderer into a picture of its own. The pictures are kept in
+// the build folder (tests/services/screenshots) for a look.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "climber/FizikAlgoritma3.h"
+#include "platform/LocalAdProvider.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ScreenSpace.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "tests/support/GameRun.h"
+
+extern char** environ;
+
+using namespace roket;
+using roket::testing::GameRun;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Vec2 kScreen{450.0f, 800.0f};  // the window's default size in pixels
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    const std::string all = path;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t end = std::min(all.find(':', start), all.size());
+        std::error_code ec;
+        if (fs::exists(fs::path(all.substr(start, end - start)) / program, ec)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a program (no shell) with extra environment; its exit status, or -1.
+int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Picture {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
+    explicit operator bool() const { return surface != nullptr; }
+    int width() const { return surface->w; }
+    int height() const { return surface->h; }
+    const Uint8* pixel(int x, int y) const {
+        return static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    }
+};
+
+Picture load(const fs::path& p) {
+    Picture pic;
+    if (SDL_Surface* raw = IMG_Load(p.c_str())) {
+        pic.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(raw);
+    }
+    return pic;
+}
+
+// Mean brightness (0..255) over a rectangle in SDL pixels.
+double brightness(const Picture& a, Rect r) {
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(a.width(), static_cast<int>(r.x + r.width));
+    const int y1 = std::min(a.height(), static_cast<int>(r.y + r.height));
+    double sum = 0.0;
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Uint8* p = a.pixel(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+// Mean absolute difference per channel (0..255) over a rectangle in SDL pixels.
+double difference(const Picture& a, const Picture& b, Rect r) {
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(a.width(), static_cast<int>(r.x + r.width));
+    const int y1 = std::min(a.height(), static_cast<int>(r.y + r.height));
+    double sum = 0.0;
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Uint8* p = a.pixel(x, y);
+            const Uint8* q = b.pixel(x, y);
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
+            n += 3;
+        }
+    return n ? sum / n : 0.0;
+}
+
+const Rect kWhole{0.0f, 0.0f, kScreen.x, kScreen.y};
+
+fs::path shotFolder() {
+    const fs::path dir = fs::path(ROKET_SHOT_DIR);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+// Where an element of a scene is drawn, in SDL pixels of the default window.
+Rect rectOf(GameRun& layout, const char* name) {
+    return toSdlRect(layout.object(name)->get<UiElement>()->screenRect(kScreen), kScreen);
+}
+
+struct UnderXvfb : ::testing::Test {
+    fs::path dir = shotFolder();
+    void SetUp() override {
+        if (!onPath("xvfb-run") || !onPath("Xvfb")) GTEST_SKIP() << "no Xvfb on this machine";
+    }
+    // Runs the game in a window with a scenario, saving the frames named in `shots` (FRAME:NAME,...).
+    int play(const std::string& name, const std::vector<std::string>& options, const std::string& scenario,
+             const std::string& shots) {
+        std::ofstream(dir / (name + ".txt")) << scenario;
+        std::vector<std::string> args = {
+            "xvfb-run", "-a",     "-s",         "-screen 0 1280x1024x24",        ROKET_BINARY, "--window",
+            "--store",  "memory", "--scenario", (dir / (name + ".txt")).string()};
+        args.insert(args.end(), options.begin(), options.end());
+        return runProgram(args, {"ROKET_SCREENSHOT_DIR=" + dir.string(), "ROKET_SCREENSHOTS=" + shots});
+    }
+};
+
+TEST_F(UnderXvfb, TheOfflineOverlayCoversTheMenuAndTheGameWithItsMessage) {
+    ASSERT_EQ(play("online", {"--scene", "Giris", "--reachability", "lan"}, "200 quit\n", "190:menu-online"),
+              0);
+    ASSERT_EQ(
+        play("offline", {"--scene", "Giris", "--reachability", "none"}, "200 quit\n", "190:menu-offline"), 0);
+    ASSERT_EQ(
+        play("offline-game", {"--scene", "Oyun", "--reachability", "none"}, "200 quit\n", "190:game-offline"),
+        0);
+    const Picture online = load(dir / "menu-online.png");
+    const Picture offline = load(dir / "menu-offline.png");
+    const Picture game = load(dir / "game-offline.png");
+    ASSERT_TRUE(online && offline && game) << "a screenshot is missing in " << dir;
+    ASSERT_EQ(offline.width(), static_cast<int>(kScreen.x));
+
+    GameRun layout({.scene = "Giris"});
+    const Rect card = rectOf(layout, "onFade");
+    const Rect play = rectOf(layout, "OynaButonu");
+    // The card stands where the menu had its character and play button, and the rest goes dark.
+    EXPECT_GT(difference(online, offline, card), 25.0) << "no message card";
+    EXPECT_LT(brightness(offline, play) + 10.0, brightness(online, play))
+        << "the menu under the overlay is not dimmed";
+    EXPECT_LT(brightness(offline, kWhole), brightness(online, kWhole));
+    // The same card over the game scene.
+    EXPECT_LT(difference(offline, game, card), 20.0) << "the game scene's card differs from the menu's";
+}
+
+TEST_F(UnderXvfb, TheHouseAdvertCoversTheMenuCountsDownAndThenOffersItsCloseButton) {
+    std::ofstream(dir / "ads.toml") << "[ads]\ncountdown = 1.5\n";
+    ASSERT_EQ(play("advert", {"--scene", "Giris", "--settings", (dir / "ads.toml").string()},
+                   "20 press HediyeButonu\n30 ad-load-ok\n250 quit\n",
+                   "10:advert-before,60:advert-counting,240:advert-closable"),
+              0);
+    const Picture before = load(dir / "advert-before.png");
+    const Picture counting = load(dir / "advert-counting.png");
+    const Picture closable = load(dir / "advert-closable.png");
+    ASSERT_TRUE(before && counting && closable) << "a screenshot is missing in " << dir;
+
+    // The advert's own layout, from a run that shows it.
+    GameRun layout({.scene = "Giris"});
+    layout.frames(2);
+    layout.command("press HediyeButonu");
+    layout.frames(2);
+    layout.command("ad-load-ok");
+    layout.frames(2);
+    ASSERT_NE(layout.scene().find(LocalAdProvider::kCanvasName), nullptr);
+    const Rect card = rectOf(layout, "ReklamKart");
+    const Rect close = rectOf(layout, LocalAdProvider::kCloseButtonName);
+
+    EXPECT_GT(difference(before, counting, card), 25.0) << "no advert over the menu";
+    EXPECT_LT(difference(counting, closable, card), 8.0) << "the advert itself changed";
+    EXPECT_GT(difference(counting, closable, close), 25.0) << "no close button after the countdown";
+}
+
+// The renderer draws into a picture of its own: the offer needs a run that has collected coins.
+TEST(DrawnOffer, TheDoubleCoinsOfferSitsOnTheGameOverPanelBetweenItsHeadingAndItsButtons) {
+    GameRun run;
+    run.frames(2);
+    FizikAlgoritma3::oyundaToplananCoinMiktari = 6;
+    run.store().setInt("oyunBitti", 1);
+    run.frames(30);
+    ASSERT_TRUE(run.object("menu")->activeSelf());
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(kScreen.x), static_cast<int>(kScreen.y), 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(software, nullptr);
+    const fs::path path = shotFolder() / "game-over-offer.png";
+    {
+        Renderer renderer(software, run.app().log());
+        run.engine().setScreenSize(kScreen);
+        renderer.render(run.engine(), 0.0f);
+        ASSERT_TRUE(renderer.saveScreenshot(path.string()));
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+
+    const Picture shot = load(path);
+    ASSERT_TRUE(shot);
+    const Rect offer = toSdlRect(run.object("menu")->get<UiElement>()->screenRect(kScreen), kScreen);
+    const Rect heading =
+        toSdlRect(run.object("KaybettinBaslik")->get<UiElement>()->screenRect(kScreen), kScreen);
+    const Rect restart =
+        toSdlRect(run.object("KaybettinYenidenButonu")->get<UiElement>()->screenRect(kScreen), kScreen);
+    // Between the heading and the restart button, overlapping neither.
+    EXPECT_GE(offer.y, heading.y + heading.height);
+    EXPECT_LE(offer.y + offer.height, restart.y);
+    // And drawn: its button is lighter than the panel around it.
+    const Rect button = toSdlRect(run.object("buton")->get<UiElement>()->screenRect(kScreen), kScreen);
+    EXPECT_GT(brightness(shot, button),
+              brightness(shot, {offer.x + 4.0f, offer.y + 4.0f, 20.0f, 10.0f}) + 30.0);
+}
+
+}  // namespace
