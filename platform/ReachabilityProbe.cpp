@@ -7,7 +7,7 @@
 
 #include "Log.h"
 
-#if defined(__linux__) || defined(__APPLE__)
+#if (defined(__linux__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -32,15 +32,6 @@ bool parseHex(const std::string& text, unsigned long& out) {
 
 bool allZeros(const std::string& text) {
     return !text.empty() && text.find_first_not_of('0') == std::string::npos;
-}
-
-bool readWhole(const char* path, std::string& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
 }
 
 }  // namespace
@@ -111,6 +102,19 @@ Reachability ReachabilityProbe::decide(const std::set<std::string>& defaultRoute
     return Reachability::NotReachable;
 }
 
+// In a browser the page's online state answers instead (ReachabilityProbeBrowser.cpp).
+#ifndef __EMSCRIPTEN__
+namespace {
+bool readWhole(const char* path, std::string& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+}  // namespace
+
 void ReachabilityProbe::refresh() {
     looked_ = true;
     std::string ipv4, ipv6;
@@ -156,5 +160,7 @@ void ReachabilityProbe::refresh() {
         log_.info("reachability", std::string("internet reachability: ") + reachabilityName(found));
     value_.set(found);
 }
+
+#endif
 
 }  // namespace roket
