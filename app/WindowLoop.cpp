@@ -96,6 +96,12 @@ double cpuSeconds() {
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
 long long unixNanoseconds() {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
@@ -146,6 +152,7 @@ private:
     void sendAway(bool away, const char* why);
     void pauseGameIfPlaying();
     void refreshSize();
+    void startAudio();
     int touchId(SDL_FingerID finger, bool create);
 
     Application& app_;
@@ -176,6 +183,18 @@ void WindowRun::sendAway(bool away, const char* why) {
     audio_.suspendAll(away);
     log_.info("window", std::string(away ? "sent away (" : "back (") + why + ")");
     if (away) pauseGameIfPlaying();
+}
+
+void WindowRun::startAudio() {
+    if (!audio_.open()) return;
+    engine_.setAudio(&audio_);
+    // Sources that were started before there was a device start sounding now.
+    if (engine_.hasScene())
+        for (SceneObject* o : engine_.scene().objects())
+            if (auto* source = o->get<AudioSource>();
+                source && source->state() == AudioSource::State::Playing)
+                audio_.play(*source, false);
+    if (away_) audio_.suspendAll(true);
 }
 
 void WindowRun::refreshSize() {
@@ -324,28 +343,29 @@ void WindowRun::handle(const SDL_Event& e) {
 }
 
 int WindowRun::run() {
+    const long long opened = unixNanoseconds();
     const std::map<long long, std::string> shots = screenshotPlan(log_);
     const char* shotDir = std::getenv("ROKET_SCREENSHOT_DIR");
     const char* statsFile = std::getenv("ROKET_WINDOW_STATS");
 
-    audio_.open();
-    engine_.setAudio(&audio_);
-    // Sources that started before there was a backend (in "created" hooks) start sounding now.
-    if (engine_.hasScene())
-        for (SceneObject* o : engine_.scene().objects())
-            if (auto* source = o->get<AudioSource>();
-                source && source->state() == AudioSource::State::Playing)
-                audio_.play(*source, false);
+    if (const std::string folder = userDataFolder(); !folder.empty())
+        renderer_.images().setDiskCache(folder + "art-cache");
     engine_.setPlatform(platformOfThisDevice());
     engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||
                                     engine_.platform() == DevicePlatform::Web);
     refreshSize();
+    // The window shows the scene's colour at once, while the first frame's art is rasterised.
+    renderer_.clearOnly(engine_);
+    SDL_RenderPresent(window_.renderer());
+    const long long splashPresented = unixNanoseconds();
+    long long audioOpened = 0;
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long firstPresent = 0;
     long long presented = 0;
     double cpuAtWarm = 0.0;
+    double mainCpuAtWarm = 0.0;
     long long warmFrames = 0;
     constexpr long long kWarmUp = 30;
 
@@ -371,8 +391,16 @@ int WindowRun::run() {
             renderer_.saveScreenshot(std::string(shotDir) + "/" + it->second + ".png");
         SDL_RenderPresent(window_.renderer());
         ++presented;
-        if (presented == 1) firstPresent = unixNanoseconds();
-        if (presented == kWarmUp) cpuAtWarm = cpuSeconds();
+        if (presented == 1) {
+            firstPresent = unixNanoseconds();
+            // Opening the sound device can take a tenth of a second: not before the game is on screen.
+            startAudio();
+            audioOpened = unixNanoseconds();
+        }
+        if (presented == kWarmUp) {
+            cpuAtWarm = cpuSeconds();
+            mainCpuAtWarm = threadCpuSeconds();
+        }
         if (presented > kWarmUp) ++warmFrames;
 
         // Where presenting does not wait for the display, wait here, so the loop runs at its rate.
@@ -385,10 +413,16 @@ int WindowRun::run() {
 
     if (statsFile) {
         std::ofstream out(statsFile);
-        out << "first_present_unix_ns " << firstPresent << "\n";
+        out << "window_open_unix_ns " << opened << "\n";
+        out << "first_present_unix_ns " << splashPresented << "\n";
+        out << "first_game_frame_unix_ns " << firstPresent << "\n";
+        out << "audio_open_unix_ns " << audioOpened << "\n";
         out << "frames " << presented << "\n";
         const double cpu = warmFrames > 0 ? (cpuSeconds() - cpuAtWarm) * 1000.0 / warmFrames : 0.0;
+        const double mainCpu =
+            warmFrames > 0 ? (threadCpuSeconds() - mainCpuAtWarm) * 1000.0 / warmFrames : 0.0;
         out << "cpu_ms_per_frame " << cpu << "\n";
+        out << "main_thread_cpu_ms_per_frame " << mainCpu << "\n";
         out << "renderer " << window_.rendererName() << "\n";
     }
     for (auto& hook : app_.afterRun) hook(app_);

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -38,7 +41,31 @@ float ImageCache::brightness(const std::string& name) const {
 
 ImageCache::ImageCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
 
-ImageCache::~ImageCache() { clear(); }
+ImageCache::~ImageCache() {
+    clear();
+    for (PendingWrite& w : pendingWrites_) SDL_FreeSurface(w.surface);
+}
+
+void ImageCache::setDiskCache(const std::string& folder) {
+    diskCache_.clear();
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        log_.info("image", "no cache folder " + folder + "; art is rasterised at every start");
+        return;
+    }
+    diskCache_ = folder;
+}
+
+std::string ImageCache::cacheFile(const std::string& name, const Source& s, int w, int h) const {
+    std::string flat = name;
+    for (char& c : flat)
+        if (c == '/') c = '_';
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx", s.contentHash);
+    return diskCache_ + "/" + flat + "-" + hash + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+}
 
 int ImageCache::rasterSize(int pixels) {
     if (pixels <= 16) return 16;
@@ -69,6 +96,7 @@ ImageCache::Source& ImageCache::source(const std::string& name) {
         text << in.rdbuf();
         s.bytes = text.str();
         s.svg = true;
+        s.contentHash = std::hash<std::string>{}(s.bytes);
         if (!in || s.bytes.empty()) {
             s.failed = true;
             reportOnce(name, "cannot read " + svg);
@@ -97,9 +125,20 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     }
     SDL_Surface* surface = nullptr;
     if (s.svg) {
-        SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        const std::string cached = diskCache_.empty() ? std::string() : cacheFile(name, s, w, h);
+        std::error_code ec;
+        if (!cached.empty() && std::filesystem::is_regular_file(cached, ec))
+            surface = IMG_Load(cached.c_str());
+        if (!surface) {
+            SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+            surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            // Written later, one a frame, so the first frames are not held up by PNG encoding.
+            if (surface && !cached.empty()) {
+                surface->refcount++;
+                pendingWrites_.push_back({cached, surface});
+            }
+        }
     } else {
         surface = IMG_Load(Assets::path(name, ".png").c_str());
     }
@@ -118,6 +157,18 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
 
 void ImageCache::endFrame() {
     ++frame_;
+    if (!pendingWrites_.empty() && frame_ > 2) {
+        PendingWrite w = pendingWrites_.back();
+        pendingWrites_.pop_back();
+        // Written aside and renamed, so a half-written file is never read as art.
+        const std::string part = w.path + ".part";
+        std::error_code ec;
+        if (IMG_SavePNG(w.surface, part.c_str()) == 0)
+            std::filesystem::rename(part, w.path, ec);
+        else
+            std::filesystem::remove(part, ec);
+        SDL_FreeSurface(w.surface);
+    }
     if (frame_ % 60 != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {

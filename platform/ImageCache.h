@@ -9,8 +9,10 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace roket {
@@ -26,7 +28,11 @@ public:
 
     // The image drawn about `pixelWidth` x `pixelHeight` large; nullptr when it cannot be had.
     SDL_Texture* get(const std::string& name, int pixelWidth, int pixelHeight);
-    // Releases textures not used in the last `kKeepFrames` frames.
+    // Keeps rasterised art as PNG files in `folder` (created if needed), so the next launch loads
+    // them instead of rasterising again; a file is named after the SVG's content, so changed art is
+    // rasterised anew. Empty: no disk cache.
+    void setDiskCache(const std::string& folder);
+    // Releases textures not used in the last `kKeepFrames` frames; writes one pending cache file.
     void endFrame();
     // Drops every texture (the display's pixel density changed); sources stay read.
     void clear();
@@ -48,12 +54,14 @@ private:
         bool svg = false;
         std::string bytes;  // the SVG text
         float brightness = -1.0f;
+        std::size_t contentHash = 0;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
     };
     Source& source(const std::string& name);
+    std::string cacheFile(const std::string& name, const Source& s, int w, int h) const;
     void reportOnce(const std::string& name, const std::string& why);
 
     SDL_Renderer* renderer_;
@@ -61,6 +69,12 @@ private:
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;
     std::set<std::string> reported_;
+    std::string diskCache_;
+    struct PendingWrite {
+        std::string path;
+        SDL_Surface* surface;
+    };
+    std::vector<PendingWrite> pendingWrites_;
     long long frame_ = 0;
 };
 

@@ -68,11 +68,15 @@ void Renderer::densityChanged() {
     text_.clear();
 }
 
-void Renderer::render(Engine& engine, float blend) {
-    Camera* camera = engine.mainCamera();
+void Renderer::clearOnly(Engine& engine) {
+    Camera* camera = engine.hasScene() ? engine.mainCamera() : nullptr;
     const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(renderer_);
+}
+
+void Renderer::render(Engine& engine, float blend) {
+    clearOnly(engine);
     const Vec2 screen = engine.screenSize();
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
         drawWorld(engine, std::clamp(blend, 0.0f, 1.0f));

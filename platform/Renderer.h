@@ -35,6 +35,8 @@ public:
 
     // Draws the frame into the back buffer; the window presents it.
     void render(Engine& engine, float blend) override;
+    // Only the main camera's background colour: the window's first frame, before any art is ready.
+    void clearOnly(Engine& engine);
     // The frame last drawn, as a PNG file. False (logged) when it cannot be saved.
     bool saveScreenshot(const std::string& path);
     // The display's pixel density changed: art is rasterised anew at the new size.
