@@ -3,6 +3,8 @@
 #include "menus/AnaMenu.h"
 #include "menus/AnaMenuKarakterler.h"
 #include "menus/KarakterSecim.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/SceneObject.h"
 
 namespace roket {
@@ -38,6 +40,16 @@ void MenuPanelleri::SifirlamayiOnayla() {
 }
 
 void MenuPanelleri::SifirlamadanVazgec() { SifirlamaOnayi->setActive(false); }
+
+void MenuPanelleri::perFrame() {
+    if (!engine().input().keyWentDown(Key::Escape)) return;
+    if (SifirlamaOnayi->activeSelf())
+        SifirlamadanVazgec();
+    else if (AyarlarMenu->activeSelf())
+        AyarlardanDon();
+    else if (KarakterMenu->activeSelf())
+        MagazadanDon();
+}
 
 bool MenuPanelleri::invoke(std::string_view name) {
     if (name == "MagazayaGit")

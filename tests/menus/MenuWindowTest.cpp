@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ TEST(MenuWindow, AJourneyThroughTheMenusIntoARunAndBackByItsButtons) {
     const fs::path scenario = dir / "journey.txt";
     std::ofstream(scenario) << kJourney;
 
+    // Under the sanitizers the windowed program exits with the X, D-Bus and GL libraries' own
+    // allocations still held; those are not the game's, so leak checking stays with the in-process
+    // suites.
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::optional<std::string> asan = given ? std::optional<std::string>(given) : std::nullopt;
+    const std::string sanitizer = (asan && !asan->empty() ? *asan + ":" : std::string()) + "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
     ::setenv("ROKET_SCREENSHOT_DIR", dir.c_str(), 1);
     ::setenv("ROKET_SCREENSHOTS",
              "30:menu,70:shop,110:shop-browsed,160:settings,190:confirm,350:game,390:pause,510:back", 1);
@@ -124,6 +132,10 @@ TEST(MenuWindow, AJourneyThroughTheMenusIntoARunAndBackByItsButtons) {
                            dir / "dumps.jsonl");
     ::unsetenv("ROKET_SCREENSHOTS");
     ::unsetenv("ROKET_SCREENSHOT_DIR");
+    if (asan)
+        ::setenv("ASAN_OPTIONS", asan->c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(status, 0);
 
     // The three dumps: the menu, the run, the menu again with the phase and flag settled.

@@ -284,3 +284,28 @@ TEST(SceneFlow, TheWipeDeletesEveryStoredValue) {
     EXPECT_EQ(m.store().getFloat("yuksekSkor"), 0.0f);
     EXPECT_EQ(m.store().getFloat("SonOyundakiSkor"), 0.0f);
 }
+
+TEST(SceneFlow, TheBackKeyClosesTheTopmostPanelOnly) {
+    struct Case {
+        std::vector<std::string> presses;
+        std::vector<std::string> upAfterBack;
+        std::vector<std::string> downAfterBack;
+    };
+    const std::vector<Case> cases = {
+        {{"MagazaButonu"}, {"anaMenu"}, {"KarakterMenu"}},
+        {{"AyarlarButonu"}, {"anaMenu"}, {"AyarlarMenu"}},
+        {{"AyarlarButonu", "VerileriSifirlaButonu"}, {"AyarlarMenu"}, {"SifirlamaOnayi"}},
+        {{}, {"anaMenu"}, {"KarakterMenu", "AyarlarMenu"}},
+    };
+    for (const Case& c : cases) {
+        MenuRun m("0 set-int coinDegeri 900\n");
+        m.frames(1);
+        for (const std::string& p : c.presses) m.press(p);
+        m.command("key escape");
+        m.frames(1);
+        for (const std::string& name : c.upAfterBack) EXPECT_TRUE(m.object(name).activeSelf()) << name;
+        for (const std::string& name : c.downAfterBack) EXPECT_FALSE(m.object(name).activeSelf()) << name;
+        EXPECT_EQ(m.store().getInt("coinDegeri"), 900) << "the back key never confirms the wipe";
+        EXPECT_EQ(m.scene().name(), "Giris");
+    }
+}
