@@ -35,3 +35,20 @@ format:
 
 clean:
 	rm -rf build build-asan
+
+# The browser build (WebAssembly): `make web` builds build-web/site, `make web-serve` plays it at
+# http://localhost:$(PORT)/, `make web-test` plays it in headless Chromium. Emscripten and Chromium
+# come from install-deps with ROKET_WEB=1 (the desktop targets do without them).
+WEB_BUILD ?= build-web
+PORT ?= 8080
+.PHONY: web web-serve web-test
+
+web:
+	@ROKET_WEB=1 bash scripts/install-deps
+	@bash scripts/web-build $(WEB_BUILD)
+
+web-serve: web
+	@node web/serve.js $(WEB_BUILD)/site $(PORT)
+
+web-test: web
+	@bash scripts/web-test $(WEB_BUILD)

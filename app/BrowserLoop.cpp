@@ -18,6 +18,9 @@ struct BrowserRun {
     Application* app = nullptr;
     std::function<bool()> frame;
     long long frames = 0;
+    // Time spent in the game's frames (the page's script and the browser's drawing not counted).
+    double busyMs = 0.0;
+    double worstMs = 0.0;
     std::string dumpText;
     std::string rectText;
 };
@@ -29,7 +32,12 @@ BrowserRun& browserRun() {
 
 void oneFrame(void*) {
     BrowserRun& run = browserRun();
-    if (!run.frame()) {
+    const double started = emscripten_get_now();
+    const bool goOn = run.frame();
+    const double spent = emscripten_get_now() - started;
+    run.busyMs += spent;
+    if (spent > run.worstMs) run.worstMs = spent;
+    if (!goOn) {
         emscripten_cancel_main_loop();
         EM_ASM({
             if (Module["roket"]) Module["roket"]["over"] = true;
@@ -64,6 +72,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_dump() {
     if (!run.app) return "{}";
     run.dumpText = run.app->dump().dump();
     return run.dumpText.c_str();
+}
+
+// "scene timeScale frame": the little a test polls every animation frame, far cheaper than the dump.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_status() {
+    roket::BrowserRun& run = roket::browserRun();
+    if (!run.app || !run.app->engine().hasScene()) return "";
+    roket::Engine& engine = run.app->engine();
+    run.rectText = engine.scene().name() + " " + std::to_string(engine.timeScale()) + " " +
+                   std::to_string(run.app->frameIndex());
+    return run.rectText.c_str();
+}
+
+// "frames busyMs worstMs" since the last call: how long the game's own frames take.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_frame_stats() {
+    roket::BrowserRun& run = roket::browserRun();
+    run.rectText =
+        std::to_string(run.frames) + " " + std::to_string(run.busyMs) + " " + std::to_string(run.worstMs);
+    run.busyMs = 0.0;
+    run.worstMs = 0.0;
+    return run.rectText.c_str();
 }
 
 // Where an interface element of the current scene is, as "x y width height" in drawable pixels

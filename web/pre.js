@@ -1,10 +1,11 @@
 // Runs inside the game's script, before main(). Three things a page must do for the game:
 //
 // 1. Saved data. SDL keeps the per-user folder under /libsdl; here it lives in the browser's
-//    IndexedDB (IDBFS). It is read back before main() runs, and written back after every change:
-//    any write under the folder (the store's commit at the end of a frame) schedules a sync that
-//    runs as soon as the frame's script returns, so the files go over together, in one IndexedDB
-//    transaction, never half-way through a commit.
+//    IndexedDB (IDBFS). It is read back before main() runs, and written back after every change,
+//    as the store asks: a commit that syncs its file (coins, purchases) goes to IndexedDB as soon as
+//    the frame's script returns; other writes (the best score, every frame of a good run) within a
+//    second. Either way the folder's files go over together, in one IndexedDB transaction, never
+//    half-way through a commit.
 // 2. Sound. Browsers keep audio silent until the player touches the page: the first touch, click
 //    or key resumes SDL's audio context.
 // 3. The page itself: no scrolling, zooming or context menu from touches on the game.
@@ -18,7 +19,8 @@ var roketSaves = {
   usable: true,     // false when the browser refused IndexedDB: the game plays without saving
   busy: false,      // a sync is under way
   again: false,     // something changed while it ran
-  scheduled: false,
+  scheduled: false, // a sync right after this frame
+  later: null,      // the timer of a sync within a second
   clock: 0,         // file times: strictly increasing, see touched()
   syncs: 0,
   failures: 0,
@@ -40,15 +42,33 @@ function roketUnderSaveFolder(path) {
 function roketTouched(node) {
   roketSaves.clock = Math.max(roketSaves.clock + 1, Date.now());
   if (node) node.timestamp = roketSaves.clock;
-  roketScheduleSync();
+  roketScheduleSync(false);
 }
 
-function roketScheduleSync() {
-  if (!roketSaves.ready || !roketSaves.usable || roketSaves.scheduled) return;
+var roketLaterMs = 1000;
+
+// `now`: right after the running frame has returned to the browser (the commit is complete by
+// then); otherwise within a second, so a run that beats its best score every frame does not copy
+// the files every frame.
+function roketScheduleSync(now) {
+  if (!roketSaves.ready || !roketSaves.usable) return;
+  if (!now) {
+    if (!roketSaves.scheduled && roketSaves.later === null) {
+      roketSaves.later = setTimeout(function () {
+        roketSaves.later = null;
+        roketSync();
+      }, roketLaterMs);
+    }
+    return;
+  }
+  if (roketSaves.scheduled) return;
   roketSaves.scheduled = true;
-  // After the running frame has returned to the browser: the commit is complete by then.
   Promise.resolve().then(function () {
     roketSaves.scheduled = false;
+    if (roketSaves.later !== null) {
+      clearTimeout(roketSaves.later);
+      roketSaves.later = null;
+    }
     roketSync();
   });
 }
@@ -79,7 +99,7 @@ function roketSync() {
 
 // For tests and for leaving the page: resolves once every change so far is in IndexedDB.
 Module["roket"]["savesSettled"] = function () {
-  if (!roketSaves.busy && !roketSaves.scheduled && !roketSaves.again) return Promise.resolve();
+  if (!roketSaves.busy && !roketSaves.scheduled && roketSaves.later === null && !roketSaves.again) return Promise.resolve();
   return new Promise(function (resolve) { roketSaves.waiting.push(resolve); });
 };
 
@@ -96,7 +116,8 @@ function roketWatchWrites() {
   function byPath(path) {
     if (typeof path !== "string") return path && path.mount ? { path: FS.getPath(path), node: path } : null;
     try {
-      return { path: FS.lookupPath(path).path, node: FS.lookupPath(path).node };
+      var found = FS.lookupPath(path);
+      return { path: found.path, node: found.node };
     } catch (e) {
       return { path: path, node: null };  // gone (unlink, rename's old name): the folder changed all the same
     }
@@ -115,6 +136,16 @@ function roketWatchWrites() {
   wrap("unlink", parentOf);
   wrap("rmdir", parentOf);
   wrap("rename", function (oldPath, newPath) { return byPath(newPath); });
+
+  // fsync() of a file in the folder: the store wants this commit kept whatever happens next.
+  var fileStream = MEMFS.ops_table && MEMFS.ops_table.file && MEMFS.ops_table.file.stream;
+  if (fileStream) {
+    var fsync = fileStream.fsync;
+    fileStream.fsync = function (stream) {
+      if (stream && roketUnderSaveFolder(stream.path)) roketScheduleSync(true);
+      return fsync ? fsync.apply(this, arguments) : 0;
+    };
+  }
 }
 
 Module["preRun"] = Module["preRun"] || [];
@@ -134,9 +165,9 @@ Module["preRun"].push(function () {
   });
 });
 
-// Leaving the page (or the phone locking it): one more sync, in case.
+// Leaving the page (or the phone locking it): what is waiting goes now.
 document.addEventListener("visibilitychange", function () {
-  if (document.visibilityState === "hidden" && roketSaves.ready && roketSaves.usable) roketSync();
+  if (document.visibilityState === "hidden") roketScheduleSync(true);
 });
 
 // Sound starts with the first touch: the events browsers count as the player's permission.
