@@ -82,6 +82,10 @@ void Renderer::render(Engine& engine, float blend) {
         drawWorld(engine, std::clamp(blend, 0.0f, 1.0f));
         drawInterface(engine);
     }
+    if (!pendingScreenshot_.empty()) {
+        saveScreenshot(pendingScreenshot_);
+        pendingScreenshot_.clear();
+    }
     images_.endFrame();
     text_.endFrame();
 }

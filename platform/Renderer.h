@@ -39,6 +39,8 @@ public:
     void clearOnly(Engine& engine);
     // The frame last drawn, as a PNG file. False (logged) when it cannot be saved.
     bool saveScreenshot(const std::string& path);
+    // Saves the next frame drawn as a PNG file, once it is complete (before it is presented).
+    void saveAfterNextDraw(std::string path) { pendingScreenshot_ = std::move(path); }
     // The display's pixel density changed: art is rasterised anew at the new size.
     void densityChanged();
 
@@ -77,6 +79,7 @@ private:
     Color ambient_{1.0f, 1.0f, 1.0f, 1.0f};
     float atmosphere_ = 1.0f;
     std::vector<PointLight> lights_;
+    std::string pendingScreenshot_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -120,7 +120,7 @@ TEST(WindowUnderXvfb, TheGameScenePauseAndGameOverScreensAreDrawnAndDifferWhereT
                     bool bot) {
         std::ofstream(dir / (name + ".txt")) << scenarioText;
         std::vector<std::string> args = {"xvfb-run",   "-a",
-                                         "-s",         "-screen 0 1280x1024x24",
+                                         "-s",         "-screen 0 1280x1024x24 -noreset",
                                          ROKET_BINARY, "--window",
                                          "--scene",    "Oyun",
                                          "--store",    "memory",

@@ -1,0 +1,267 @@
+#include "WindowSession.h"
+
+#ifdef ROKET_HAS_WINDOW
+
+#include <string>
+
+#include "app/Application.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ScreenSpace.h"
+#include "platform/Window.h"
+
+namespace roket {
+
+namespace {
+
+DevicePlatform platformOfThisDevice() {
+    const std::string p = SDL_GetPlatform();
+    if (p == "Android") return DevicePlatform::Android;
+    if (p == "iOS") return DevicePlatform::IOS;
+    if (p == "Emscripten") return DevicePlatform::Web;
+    return DevicePlatform::Desktop;
+}
+
+Key keyFor(SDL_Keycode k, bool& known) {
+    known = true;
+    switch (k) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        default:
+            known = false;
+            return Key::Count;
+    }
+}
+
+}  // namespace
+
+WindowSession::WindowSession(Application& app, Window& window)
+    : app_(app),
+      engine_(app.engine()),
+      log_(app.log()),
+      window_(window),
+      renderer_(window.renderer(), log_),
+      audio_(log_) {}
+
+WindowSession::~WindowSession() { end(); }
+
+void WindowSession::begin() {
+    if (const std::string folder = userDataFolder(); !folder.empty())
+        renderer_.images().setDiskCache(folder + "art-cache");
+    engine_.setPlatform(platformOfThisDevice());
+    engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||
+                                    engine_.platform() == DevicePlatform::Web);
+    refreshSize();
+    // The window shows the scene's colour at once, while the first frame's art is rasterised.
+    renderer_.clearOnly(engine_);
+    SDL_RenderPresent(window_.renderer());
+}
+
+bool WindowSession::drawable() const { return !minimised_ && pixels_.x >= 8.0f && pixels_.y >= 8.0f; }
+
+bool WindowSession::frame(double frameTime) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (!running_) return false;
+    refreshSize();
+    const bool draw = drawable();
+    engine_.setRenderer(draw ? &renderer_ : nullptr);
+    if (!app_.step(frameTime)) return false;
+    if (draw) {
+        SDL_RenderPresent(window_.renderer());
+        ++presented_;
+    }
+    return true;
+}
+
+void WindowSession::end() {
+    engine_.setRenderer(nullptr);
+    if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
+}
+
+void WindowSession::pauseGameIfPlaying() {
+    if (engine_.hasScene() && engine_.scene().name() == "Oyun" && engine_.timeScale() == 1.0f)
+        engine_.callOperation("OyunYoneticisi", "OyunDurdurma");
+}
+
+// Focus lost, minimised, sent to the background: the run pauses as the pause button does and the
+// sound stops. Coming back restores the sound; the player resumes the game from the pause screen.
+void WindowSession::sendAway(bool away, const char* why) {
+    if (away == away_) return;
+    away_ = away;
+    audio_.suspendAll(away);
+    log_.info("window", std::string(away ? "sent away (" : "back (") + why + ")");
+    if (away) pauseGameIfPlaying();
+}
+
+void WindowSession::startAudio() {
+    if (audioStarted_) return;
+    audioStarted_ = true;
+    if (!audio_.open()) return;
+    engine_.setAudio(&audio_);
+    // Sources that were started before there was a device start sounding now.
+    if (engine_.hasScene())
+        for (SceneObject* o : engine_.scene().objects())
+            if (auto* source = o->get<AudioSource>();
+                source && source->state() == AudioSource::State::Playing)
+                audio_.play(*source, false);
+    if (away_) audio_.suspendAll(true);
+}
+
+void WindowSession::refreshSize() {
+    const Vec2 px = window_.pixelSize();
+    const float density = window_.pixelDensity();
+    if (!(px == pixels_)) {
+        if (pixels_.x > 0.0f)
+            log_.info("window", "now " + std::to_string(static_cast<int>(px.x)) + "x" +
+                                    std::to_string(static_cast<int>(px.y)) + " pixels");
+        if (px.x < 8.0f || px.y < 8.0f) log_.info("window", "too small to draw anything; the game goes on");
+        pixels_ = px;
+    }
+    if (density != density_) {
+        log_.info("window",
+                  "pixel density now " + std::to_string(density) + "; art is drawn anew at that density");
+        density_ = density;
+        renderer_.densityChanged();
+    }
+    if (px.x > 0.0f && px.y > 0.0f) engine_.setScreenSize(px);
+}
+
+int WindowSession::touchId(SDL_FingerID finger, bool create) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    if (!create) return 0;
+    const int id = nextTouch_++;
+    fingers_[finger] = id;
+    return id;
+}
+
+void WindowSession::windowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            sendAway(true, "focus lost");
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            sendAway(false, "focus");
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            sendAway(true, "minimised");
+            break;
+        // X11 hides and shows a new window while setting it up: not a reason to pause.
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            refreshSize();
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            engine_.input().setMousePresent(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowSession::handle(const SDL_Event& e) {
+    Input& in = engine_.input();
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            running_ = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            sendAway(true, "background");
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            sendAway(false, "foreground");
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(e.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            log_.info("window", "the renderer lost its textures; drawing them anew");
+            renderer_.densityChanged();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool known = false;
+            const Key k = keyFor(e.key.keysym.sym, known);
+            if (!known) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.repeat) break;
+            in.feedKey(k, down);
+            if (down && k == Key::Escape) pauseGameIfPlaying();
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 p;
+            if (!fingerToScreen(e.tfinger.x, e.tfinger.y, pixels_, p)) break;
+            const int id = touchId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id == 0) break;  // a finger that went down before the window saw it
+            if (e.type == SDL_FINGERDOWN)
+                in.feedTouch(id, p, TouchPhase::Began);
+            else if (e.type == SDL_FINGERMOTION)
+                in.feedTouch(id, p, TouchPhase::Moved);
+            else {
+                in.feedTouch(id, p, TouchPhase::Ended);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 p;
+            if (!pointsToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                window_.pointSize(), pixels_, p))
+                break;
+            in.setMousePresent(true);
+            in.feedMouseButton(e.type == SDL_MOUSEBUTTONDOWN, p);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Vec2 p;
+            if (!pointsToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                window_.pointSize(), pixels_, p))
+                break;
+            in.setMousePresent(true);
+            in.feedMouseMotion(p);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            in.feedMouseWheel(e.wheel.preciseY);
+            break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (!e.adevice.iscapture && audio_.isOpen()) audio_.deviceLost();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace roket
+
+#endif

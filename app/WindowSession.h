@@ -1,0 +1,73 @@
+#pragma once
+// One game session in an open window, driven a frame at a time: the window loop runs it in real
+// time, a test drives it frame by frame and hands it events.
+//
+// It turns SDL's events into the game's input (keys, fingers, the mouse, at the window's edge
+// with the origin moved to the lower-left corner), pauses the run and silences the sound when the
+// app is sent away, follows the window's size and pixel density, and draws and presents frames.
+#include <SDL.h>
+
+#include <map>
+
+#include "platform/Math.h"
+#include "platform/MixerAudio.h"
+#include "platform/Renderer.h"
+
+namespace roket {
+
+class Application;
+class Engine;
+class Log;
+class Window;
+
+class WindowSession {
+public:
+    WindowSession(Application& app, Window& window);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // Size, platform, the art cache, and a first frame of the scene's colour.
+    void begin();
+    // Pending events, one game frame of `frameTime` seconds, and the frame presented. False when
+    // the run is over or the window was closed.
+    bool frame(double frameTime);
+    // One SDL event, as if it had been polled.
+    void handle(const SDL_Event& e);
+    // Opens the sound device (after the first frame is on screen: opening can be slow).
+    void startAudio();
+    // Detaches the renderer and the sound from the engine.
+    void end();
+
+    bool closed() const { return !running_; }
+    bool away() const { return away_; }
+    bool drawable() const;
+    long long presented() const { return presented_; }
+    Renderer& renderer() { return renderer_; }
+    MixerAudio& audio() { return audio_; }
+
+private:
+    void windowEvent(const SDL_WindowEvent& w);
+    void sendAway(bool away, const char* why);
+    void pauseGameIfPlaying();
+    void refreshSize();
+    int touchId(SDL_FingerID finger, bool create);
+
+    Application& app_;
+    Engine& engine_;
+    Log& log_;
+    Window& window_;
+    Renderer renderer_;
+    MixerAudio audio_;
+    bool running_ = true;
+    bool minimised_ = false;
+    bool away_ = false;
+    bool audioStarted_ = false;
+    Vec2 pixels_{};
+    float density_ = 1.0f;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextTouch_ = 1;
+    long long presented_ = 0;
+};
+
+}  // namespace roket

@@ -1,0 +1,220 @@
+// The game in a real window, driven frame by frame with SDL events: being sent away pauses the
+// run and silences it, fingers and the mouse press the interface, and odd windows and stray
+// touches are taken in stride. Needs a display (CTest runs these under Xvfb).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "app/Application.h"
+#include "app/WindowSession.h"
+#include "content/Scenes.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "platform/Window.h"
+
+using namespace roket;
+
+namespace {
+
+struct InAWindow : ::testing::Test {
+    std::unique_ptr<Application> app;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<WindowSession> session;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CTest runs this under Xvfb)";
+        resetClassWideValues();
+        Options o;
+        o.window = true;
+        o.store = "memory";
+        o.scene = "Oyun";
+        o.reachability = "lan";
+        app = std::make_unique<Application>(o);
+        ASSERT_TRUE(app->start());
+        window = std::make_unique<Window>(app->log());
+        ASSERT_TRUE(window->open("Roket", 450, 800)) << window->error();
+        session = std::make_unique<WindowSession>(*app, *window);
+        session->begin();
+        frames(5);
+    }
+    void TearDown() override {
+        session.reset();
+        window.reset();
+        app.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(session->frame(1.0 / 60.0));
+    }
+    Engine& engine() { return app->engine(); }
+    bool paused() {
+        return engine().scene().find("CanvasDurdurma")->activeSelf() && engine().timeScale() == 0.0f;
+    }
+    void send(const SDL_Event& e) { session->handle(e); }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = window->id();
+        send(e);
+    }
+    // Screen pixels (lower-left origin) of an interface element's centre.
+    Vec2 centreOf(const char* name) {
+        return engine().scene().find(name)->get<UiElement>()->screenRect(engine().screenSize()).centre();
+    }
+    void finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = nx;
+        e.tfinger.y = ny;
+        e.tfinger.windowID = window->id();
+        send(e);
+    }
+    void tapWithFinger(Vec2 screen) {
+        const Vec2 size = engine().screenSize();
+        finger(SDL_FINGERDOWN, 7, screen.x / size.x, 1.0f - screen.y / size.y);
+        frames(1);
+        finger(SDL_FINGERUP, 7, screen.x / size.x, 1.0f - screen.y / size.y);
+        frames(1);
+    }
+    void mouseButton(Uint32 type, Vec2 screen) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.windowID = window->id();
+        // Window points with SDL's upper-left origin; no high density under Xvfb.
+        e.button.x = static_cast<int>(screen.x);
+        e.button.y = static_cast<int>(engine().screenSize().y - screen.y);
+        send(e);
+    }
+    void key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.windowID = window->id();
+        send(e);
+    }
+};
+
+}  // namespace
+
+TEST_F(InAWindow, LosingTheFocusPausesTheRunAndSilencesItAndComingBackLeavesItPaused) {
+    ASSERT_FALSE(paused());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(session->away());
+    EXPECT_TRUE(session->audio().suspended());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frames(2);
+    EXPECT_FALSE(session->away());
+    EXPECT_FALSE(session->audio().suspended());
+    EXPECT_TRUE(paused());  // the player resumes from the pause screen
+}
+
+TEST_F(InAWindow, GoingToTheBackgroundPausesTheRun) {
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    send(e);
+    frames(1);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(session->audio().suspended());
+}
+
+TEST_F(InAWindow, AMinimisedWindowDrawsNothingWhileTheGameGoesOn) {
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    const long long presented = session->presented();
+    const long long frame = app->frameIndex();
+    frames(3);
+    EXPECT_FALSE(session->drawable());
+    EXPECT_EQ(session->presented(), presented);
+    EXPECT_EQ(app->frameIndex(), frame + 3);
+    EXPECT_TRUE(paused());
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    frames(1);
+    EXPECT_TRUE(session->drawable());
+    EXPECT_EQ(session->presented(), presented + 1);
+}
+
+TEST_F(InAWindow, EscapePausesAPlayingRunAndDoesNothingMoreOnThePauseScreen) {
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    frames(1);
+    EXPECT_TRUE(paused());
+    key(SDLK_AC_BACK, true);
+    key(SDLK_AC_BACK, false);
+    frames(2);
+    EXPECT_TRUE(paused());
+}
+
+TEST_F(InAWindow, AFingerOnThePauseButtonPausesTheRun) {
+    tapWithFinger(centreOf("DurdurButonu"));
+    EXPECT_TRUE(paused());
+    tapWithFinger(centreOf("DevamButonu"));
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(InAWindow, AMouseClickActsAsATouchOnTheInterface) {
+    mouseButton(SDL_MOUSEBUTTONDOWN, centreOf("DurdurButonu"));
+    frames(1);
+    mouseButton(SDL_MOUSEBUTTONUP, centreOf("DurdurButonu"));
+    frames(1);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(engine().input().mousePresent());
+}
+
+TEST_F(InAWindow, FingersOutsideTheWindowAreHeldAtItsEdgeAndBrokenOnesAreIgnored) {
+    finger(SDL_FINGERDOWN, 3, 1.7f, -0.5f);
+    finger(SDL_FINGERDOWN, 4, std::numeric_limits<float>::quiet_NaN(), 0.5f);
+    finger(SDL_FINGERUP, 99, 0.5f, 0.5f);  // never went down here
+    frames(1);
+    const auto& touches = engine().input().touches();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].position, (Vec2{engine().screenSize().x, engine().screenSize().y}));
+    finger(SDL_FINGERMOTION, 3, -3.0f, 4.0f);
+    frames(1);
+    ASSERT_EQ(engine().input().touches().size(), 1u);
+    EXPECT_EQ(engine().input().touches()[0].position, (Vec2{0.0f, 0.0f}));
+    finger(SDL_FINGERUP, 3, -3.0f, 4.0f);
+    frames(2);
+    EXPECT_TRUE(engine().input().touches().empty());
+}
+
+TEST_F(InAWindow, ArrowKeysReachTheGame) {
+    key(SDLK_RIGHT, true);
+    session->frame(1.0 / 60.0);
+    EXPECT_TRUE(engine().input().keyWentDown(Key::Right));
+    key(SDLK_RIGHT, false);
+    key(SDLK_a, true);  // not a key of the game
+    frames(1);
+    EXPECT_FALSE(engine().input().keyWentDown(Key::Right));
+}
+
+TEST_F(InAWindow, AWindowResizedToASliverAndBackKeepsTheGameGoing) {
+    SDL_SetWindowMinimumSize(window->window(), 1, 1);
+    SDL_SetWindowSize(window->window(), 3, 2);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    frames(5);
+    SDL_SetWindowSize(window->window(), 900, 500);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    frames(5);
+    EXPECT_EQ(engine().screenSize(), window->pixelSize());
+    EXPECT_TRUE(session->drawable());
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(InAWindow, ALostSoundDeviceLeavesTheGameSilentAndRunning) {
+    session->startAudio();
+    session->audio().deviceLost();
+    session->audio().deviceLost();
+    frames(5);
+    EXPECT_FALSE(session->audio().isOpen());
+    EXPECT_FALSE(paused());
+}
