@@ -33,8 +33,11 @@ Vec2 rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-// Where a body's object is drawn relative to where physics put it: between the last two states.
-Vec2 interpolationOffset(const SceneObject& object, float blend) {
+float positiveFraction(float v) { return v - std::floor(v); }
+
+}  // namespace
+
+Vec2 Renderer::interpolationOffset(const SceneObject& object, float blend) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
         const PhysicsBody* body = o->get<PhysicsBody>();
         if (!body || body->type() == PhysicsBody::Type::Static) continue;
@@ -45,10 +48,6 @@ Vec2 interpolationOffset(const SceneObject& object, float blend) {
     }
     return {};
 }
-
-float positiveFraction(float v) { return v - std::floor(v); }
-
-}  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {}
@@ -466,12 +465,14 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
         // White on a coloured face, dark ink on a light one.
         const Color faceColour = drawn ? tint : (isWhite(b->color) ? accent : b->color);
         const float imageBrightness = drawn ? std::max(0.0f, images_.brightness(b->image)) : 1.0f;
-        const bool lightFace = imageBrightness * luminance(faceColour) > 0.72f;
+        const bool lightFace = imageBrightness * luminance(faceColour) > 0.6f;
         const Color ink = lightFace ? Color{0.12f, 0.13f, 0.25f, alpha} : Color{1.0f, 1.0f, 1.0f, alpha};
         // Captions sit a little above the middle of an image button, clear of its lower lip.
         const float lip = drawn ? r.height * 0.08f : 0.0f;
-        drawText(b->caption, std::min(r.height * 0.42f, 30.0f * scale), r.x + 6.0f * scale, y - lip,
-                 r.width - 12.0f * scale, r.height, 1, ink, !lightFace);
+        // Rounded ends leave less room than the box: keep captions clear of them.
+        const float room = r.width * 0.84f;
+        drawText(b->caption, std::min(r.height * 0.42f, 30.0f * scale), r.x + (r.width - room) * 0.5f,
+                 y - lip, room, r.height, 1, ink, !lightFace);
         return;
     }
     if (auto* t = dynamic_cast<Toggle*>(&element)) {

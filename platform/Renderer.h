@@ -22,6 +22,7 @@ struct SDL_Vertex;
 
 namespace roket {
 
+class SceneObject;
 class SpriteRenderer;
 class UiElement;
 struct WorldView;
@@ -51,6 +52,9 @@ public:
     static constexpr float kNight[3] = {0.30f, 0.34f, 0.56f};
     // The ambient colour at an atmosphere intensity (clamped to 0..1).
     static Color ambientFor(float atmosphere);
+    // How far from where physics put it an object is drawn: its (or an ancestor's) moving body is
+    // drawn `blend` of the way from its previous physics state to its current one.
+    static Vec2 interpolationOffset(const SceneObject& object, float blend);
 
 private:
     struct PointLight {
