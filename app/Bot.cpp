@@ -86,14 +86,13 @@ void Bot::step(const World& w, Climber& c, int press) {
         c.vx = -w.runSpeed;
         c.jumpRequested = true;
     }
-    const bool ladder = rayHits(w.ladders, c.x, c.y, w.ray);
-    const bool end = rayHits(w.ends, c.x, c.y, w.ray);
-    if (ladder) {
+    // The rays were cast where the climber stands (by the engine itself for the present state).
+    if (c.onLadder) {
         gravityScale = 0.0f;
         c.vy = w.climbSpeed;
         c.jumpCount = 1;
     }
-    if (end) {
+    if (c.atEnd) {
         gravityScale = 0.0f;
         c.vy = 0.0f;
         if (c.x > w.middle) c.vx = -w.walkSpeed;
@@ -124,8 +123,8 @@ void Bot::step(const World& w, Climber& c, int press) {
             c.vy = 0.0f;
         }
     }
-    c.onLadder = ladder;
-    c.atEnd = end;
+    c.onLadder = rayHits(w.ladders, c.x, c.y, w.ray);
+    c.atEnd = rayHits(w.ends, c.x, c.y, w.ray);
 }
 
 float Bot::meteorClearance(const World& w, const Climber& c, int stepIndex) const {
@@ -152,7 +151,7 @@ Bot::Outcome Bot::simulate(const World& w, Climber c, int startStep, const std::
         if (c.x < w.cameraX - 0.5f + kFrameMargin || c.x > w.cameraX + 0.5f - kFrameMargin || c.y < w.lowest)
             return out;
         const bool otherSide = startedLeft ? c.x > w.middle : c.x < w.middle;
-        if (landedAt < 0 && c.onLadder && otherSide) landedAt = i;
+        if (landedAt < 0 && c.onLadder && otherSide) landedAt = i;  // caught: it climbs from the next step
         if (landedAt >= 0 && i - landedAt >= kSettleSteps) {
             out.lands = true;
             out.steps = i;
@@ -226,8 +225,10 @@ bool Bot::readWorld(Engine& engine, World& w, Climber& c) const {
     const Vec3 p = climber->position();
     const Vec2 v = body->velocity();
     c = Climber{p.x, p.y, v.x, v.y, controller->ziplamaSayaci, controller->ziplayabilmeDurumu, controller->b};
-    c.onLadder = rayHits(w.ladders, c.x, c.y, w.ray);
-    c.atEnd = rayHits(w.ends, c.x, c.y, w.ray);
+    // The controller's own ray casts decide the next step, so ask the physics exactly as it does.
+    const PhysicsWorld& physics = scene.physics();
+    c.onLadder = physics.rayCast({c.x, c.y}, {0.0f, 1.0f}, w.ray, controller->WhatIsLadder);
+    c.atEnd = physics.rayCast({c.x, c.y}, {0.0f, 1.0f}, w.ray, controller->WhatIsLadderBitis);
     return true;
 }
 
@@ -274,6 +275,10 @@ void Bot::playGame(Application& app) {
     World w;
     Climber now{};
     if (!readWorld(engine, w, now)) return;
+    if (const char* d = std::getenv("ROKET_BOT_TRACE"); d && steps >= std::atoll(d))
+        std::fprintf(stderr, "  %lld x %.4f y %.4f vx %.3f vy %.3f zs %d lad %d end %d climb %.3f cam %.3f\n", steps,
+                     now.x, now.y, now.vx, now.vy, now.jumpCount, now.onLadder, now.atEnd, w.climbSpeed,
+                     w.lowest);
     const int dir = now.x < w.middle ? 1 : -1;
     // In the air after a jump a press would only spoil the flight.
     if (!now.onLadder && !now.atEnd && now.jumpCount != 1) return;

@@ -9,21 +9,25 @@
 //   the camera's frame of x -0.3..0.7.
 // - The hull is solid, so a climber that lands on a ladder is stopped against it and stays on
 //   the ladder; meteors fall at x 0..0.4 and pass a climber standing there.
-// - At a ladder's end the climber walks toward the middle at 0.5 a second (0.38 s over the end),
-//   then drops. A jump from anywhere on the end, or in the first 0.4 s of the drop, lands on the
-//   next ladder: the jump adds 2.8 a second upward and free flight falls at 5 a second squared.
-// - The jump must clear the thin ladder-end band in its first physics step (0.056 up), or the
-//   band stops it again: band 0.005 thick, rays 0.015 long, climbing at most 1 a second.
+// - At a ladder's end the climber walks toward the middle at 0.5 a second (0.35 s over the end),
+//   then drops. A jump from anywhere on the end, or in the first 0.3 s of the drop, lands on the
+//   next ladder: the jump adds 3.5 a second upward and free flight falls at 7.85 a second squared
+//   (earth's gravity times the climber's free gravity scale of 0.8), so it rises 0.78 at most and
+//   passes 0.2 below the ladder of the same column above.
+// - The climb quickens by 0.05 a second every minute. The ladder-end band and the rays together
+//   (0.036) must outreach one step of climbing, or the climber slips past the end; and a jump from
+//   the end must clear them in its first step (0.07 up), or the band stops it again. Both hold
+//   for climbing speeds up to about 1.7 a second, 25 minutes into a run.
 
 namespace roket::oyun {
 
 // Physics of the game scene.
-constexpr float kWorldGravity = -6.25f;  // times the climber's free gravity scale 0.8: 5 a second squared
+constexpr float kWorldGravity = -9.81f;
 
 // Climber controller (FizikAlgoritma3).
 constexpr float kRunSpeed = 0.7f;       // speed
-constexpr float kJumpForce = 140.0f;    // ziplamaGucu: over one 0.02 s step on mass 1, 2.8 a second
-constexpr float kRayLength = 0.015f;    // distance
+constexpr float kJumpForce = 175.0f;    // ziplamaGucu: over one 0.02 s step on mass 1, 3.5 a second
+constexpr float kRayLength = 0.025f;    // distance
 constexpr float kClimberMass = 1.0f;
 // The climber's colliders in the character image's units (the image is 2.4 square before the
 // climber's scale of 0.0706): the body that meets the hulls and the trigger for pickups.
@@ -42,8 +46,8 @@ constexpr float kLadderLeft = 0.18f;
 constexpr float kLadderRight = 0.44f;
 constexpr float kLadderBottom = -0.30f;
 constexpr float kLadderTop = 0.35f;
-constexpr float kLadderEndBottom = 0.349f;
-constexpr float kLadderEndTop = 0.351f;
+constexpr float kLadderEndBottom = 0.348f;  // a band 0.011 thick
+constexpr float kLadderEndTop = 0.352f;
 constexpr float kHullLeft = -0.38f;
 constexpr float kHullRight = 0.18f;
 constexpr float kHullBottom = -0.313f;
