@@ -1,0 +1,126 @@
+// The SDL_mixer backend on SDL's silent "dummy" device: music and looped effects start, pause,
+// resume and stop as their sources say; sending the app away holds them all; a lost device and a
+// missing clip are quiet.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/Audio.h"
+#include "platform/MixerAudio.h"
+#include "platform/SceneObject.h"
+#include "tests/window/SceneOf.h"
+
+using namespace roket;
+using roket::testing::SceneOf;
+
+namespace {
+
+struct Sounds : ::testing::Test {
+    AudioSource* music = nullptr;
+    AudioSource* climb = nullptr;
+    AudioSource* rocket = nullptr;
+    AudioSource* missing = nullptr;
+    std::unique_ptr<SceneOf> scene;
+    std::unique_ptr<MixerAudio> mixer;
+
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        scene = std::make_unique<SceneOf>([this](Scene& s) {
+            music = &s.create("oyunMuzigi").add<AudioSource>("sounds/music", true, true);
+            climb = &s.create("tirmanmaSesi").add<AudioSource>("sounds/climb", true, false);
+            rocket = &s.create("roketSesi").add<AudioSource>("sounds/rocket", true, false);
+            missing = &s.create("yok").add<AudioSource>("sounds/no_such_sound", true, false);
+        });
+        mixer = std::make_unique<MixerAudio>(scene->log);
+        ASSERT_TRUE(mixer->open());
+        scene->engine.setAudio(mixer.get());
+    }
+    void TearDown() override {
+        if (scene) scene->engine.setAudio(nullptr);
+        scene.reset();
+        mixer.reset();
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    static bool sounding(const AudioSource& s) {
+        return s.channel >= 0 && Mix_Playing(s.channel) && !Mix_Paused(s.channel);
+    }
+};
+
+}  // namespace
+
+TEST_F(Sounds, MusicAndEffectsPlayPauseResumeAndStop) {
+    music->play();
+    climb->play();
+    rocket->play();
+    EXPECT_TRUE(Mix_PlayingMusic() && !Mix_PausedMusic());
+    EXPECT_TRUE(sounding(*climb));
+    EXPECT_TRUE(sounding(*rocket));
+    EXPECT_NE(climb->channel, rocket->channel);
+
+    climb->pause();
+    music->pause();
+    EXPECT_FALSE(sounding(*climb));
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(sounding(*rocket));
+
+    climb->play();  // resumes on its own channel
+    music->play();
+    EXPECT_TRUE(sounding(*climb));
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    rocket->stop();
+    EXPECT_EQ(rocket->channel, -1);
+    EXPECT_TRUE(sounding(*climb));
+}
+
+TEST_F(Sounds, PlayingAgainRestartsOnTheSameChannelWithoutTakingAnother) {
+    climb->play();
+    const int channel = climb->channel;
+    for (int i = 0; i < 40; ++i) climb->play();
+    EXPECT_EQ(climb->channel, channel);
+    rocket->play();
+    EXPECT_NE(rocket->channel, channel);
+}
+
+TEST_F(Sounds, SendingTheAppAwayHoldsEverythingAndBringsBackOnlyWhatWasPlaying) {
+    music->play();
+    climb->play();
+    rocket->play();
+    rocket->pause();  // the game had paused this one
+    mixer->suspendAll(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_FALSE(sounding(*climb));
+    climb->play();  // the game plays while away: held until the app is back
+    EXPECT_FALSE(sounding(*climb));
+    mixer->suspendAll(false);
+    EXPECT_TRUE(Mix_PlayingMusic() && !Mix_PausedMusic());
+    EXPECT_TRUE(sounding(*climb));
+    EXPECT_FALSE(sounding(*rocket));
+}
+
+TEST_F(Sounds, AMissingClipPlaysAsSilenceAndIsReportedOnce) {
+    int warnings = 0;
+    scene->log.setSink([&](LogLevel, std::string_view line) {
+        if (line.find("no_such_sound") != std::string_view::npos) ++warnings;
+    });
+    for (int i = 0; i < 5; ++i) missing->play();
+    EXPECT_EQ(missing->state(), AudioSource::State::Playing);  // the game sees what it asked for
+    EXPECT_EQ(missing->channel, -1);
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Sounds, ALostDeviceLeavesEverySourceQuietAndHarmless) {
+    music->play();
+    climb->play();
+    mixer->deviceLost();
+    EXPECT_FALSE(mixer->isOpen());
+    music->pause();
+    climb->play();
+    rocket->stop();
+    mixer->suspendAll(true);
+    mixer->suspendAll(false);
+    scene->frames(3);
+    SUCCEED();
+}
