@@ -260,8 +260,7 @@ void Renderer::drawGlows(const WorldView& view) {
     for (const PointLight& l : lights_) {
         const float size = l.radius * 2.0f * view.pixelsPerUnit;
         SDL_Texture* glow = images_.get("lamp", static_cast<int>(size), static_cast<int>(size));
-        if (!glow) glow = discTexture();
-        if (!glow) return;
+        if (!glow) return;  // without the halo art the lamps only light what is near them
         const float strength =
             std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
         const Vec2 c = view.toSdl(l.position);

@@ -2,6 +2,7 @@
 // paused and then lost, and the frames drawn at those moments are saved and compared.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,9 @@ bool onPath(const std::string& program) {
 }
 
 // Runs a program with arguments (no shell) and extra environment; returns its exit status.
-int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// Standard error goes to `errorFile` when one is given.
+int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+               const std::string& errorFile = "") {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -51,8 +55,14 @@ int runProgram(const std::vector<std::string>& args, const std::vector<std::stri
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -169,6 +179,40 @@ TEST(WindowUnderXvfb, TheGameScenePauseAndGameOverScreensAreDrawnAndDifferWhereT
     EXPECT_GT(difference(later, paused, pausePanel), 15.0) << "no pause panel";
     EXPECT_GT(difference(later, paused, arrows), 10.0) << "the direction buttons stayed up while paused";
     EXPECT_GT(difference(paused, over, overTitle), 8.0) << "the game-over screen looks like the pause screen";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(WindowUnderXvfb, MissingAndUnreadableArtIsDrawnAsPlaceholdersAndReportedOnceEach) {
+    if (!onPath("xvfb-run") || !onPath("Xvfb")) GTEST_SKIP() << "no Xvfb on this machine";
+    char pattern[] = "/tmp/roket-noart-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "assets" / "characters");
+    std::ofstream(dir / "assets" / "characters" / "K1.svg") << "this is not a picture";
+    std::ofstream(dir / "quit.txt") << "90 quit\n";
+    const int status =
+        runProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset", ROKET_BINARY, "--window",
+                    "--scene", "Oyun", "--store", "memory", "--scenario", (dir / "quit.txt").string()},
+                   {"ROKET_ASSETS=" + (dir / "assets").string(), "ROKET_SCREENSHOT_DIR=" + dir.string(),
+                    "ROKET_SCREENSHOTS=80:noart"},
+                   (dir / "log.txt").string());
+    ASSERT_EQ(status, 0);
+    std::ifstream in(dir / "log.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("characters/K1: unreadable"), 1u) << log;
+    EXPECT_EQ(count("warning: image: ui/pause:"), 1u) << log;
+    EXPECT_EQ(count("warning: image: backgrounds/"), 1u) << log;
+    const Picture shot = load(dir / "noart.png");
+    ASSERT_TRUE(shot.surface);
+    EXPECT_GT(spread(shot), 5.0) << "placeholders and text should still be drawn";
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
