@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -58,8 +57,8 @@ struct ControllerFields {
 
 template <class Controller>
 ControllerFields fieldsOf(const Controller& c) {
-    return {c.WhatIsLadder, c.WhatIsLadderBitis, c.ortaNokta, c.merdivenTirmanmaHizi, c.speed, c.ziplamaGucu,
-            c.distance,     c.ziplamaSayaci,     c.ziplayabilmeDurumu, c.b};
+    return {c.WhatIsLadder, c.WhatIsLadderBitis, c.ortaNokta,     c.merdivenTirmanmaHizi, c.speed,
+            c.ziplamaGucu,  c.distance,          c.ziplamaSayaci, c.ziplayabilmeDurumu,   c.b};
 }
 
 std::optional<ControllerFields> controllerOf(const SceneObject& climber) {
@@ -139,8 +138,8 @@ float Bot::meteorClearance(const World& w, const Climber& c, int stepIndex) cons
     return least;
 }
 
-Bot::Outcome Bot::simulate(const World& w, Climber c, int startStep, const std::vector<int>& pressesAt, int dir,
-                           int horizon) const {
+Bot::Outcome Bot::simulate(const World& w, Climber c, int startStep, const std::vector<int>& pressesAt,
+                           int dir, int horizon) const {
     Outcome out;
     const bool startedLeft = c.x < w.middle;
     int landedAt = -1;
@@ -198,17 +197,22 @@ bool Bot::readWorld(Engine& engine, World& w, Climber& c) const {
         auto* col = o->get<Collider>();
         if (!col || o == climber) continue;
         const LayerMask bit = layerBit(col->layer());
-        if (bit & controller->WhatIsLadder) w.ladders.push_back(boxOf(*o, *col));
-        else if (bit & controller->WhatIsLadderBitis) w.ends.push_back(boxOf(*o, *col));
-        else if (!col->isTrigger() && !o->get<PhysicsBody>()) w.hulls.push_back(boxOf(*o, *col));
+        if (bit & controller->WhatIsLadder)
+            w.ladders.push_back(boxOf(*o, *col));
+        else if (bit & controller->WhatIsLadderBitis)
+            w.ends.push_back(boxOf(*o, *col));
+        else if (!col->isTrigger() && !o->get<PhysicsBody>())
+            w.hulls.push_back(boxOf(*o, *col));
     }
     const Vec3 s = climber->worldScale();
     for (const auto& comp : climber->components()) {
         auto* col = dynamic_cast<Collider*>(comp.get());
         if (!col) continue;
         const Vec2 half{std::fabs(col->size().x * s.x) * 0.5f, std::fabs(col->size().y * s.y) * 0.5f};
-        if (col->isTrigger()) w.triggerHalf = half;
-        else w.bodyHalf = half;
+        if (col->isTrigger())
+            w.triggerHalf = half;
+        else
+            w.bodyHalf = half;
     }
     w.gravity = scene.physics().gravity();
     w.middle = controller->ortaNokta;
@@ -275,10 +279,6 @@ void Bot::playGame(Application& app) {
     World w;
     Climber now{};
     if (!readWorld(engine, w, now)) return;
-    if (const char* d = std::getenv("ROKET_BOT_TRACE"); d && steps >= std::atoll(d))
-        std::fprintf(stderr, "  %lld x %.4f y %.4f vx %.3f vy %.3f zs %d lad %d end %d climb %.3f cam %.3f\n", steps,
-                     now.x, now.y, now.vx, now.vy, now.jumpCount, now.onLadder, now.atEnd, w.climbSpeed,
-                     w.lowest);
     const int dir = now.x < w.middle ? 1 : -1;
     // In the air after a jump a press would only spoil the flight.
     if (!now.onLadder && !now.atEnd && now.jumpCount != 1) return;
@@ -369,14 +369,6 @@ void Bot::playGame(Application& app) {
     }
     if (chosen->presses.front() != 0) return;
     if (chosen != &tried.front()) ++stats_.dodges;
-    if (std::getenv("ROKET_BOT_DEBUG")) {
-        std::fprintf(stderr, "step %lld x %.3f y %.3f natural %d meteors %zu:", steps, now.x, now.y, natural,
-                     w.meteors.size());
-        for (const Plan& p : tried)
-            std::fprintf(stderr, " [%d%s %d %.3f]", p.presses.front(), p.presses.size() > 1 ? "+" : "",
-                         p.outcome.lands, p.outcome.clearance);
-        std::fprintf(stderr, "\n");
-    }
 
     if (lastPressStep_ == steps) return;
     const Key key = dir > 0 ? Key::Right : Key::Left;

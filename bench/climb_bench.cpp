@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
-constexpr double kFrameTarget = 20.0;  // microseconds
+constexpr double kFrameTarget = 20.0;   // microseconds
 constexpr double kMemoryTarget = 30.0;  // megabytes
 
 double percentile(std::vector<double> v, double p) {
@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
     long long frames = 36000;
     unsigned long long seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoll(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
+        if (std::strcmp(argv[i], "--frames") == 0)
+            frames = std::atoll(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seed") == 0)
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
 
     roket::resetClassWideValues();
@@ -82,15 +84,16 @@ int main(int argc, char** argv) {
 
     std::printf("climb_bench: %lld frames at 1/60 s (%.0f s of play), seed %llu\n", frames,
                 static_cast<double>(frames) * kFrameTime, seed);
-    std::printf("  frame   median %7.2f us  p90 %7.2f us  p99 %7.2f us  max %8.1f us   (target <= %.0f us: %s)\n",
-                median, percentile(frameMicros, 0.9), percentile(frameMicros, 0.99), percentile(frameMicros, 1.0),
-                kFrameTarget, median <= kFrameTarget ? "met" : "missed");
+    std::printf(
+        "  frame   median %7.2f us  p90 %7.2f us  p99 %7.2f us  max %8.1f us   (target <= %.0f us: %s)\n",
+        median, percentile(frameMicros, 0.9), percentile(frameMicros, 0.99), percentile(frameMicros, 1.0),
+        kFrameTarget, median <= kFrameTarget ? "met" : "missed");
     std::printf("  player  median %7.2f us  p99 %7.2f us  (outside the frame)\n", percentile(botMicros, 0.5),
                 percentile(botMicros, 0.99));
     std::printf("  wall time %.2f s for the whole run\n", wall);
     std::printf("  peak memory %.1f MB (target <= %.0f MB: %s)\n", peakMB, kMemoryTarget,
                 peakMB <= kMemoryTarget ? "met" : "missed");
-    std::printf("  best height %.2f, game overs %d, presses %lld\n", static_cast<double>(best), bot.runsEnded(),
-                bot.stats().presses);
+    std::printf("  best height %.2f, game overs %d, presses %lld\n", static_cast<double>(best),
+                bot.runsEnded(), bot.stats().presses);
     return 0;
 }

@@ -19,7 +19,7 @@ constexpr float kSerbestYercekimi = 0.8f;
 constexpr float kMerdivenSonuYuruyus = 0.5f;
 
 const char* tirmanmaParametresi(std::int32_t n) {
-    static const char* const names[] = {"K1", "K1", "K2", "K3",  "K4",  "K5",  "K6",  "K7",
+    static const char* const names[] = {"K1", "K1", "K2",  "K3",  "K4",  "K5",  "K6",  "K7",
                                         "K8", "K9", "K10", "K11", "K12", "K13", "K14", "K15"};
     return (n >= 0 && n <= 15) ? names[n] : nullptr;
 }
@@ -135,9 +135,12 @@ void FizikAlgoritma3::triggerContact(SceneObject& other) {
 }
 
 bool FizikAlgoritma3::invoke(std::string_view name) {
-    if (name == "SagaGitme") SagaGitme();
-    else if (name == "SolaGitme") SolaGitme();
-    else return false;
+    if (name == "SagaGitme")
+        SagaGitme();
+    else if (name == "SolaGitme")
+        SolaGitme();
+    else
+        return false;
     return true;
 }
 
@@ -156,12 +159,18 @@ void FizikAlgoritma3::randomRoketSecim() {
 
 const Template* FizikAlgoritma3::roketSablonu(std::int32_t number) const {
     switch (number) {
-        case 1: return R1;
-        case 2: return R2;
-        case 3: return R3;
-        case 4: return R4;
-        case 5: return R5;
-        default: return nullptr;
+        case 1:
+            return R1;
+        case 2:
+            return R2;
+        case 3:
+            return R3;
+        case 4:
+            return R4;
+        case 5:
+            return R5;
+        default:
+            return nullptr;
     }
 }
 
@@ -198,24 +207,26 @@ void FizikAlgoritma3::roketOlusturBPozisyon() {
 
 void FizikAlgoritma3::roketOlusturCPozisyon() {
     const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSoldakiSayac);
-    roketYerlestir(randomRoketOlusturc, soldakiXNoktasi, (soldakiYNoktasi + uzaklikY) + cycle, false, destroyClonec);
+    roketYerlestir(randomRoketOlusturc, soldakiXNoktasi, (soldakiYNoktasi + uzaklikY) + cycle, false,
+                   destroyClonec);
 }
 
 void FizikAlgoritma3::roketOlusturDPozisyon() {
     const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSagdakiSayac);
-    roketYerlestir(randomRoketOlusturd, sagdakiXNoktasi, (sagdakiYNoktasi + uzaklikY) + cycle, true, destroyCloned);
+    roketYerlestir(randomRoketOlusturd, sagdakiXNoktasi, (sagdakiYNoktasi + uzaklikY) + cycle, true,
+                   destroyCloned);
 }
 
 void FizikAlgoritma3::roketOlusturEPozisyon() {
     const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSoldakiSayac);
-    roketYerlestir(randomRoketOlusture, soldakiXNoktasi, (soldakiYNoktasi + (uzaklikY + uzaklikY)) + cycle, false,
-                   destroyClonee);
+    roketYerlestir(randomRoketOlusture, soldakiXNoktasi, (soldakiYNoktasi + (uzaklikY + uzaklikY)) + cycle,
+                   false, destroyClonee);
 }
 
 void FizikAlgoritma3::roketOlusturFPozisyon() {
     const float cycle = uzaklikY * static_cast<float>(roketArasiUzaklikSabiti * roketSagdakiSayac);
-    roketYerlestir(randomRoketOlusturf, sagdakiXNoktasi, (sagdakiYNoktasi + (uzaklikY + uzaklikY)) + cycle, true,
-                   destroyClonef);
+    roketYerlestir(randomRoketOlusturf, sagdakiXNoktasi, (sagdakiYNoktasi + (uzaklikY + uzaklikY)) + cycle,
+                   true, destroyClonef);
 }
 
 // At most one slot per step: a climber far above the line is caught up over several steps.

@@ -22,22 +22,38 @@ void KarakterSkin::animkapa() { anim->setEnabled(false); }
 const std::string* KarakterSkin::gorselFor(std::int32_t number) const {
     switch (number) {
         case 0:
-        case 1: return &Quarn;
-        case 2: return &Tovrun;
-        case 3: return &Zibel;
-        case 4: return &Pelko;
-        case 5: return &K5;
-        case 6: return &K6;
-        case 7: return &K7;
-        case 8: return &K8;
-        case 9: return &K9;
-        case 10: return &K10;
-        case 11: return &K11;
-        case 12: return &K12;
-        case 13: return &K13;
-        case 14: return &K14;
-        case 15: return &K15;
-        default: return nullptr;
+        case 1:
+            return &Quarn;
+        case 2:
+            return &Tovrun;
+        case 3:
+            return &Zibel;
+        case 4:
+            return &Pelko;
+        case 5:
+            return &K5;
+        case 6:
+            return &K6;
+        case 7:
+            return &K7;
+        case 8:
+            return &K8;
+        case 9:
+            return &K9;
+        case 10:
+            return &K10;
+        case 11:
+            return &K11;
+        case 12:
+            return &K12;
+        case 13:
+            return &K13;
+        case 14:
+            return &K14;
+        case 15:
+            return &K15;
+        default:
+            return nullptr;
     }
 }
 
@@ -48,9 +64,12 @@ void KarakterSkin::gorseliUygula() {
 }
 
 bool KarakterSkin::invoke(std::string_view name) {
-    if (name == "animac") animac();
-    else if (name == "animkapa") animkapa();
-    else return false;
+    if (name == "animac")
+        animac();
+    else if (name == "animkapa")
+        animkapa();
+    else
+        return false;
     return true;
 }
 

@@ -25,9 +25,9 @@ namespace roket::oyun {
 constexpr float kWorldGravity = -9.81f;
 
 // Climber controller (FizikAlgoritma3).
-constexpr float kRunSpeed = 0.7f;       // speed
-constexpr float kJumpForce = 175.0f;    // ziplamaGucu: over one 0.02 s step on mass 1, 3.5 a second
-constexpr float kRayLength = 0.025f;    // distance
+constexpr float kRunSpeed = 0.7f;     // speed
+constexpr float kJumpForce = 175.0f;  // ziplamaGucu: over one 0.02 s step on mass 1, 3.5 a second
+constexpr float kRayLength = 0.025f;  // distance
 constexpr float kClimberMass = 1.0f;
 // The climber's colliders in the character image's units (the image is 2.4 square before the
 // climber's scale of 0.0706): the body that meets the hulls and the trigger for pickups.

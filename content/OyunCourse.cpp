@@ -23,6 +23,13 @@ namespace {
 
 using namespace oyun;
 
+// "prefix" + number, built by appending (GCC 12 misreads the operator+ form at -O3 as an overlap).
+std::string numbered(const char* prefix, int n) {
+    std::string s(prefix);
+    s.append(std::to_string(n));
+    return s;
+}
+
 // A box collider given as fractions of the rocket image (from its centre, y up).
 void addRocketBox(SceneObject& root, const char* name, float left, float right, float bottom, float top,
                   int layer, bool trigger) {
@@ -36,46 +43,46 @@ void addRocketBox(SceneObject& root, const char* name, float left, float right, 
 }
 
 Template rocketTemplate(int number) {
-    const std::string name = "R" + std::to_string(number);
-    return Template{name, [name](SceneObject& root) {
-                        root.setLocalScale({kRocketScale, kRocketScale, kRocketScale});
-                        root.add<SpriteRenderer>("rockets/" + name, kRocketImageWidth, kRocketImageHeight)
-                            .sortingOrder = kRocketSortingOrder;
-                        addRocketBox(root, "Merdiven", kLadderLeft, kLadderRight, kLadderBottom, kLadderTop,
-                                     kLayerLadder, true);
-                        addRocketBox(root, "MerdivenSonu", kLadderLeft, kLadderRight, kLadderEndBottom,
-                                     kLadderEndTop, kLayerLadderEnd, true);
-                        addRocketBox(root, "Govde", kHullLeft, kHullRight, kHullBottom, kHullTop, kLayerDefault,
-                                     false);
-                    }};
+    const std::string name = numbered("R", number);
+    return Template{
+        name, [number](SceneObject& root) {
+            root.setLocalScale({kRocketScale, kRocketScale, kRocketScale});
+            root.add<SpriteRenderer>(numbered("rockets/R", number), kRocketImageWidth, kRocketImageHeight)
+                .sortingOrder = kRocketSortingOrder;
+            addRocketBox(root, "Merdiven", kLadderLeft, kLadderRight, kLadderBottom, kLadderTop, kLayerLadder,
+                         true);
+            addRocketBox(root, "MerdivenSonu", kLadderLeft, kLadderRight, kLadderEndBottom, kLadderEndTop,
+                         kLayerLadderEnd, true);
+            addRocketBox(root, "Govde", kHullLeft, kHullRight, kHullBottom, kHullTop, kLayerDefault, false);
+        }};
 }
 
 Template coinTemplate() {
-    return Template{"Coin", [](SceneObject& root) {
-                        root.setTag("Coin");
-                        root.add<SpriteRenderer>("coin", kCoinSize, kCoinSize).sortingOrder = 5;
-                        Collider& c = root.add<Collider>(Collider::Shape::Circle, Vec2{kCoinRadius, kCoinRadius},
-                                                         Vec2{});
-                        c.setLayer(kLayerPickup);
-                        c.setTrigger(true);
-                        root.add<GameobjectDestroy>();
-                    }};
+    return Template{
+        "Coin", [](SceneObject& root) {
+            root.setTag("Coin");
+            root.add<SpriteRenderer>("coin", kCoinSize, kCoinSize).sortingOrder = 5;
+            Collider& c = root.add<Collider>(Collider::Shape::Circle, Vec2{kCoinRadius, kCoinRadius}, Vec2{});
+            c.setLayer(kLayerPickup);
+            c.setTrigger(true);
+            root.add<GameobjectDestroy>();
+        }};
 }
 
 Template meteorTemplate() {
-    return Template{"meteor", [](SceneObject& root) {
-                        root.setTag("DusecekMetero");
-                        root.add<SpriteRenderer>("meteor", kMeteorImageWidth, kMeteorImageHeight).sortingOrder = 20;
-                        auto& body = root.add<PhysicsBody>(PhysicsBody::Type::Dynamic);
-                        body.setGravityScale(kMeteorGravityScale);
-                        body.setMass(kMeteorMass);
-                        Collider& c = root.add<Collider>(Collider::Shape::Circle,
-                                                         Vec2{kMeteorRadius, kMeteorRadius},
-                                                         Vec2{0.0f, kMeteorRockOffset});
-                        c.setLayer(kLayerPickup);
-                        c.setTrigger(true);
-                        root.add<GameobjectDestroy>();
-                    }};
+    return Template{
+        "meteor", [](SceneObject& root) {
+            root.setTag("DusecekMetero");
+            root.add<SpriteRenderer>("meteor", kMeteorImageWidth, kMeteorImageHeight).sortingOrder = 20;
+            auto& body = root.add<PhysicsBody>(PhysicsBody::Type::Dynamic);
+            body.setGravityScale(kMeteorGravityScale);
+            body.setMass(kMeteorMass);
+            Collider& c = root.add<Collider>(Collider::Shape::Circle, Vec2{kMeteorRadius, kMeteorRadius},
+                                             Vec2{0.0f, kMeteorRockOffset});
+            c.setLayer(kLayerPickup);
+            c.setTrigger(true);
+            root.add<GameobjectDestroy>();
+        }};
 }
 
 Button* childButton(SceneObject& parent, const std::string& name) {
@@ -96,15 +103,16 @@ void buildOyunCourse(Scene& scene, OyunParts& parts) {
     auto& body = climber.add<PhysicsBody>(PhysicsBody::Type::Dynamic);
     body.setFixedRotation(true);
     body.setMass(kClimberMass);
-    Collider& solid = climber.add<Collider>(Collider::Shape::Box, Vec2{kClimberBodyWidth, kClimberBodyHeight}, Vec2{});
+    Collider& solid =
+        climber.add<Collider>(Collider::Shape::Box, Vec2{kClimberBodyWidth, kClimberBodyHeight}, Vec2{});
     solid.setLayer(kLayerClimber);
-    Collider& trigger =
-        climber.add<Collider>(Collider::Shape::Box, Vec2{kClimberTriggerWidth, kClimberTriggerHeight}, Vec2{});
+    Collider& trigger = climber.add<Collider>(Collider::Shape::Box,
+                                              Vec2{kClimberTriggerWidth, kClimberTriggerHeight}, Vec2{});
     trigger.setLayer(kLayerClimber);
     trigger.setTrigger(true);
 
     auto& animator = climber.add<Animator>();
-    for (int n = 1; n <= 15; ++n) animator.declare("K" + std::to_string(n));
+    for (int n = 1; n <= 15; ++n) animator.declare(numbered("K", n));
     SceneObject& shakeObject = scene.create("KameraShakeIcin", parts.camera);
     auto& shake = shakeObject.add<Animator>();
     shake.declare("KameraShake");
@@ -116,9 +124,9 @@ void buildOyunCourse(Scene& scene, OyunParts& parts) {
     skin.Tovrun = "characters/K2";
     skin.Zibel = "characters/K3";
     skin.Pelko = "characters/K4";
-    std::string* numbered[] = {&skin.K5,  &skin.K6,  &skin.K7,  &skin.K8,  &skin.K9, &skin.K10,
-                               &skin.K11, &skin.K12, &skin.K13, &skin.K14, &skin.K15};
-    for (int n = 5; n <= 15; ++n) *numbered[n - 5] = "characters/K" + std::to_string(n);
+    std::string* images[] = {&skin.K5,  &skin.K6,  &skin.K7,  &skin.K8,  &skin.K9, &skin.K10,
+                             &skin.K11, &skin.K12, &skin.K13, &skin.K14, &skin.K15};
+    for (int n = 5; n <= 15; ++n) *images[n - 5] = numbered("characters/K", n);
     skin.anim = &animator;
 
     // The earlier course brings its own controller, spawn point and opening rockets.

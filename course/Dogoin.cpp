@@ -16,7 +16,8 @@ void Dogoin::perFrame() {
     const int n = random.range(3, 6);
     const float taban = py + pay + j;
     Scene& scene = object().scene();
-    for (int i = 0; i < n; ++i) scene.instantiate(*Coin, {x, taban + static_cast<float>(i) * coinArasiUzaklik});
+    for (int i = 0; i < n; ++i)
+        scene.instantiate(*Coin, {x, taban + static_cast<float>(i) * coinArasiUzaklik});
     coinOlusturmaNoktasi->setPosition({0.0f, py + 0.5f * pay, 0.0f});
 }
 

@@ -43,7 +43,9 @@ struct ClimbRig {
     void build(Scene& s) {
         s.physics().setGravity({0.0f, -9.81f});
         for (int n = 1; n <= 5; ++n)
-            s.addTemplate({"R" + std::to_string(n), [](SceneObject& root) { root.setLocalScale({0.5f, 0.5f, 0.5f}); }});
+            s.addTemplate({"R" + std::to_string(n), [](SceneObject& root) {
+                               root.setLocalScale({0.5f, 0.5f, 0.5f});
+                           }});
         climber = &s.create("Karakter");
         climber->setPosition({-3.0f, 0.0f, 0.0f});
         climber->setLocalScale({kScale, kScale, kScale});

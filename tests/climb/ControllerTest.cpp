@@ -48,7 +48,7 @@ TEST_F(Controller, TheDefaultsComeFromTheCourseGeometry) {
 TEST_F(Controller, DirectionRequestsActOnlyOnTheirSideOfTheMiddleLine) {
     struct Case {
         const char* what;
-        float dx;   // from the middle line
+        float dx;  // from the middle line
         Key key;
         int button;  // 0 none, 1 SagaGitme, 2 SolaGitme
         bool acts;
@@ -71,12 +71,16 @@ TEST_F(Controller, DirectionRequestsActOnlyOnTheirSideOfTheMiddleLine) {
         const float facingBefore = rig.facing();
         if (c.button == 1) rig.controller->invoke("SagaGitme");
         if (c.button == 2) rig.controller->invoke("SolaGitme");
-        if (c.key != Key::Count) rig.pressKey(c.key);
-        else rig.step();
+        if (c.key != Key::Count)
+            rig.pressKey(c.key);
+        else
+            rig.step();
         EXPECT_FLOAT_EQ(rig.body->velocity().x, c.vx) << c.what;
         EXPECT_EQ(rig.controller->ziplayabilmeDurumu, c.acts) << c.what;
-        if (c.acts) EXPECT_FLOAT_EQ(rig.facing(), c.vx > 0 ? kScale : -kScale) << c.what;
-        else EXPECT_FLOAT_EQ(rig.facing(), facingBefore) << c.what;
+        if (c.acts)
+            EXPECT_FLOAT_EQ(rig.facing(), c.vx > 0 ? kScale : -kScale) << c.what;
+        else
+            EXPECT_FLOAT_EQ(rig.facing(), facingBefore) << c.what;
     }
 }
 
@@ -85,8 +89,8 @@ TEST_F(Controller, AKeyActsOnlyInTheStepOfItsPressButTheButtonStaysUntilAJump) {
     pressKey(Key::Right);
     body->setVelocity({0.0f, 0.0f});
     step();
-    EXPECT_FLOAT_EQ(body->velocity().x, 0.0f);      // the key is gone
-    EXPECT_TRUE(controller->ziplayabilmeDurumu);   // but the jump it asked for waits
+    EXPECT_FLOAT_EQ(body->velocity().x, 0.0f);    // the key is gone
+    EXPECT_TRUE(controller->ziplayabilmeDurumu);  // but the jump it asked for waits
 
     controller->invoke("SagaGitme");
     for (int i = 0; i < 3; ++i) {
@@ -256,7 +260,7 @@ TEST_F(Controller, TheChosenCharacterNamesTheClimbingParameter) {
         int stored;
         const char* raised;  // nullptr: none
     };
-    const std::vector<Case> cases = {{0, "K1"},   {1, "K1"},  {2, "K2"}, {9, "K9"},
+    const std::vector<Case> cases = {{0, "K1"},   {1, "K1"},     {2, "K2"},    {9, "K9"},
                                      {15, "K15"}, {16, nullptr}, {-1, nullptr}};
     for (const Case& c : cases) {
         FreshRig rig;

@@ -190,8 +190,9 @@ TEST_F(RigCourse, TheFiveTemplatesAreDrawnAboutEquallyAndNothingElse) {
         step();
         SceneObject* newest = rockets(engine.scene()).back();
         ++counts[newest->templateName()];
-        for (int n : {controller->randomRoketOlustura, controller->randomRoketOlusturb, controller->randomRoketOlusturc,
-                      controller->randomRoketOlusturd, controller->randomRoketOlusture, controller->randomRoketOlusturf}) {
+        for (int n : {controller->randomRoketOlustura, controller->randomRoketOlusturb,
+                      controller->randomRoketOlusturc, controller->randomRoketOlusturd,
+                      controller->randomRoketOlusture, controller->randomRoketOlusturf}) {
             EXPECT_GE(n, 1);
             EXPECT_LE(n, 5);
         }

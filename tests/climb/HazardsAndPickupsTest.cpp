@@ -111,8 +111,8 @@ TEST_F(Game, TheSkinShowsTheStoredCharacterFromTheNextFrame) {
         int stored;
         const char* image;  // nullptr: left as it was
     };
-    const std::vector<Case> cases = {{0, "characters/K1"},  {1, "characters/K1"},  {2, "characters/K2"},
-                                     {3, "characters/K3"},  {4, "characters/K4"},  {5, "characters/K5"},
+    const std::vector<Case> cases = {{0, "characters/K1"},   {1, "characters/K1"}, {2, "characters/K2"},
+                                     {3, "characters/K3"},   {4, "characters/K4"}, {5, "characters/K5"},
                                      {15, "characters/K15"}, {16, nullptr},        {-1, nullptr}};
     SpriteRenderer& sprite = *climber->get<SpriteRenderer>();
     for (const Case& c : cases) {
