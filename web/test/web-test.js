@@ -48,10 +48,22 @@ function check(name, ok, detail) {
   return !!ok;
 }
 
+// A page whose script never returns to the browser (a frame loop that blocks) stalls every call
+// into it; such calls give up after `ms`.
+function withTimeout(promise, ms, what) {
+  let timer;
+  return Promise.race([
+    promise,
+    new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`${what}: no answer from the page in ${ms / 1000} s`)), ms);
+    }),
+  ]).finally(() => clearTimeout(timer));
+}
+
 // --- The page's own view of the game --------------------------------------------------------
 
 async function dump(page) {
-  return page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._roket_dump())));
+  return withTimeout(page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._roket_dump()))), 10000, "the dump");
 }
 
 function object(d, name) {
@@ -90,7 +102,7 @@ async function until(page, test, ms, step = 100) {
 
 // The centre of an interface element, in the page's CSS pixels; null when the scene has none.
 async function centreOf(page, name) {
-  return page.evaluate((element) => {
+  return withTimeout(page.evaluate((element) => {
     const text = Module.UTF8ToString(Module.ccall("roket_element_rect", "number", ["string"], [element]));
     if (!text) return null;
     const [x, y, w, h] = text.split(" ").map(Number);
@@ -100,7 +112,7 @@ async function centreOf(page, name) {
     const sy = box.height / canvas.height;
     // Game pixels start at the lower-left corner; the page's at the upper left.
     return { x: box.left + (x + w / 2) * sx, y: box.top + (canvas.height - (y + h / 2)) * sy };
-  }, name);
+  }, name), 10000, `where ${name} is`);
 }
 
 async function touch(page, name) {
@@ -119,7 +131,7 @@ async function shot(page, name) {
 // Animation frames the browser gives the game while a run is on (at most `ms`), and the time the
 // game's own frames took.
 async function pace(page, ms) {
-  return page.evaluate(
+  return withTimeout(page.evaluate(
     (limit) =>
       new Promise((resolve) => {
         const playing = () => / 1\.0+ /.test(Module.UTF8ToString(Module._roket_status()).replace(/^\S+/, "") + " ");
@@ -147,18 +159,18 @@ async function pace(page, ms) {
         requestAnimationFrame(tick);
       }),
     ms,
-  );
+  ), ms + 10000, "timing the run");
 }
 
 async function open(page, url) {
   const started = Date.now();
   await page.goto(url, { waitUntil: "commit" });
-  const ok = await page
-    .waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 30000 })
-    .then(() => true, () => false);
+  const ok = await withTimeout(
+    page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 30000 }),
+    35000, "the first frame").then(() => true, () => false);
   if (!ok) return { ok: false, wallMs: Date.now() - started };
   // performance.now() counts from the navigation's start.
-  const firstFrameMs = await page.evaluate(() => Module.roket.firstFrameAt);
+  const firstFrameMs = await withTimeout(page.evaluate(() => Module.roket.firstFrameAt), 5000, "the first frame");
   return { ok: true, firstFrameMs, wallMs: Date.now() - started };
 }
 
@@ -285,9 +297,9 @@ async function main() {
 
     // A reload keeps what was earned: the page is simply loaded again, as a player would.
     await page.reload({ waitUntil: "commit" });
-    const again = await page
-      .waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 30000 })
-      .then(() => true, () => false);
+    const again = await withTimeout(
+      page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 30000 }),
+      35000, "the first frame after the reload").then(() => true, () => false);
     check("the game starts again after a reload", again);
     d = again ? await until(page, (x) => x.scene === "Giris", 5000) : null;
     const coinsAfterReload = d ? storedInt(d, "coinDegeri") : null;
@@ -330,19 +342,27 @@ async function main() {
     await fpsContext.close();
   } catch (e) {
     check("the test ran to its end", false, e.message);
-    await shot(page, "99-where-it-stopped").catch(() => {});
+    await withTimeout(shot(page, "99-where-it-stopped"), 10000, "the last screenshot").catch(() => {});
   }
 
   fs.writeFileSync(path.join(out, "console.log"), consoleLines.join("\n") + "\n");
   results.passed = passed;
   results.failed = failed;
   fs.writeFileSync(path.join(out, "results.json"), JSON.stringify(results, null, 2) + "\n");
-  await browser.close();
+  await withTimeout(browser.close(), 15000, "closing the browser").catch(() => {});
   server.close();
   console.log(`screenshots and figures in ${out}`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed === 0 ? 0 : 1;
 }
+
+// However the page behaves, the test ends.
+const watchdog = setTimeout(() => {
+  console.log("FAIL the test finished within 5 minutes");
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+}, 300000);
+watchdog.unref();
 
 main().catch((e) => {
   console.error(`web-test: ${e.stack || e}`);
