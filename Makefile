@@ -28,7 +28,8 @@ bench: build
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan TYPE=Debug CMAKE_FLAGS="-DROKET_SANITIZE=ON -DROKET_BENCH=OFF"
+	@LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
+	  $(MAKE) --no-print-directory test BUILD=build-asan TYPE=Debug CMAKE_FLAGS="-DROKET_SANITIZE=ON -DROKET_BENCH=OFF"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/Process.h"
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -29,43 +31,14 @@
 extern char** environ;
 
 using namespace roket;
+using roket::testing::onPath;
+using roket::testing::runProgram;
 using roket::testing::GameRun;
 namespace fs = std::filesystem;
 
 namespace {
 
 const Vec2 kScreen{450.0f, 800.0f};  // the window's default size in pixels
-
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    const std::string all = path;
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        const std::size_t end = std::min(all.find(':', start), all.size());
-        std::error_code ec;
-        if (fs::exists(fs::path(all.substr(start, end - start)) / program, ec)) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Runs a program (no shell) with extra environment; its exit status, or -1.
-int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings(extraEnv);
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Picture {
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
