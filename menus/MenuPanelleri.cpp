@@ -41,6 +41,14 @@ void MenuPanelleri::SifirlamayiOnayla() {
 
 void MenuPanelleri::SifirlamadanVazgec() { SifirlamaOnayi->setActive(false); }
 
+void MenuPanelleri::created() {
+    // The way back to the menu sets the time scale to 1, but the game scene runs on under the
+    // closing curtain, and a meteor may end the run there and set it to 0 again just before the
+    // menu loads. A menu at time scale 0 runs no physics step, so its transitions never move on
+    // and the play button's animation never ends: the game would hang.
+    engine().setTimeScale(1.0f);
+}
+
 void MenuPanelleri::perFrame() {
     if (!engine().input().keyWentDown(Key::Escape)) return;
     if (SifirlamaOnayi->activeSelf())

@@ -23,6 +23,8 @@ public:
     KarakterSecim* magaza = nullptr;
     AnaMenu* menu = nullptr;
 
+    // The menu never starts frozen (see the source).
+    void created() override;
     // The phone's back key (Escape) closes the topmost panel.
     void perFrame() override;
     bool invoke(std::string_view name) override;

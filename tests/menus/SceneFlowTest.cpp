@@ -309,3 +309,22 @@ TEST(SceneFlow, TheBackKeyClosesTheTopmostPanelOnly) {
         EXPECT_EQ(m.scene().name(), "Giris");
     }
 }
+
+TEST(SceneFlow, AMenuReachedFrozenByARunThatEndedOnTheWayBackStillMovesOn) {
+    MenuRun m;
+    m.frames(2);
+    m.press("OynaButonu");
+    ASSERT_TRUE(m.runUntilScene("Oyun"));
+    m.frames(2);
+    m.command("call AnaMenu.S2denS1GecisAnimasyonunuOynat");
+    m.frames(5);
+    // A meteor ends the run under the closing curtain in the very frame the curtain loads the menu.
+    m.command("call OyunYoneticisi.OyunBitti");
+    m.command("call AnaMenu.SceneAzalt");
+    ASSERT_EQ(m.engine().timeScale(), 0.0f);
+    ASSERT_TRUE(m.runUntilScene("Giris", 2));
+    m.frames(3);
+    EXPECT_EQ(m.engine().timeScale(), 1.0f);
+    EXPECT_EQ(AnaMenu::menuDegiskeni(), 1);
+    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+}
