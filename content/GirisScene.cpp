@@ -2,6 +2,7 @@
 #include "content/Build.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
+#include "content/Texts.h"
 #include "menus/AnaMenu.h"
 #include "platform/Animator.h"
 #include "platform/Rendering.h"
@@ -42,8 +43,8 @@ void buildGirisScene(Scene& scene) {
     SceneObject& canvas = makeCanvas(scene, "anaMenu", 0);
     UiImage& logo = makePanel(scene, &canvas, "Logo", {0.5f, 1.0f}, {0.0f, -150.0f}, {320.0f, 130.0f}, {1, 1, 1, 1}, "logo");
     logo.blocksPointer = false;
-    Button& play = makeButton(scene, &canvas, "OynaButonu", "OYNA", "ui/button", {0.5f, 0.5f}, {0.0f, -20.0f},
-                              {240.0f, 80.0f});
+    Button& play = makeButton(scene, &canvas, "OynaButonu", text(Text::Play), "ui/button", {0.5f, 0.5f},
+                              {0.0f, -20.0f}, {240.0f, 80.0f});
     play.color = {0.45f, 0.85f, 0.45f, 1.0f};  // a white caption needs a coloured face
     bind(play, menu, "S1denS2GecisAnimasyonunuOynat");
 

@@ -62,12 +62,12 @@ std::string labelOf(Application& app, const char* name) {
     return "(not text)";
 }
 
-std::string gameSceneText(const std::string& language, const char* name) {
+std::string sceneText(const std::string& language, const char* name, const char* scene = "Oyun") {
     resetClassWideValues();
     Options o;
     o.headless = true;
     o.store = "memory";
-    o.scene = "Oyun";
+    o.scene = scene;
     o.language = language;
     Application app(o);
     EXPECT_TRUE(app.start());
@@ -78,9 +78,14 @@ std::string gameSceneText(const std::string& language, const char* name) {
 }  // namespace
 
 TEST(TextTable, TheGameSceneSpeaksTheChosenLanguage) {
-    EXPECT_EQ(gameSceneText("", "DurdurmaBaslik"), "DURAKLATILDI");
-    EXPECT_EQ(gameSceneText("", "DevamButonu"), "DEVAM");
-    EXPECT_EQ(gameSceneText("en", "DurdurmaBaslik"), "PAUSED");
-    EXPECT_EQ(gameSceneText("en", "KaybettinYenidenButonu"), "RESTART");
-    EXPECT_EQ(gameSceneText("en", "skorBaslik"), "SCORE");
+    EXPECT_EQ(sceneText("", "DurdurmaBaslik"), "DURAKLATILDI");
+    EXPECT_EQ(sceneText("", "DevamButonu"), "DEVAM");
+    EXPECT_EQ(sceneText("en", "DurdurmaBaslik"), "PAUSED");
+    EXPECT_EQ(sceneText("en", "KaybettinYenidenButonu"), "RESTART");
+    EXPECT_EQ(sceneText("en", "skorBaslik"), "SCORE");
+}
+
+TEST(TextTable, TheMenuSceneSpeaksTheChosenLanguage) {
+    EXPECT_EQ(sceneText("", "OynaButonu", "Giris"), "OYNA");
+    EXPECT_EQ(sceneText("en", "OynaButonu", "Giris"), "PLAY");
 }
