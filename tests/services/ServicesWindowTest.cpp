@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/Picture.h"
 #include "tests/support/Process.h"
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,10 +29,12 @@
 #include "platform/Ui.h"
 #include "tests/support/GameRun.h"
 
-extern char** environ;
 
 using namespace roket;
 using roket::testing::onPath;
+using roket::testing::Picture;
+using roket::testing::brightness;
+using roket::testing::difference;
 using roket::testing::runProgram;
 using roket::testing::GameRun;
 namespace fs = std::filesystem;
@@ -39,58 +42,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const Vec2 kScreen{450.0f, 800.0f};  // the window's default size in pixels
-
-struct Picture {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
-    explicit operator bool() const { return surface != nullptr; }
-    int width() const { return surface->w; }
-    int height() const { return surface->h; }
-    const Uint8* pixel(int x, int y) const {
-        return static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    }
-};
-
-Picture load(const fs::path& p) {
-    Picture pic;
-    if (SDL_Surface* raw = IMG_Load(p.c_str())) {
-        pic.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(raw);
-    }
-    return pic;
-}
-
-// Mean brightness (0..255) over a rectangle in SDL pixels.
-double brightness(const Picture& a, Rect r) {
-    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
-    const int x1 = std::min(a.width(), static_cast<int>(r.x + r.width));
-    const int y1 = std::min(a.height(), static_cast<int>(r.y + r.height));
-    double sum = 0.0;
-    long n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Uint8* p = a.pixel(x, y);
-            sum += (p[0] + p[1] + p[2]) / 3.0;
-            ++n;
-        }
-    return n ? sum / n : 0.0;
-}
-
-// Mean absolute difference per channel (0..255) over a rectangle in SDL pixels.
-double difference(const Picture& a, const Picture& b, Rect r) {
-    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
-    const int x1 = std::min(a.width(), static_cast<int>(r.x + r.width));
-    const int y1 = std::min(a.height(), static_cast<int>(r.y + r.height));
-    double sum = 0.0;
-    long n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Uint8* p = a.pixel(x, y);
-            const Uint8* q = b.pixel(x, y);
-            for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
-            n += 3;
-        }
-    return n ? sum / n : 0.0;
-}
 
 const Rect kWhole{0.0f, 0.0f, kScreen.x, kScreen.y};
 
@@ -131,9 +82,9 @@ TEST_F(UnderXvfb, TheOfflineOverlayCoversTheMenuAndTheGameWithItsMessage) {
     ASSERT_EQ(
         play("offline-game", {"--scene", "Oyun", "--reachability", "none"}, "200 quit\n", "190:game-offline"),
         0);
-    const Picture online = load(dir / "menu-online.png");
-    const Picture offline = load(dir / "menu-offline.png");
-    const Picture game = load(dir / "game-offline.png");
+    const Picture online = roket::testing::loadPicture(dir / "menu-online.png");
+    const Picture offline = roket::testing::loadPicture(dir / "menu-offline.png");
+    const Picture game = roket::testing::loadPicture(dir / "game-offline.png");
     ASSERT_TRUE(online && offline && game) << "a screenshot is missing in " << dir;
     ASSERT_EQ(offline.width(), static_cast<int>(kScreen.x));
 
@@ -155,9 +106,9 @@ TEST_F(UnderXvfb, TheHouseAdvertCoversTheMenuCountsDownAndThenOffersItsCloseButt
                    "20 press HediyeButonu\n30 ad-load-ok\n250 quit\n",
                    "10:advert-before,60:advert-counting,240:advert-closable"),
               0);
-    const Picture before = load(dir / "advert-before.png");
-    const Picture counting = load(dir / "advert-counting.png");
-    const Picture closable = load(dir / "advert-closable.png");
+    const Picture before = roket::testing::loadPicture(dir / "advert-before.png");
+    const Picture counting = roket::testing::loadPicture(dir / "advert-counting.png");
+    const Picture closable = roket::testing::loadPicture(dir / "advert-closable.png");
     ASSERT_TRUE(before && counting && closable) << "a screenshot is missing in " << dir;
 
     // The advert's own layout, from a run that shows it.
@@ -200,7 +151,7 @@ TEST(DrawnOffer, TheDoubleCoinsOfferSitsOnTheGameOverPanelBetweenItsHeadingAndIt
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(target);
 
-    const Picture shot = load(path);
+    const Picture shot = roket::testing::loadPicture(path);
     ASSERT_TRUE(shot);
     const Rect offer = toSdlRect(run.object("menu")->get<UiElement>()->screenRect(kScreen), kScreen);
     const Rect heading =

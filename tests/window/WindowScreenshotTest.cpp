@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/Picture.h"
 #include "tests/support/Process.h"
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,49 +25,16 @@
 #include "platform/Ui.h"
 #include "tests/support/GameRun.h"
 
-extern char** environ;
 
 using namespace roket;
 using roket::testing::onPath;
+using roket::testing::Picture;
+
+using roket::testing::difference;
 using roket::testing::runProgram;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Picture {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
-    int width() const { return surface->w; }
-    int height() const { return surface->h; }
-    const Uint8* pixel(int x, int y) const {
-        return static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    }
-};
-
-Picture load(const fs::path& p) {
-    Picture pic;
-    if (SDL_Surface* raw = IMG_Load(p.c_str())) {
-        pic.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(raw);
-    }
-    return pic;
-}
-
-// Mean absolute difference per channel (0..255) over a rectangle in SDL pixels.
-double difference(const Picture& a, const Picture& b, Rect r) {
-    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
-    const int x1 = std::min(a.width(), static_cast<int>(r.x + r.width));
-    const int y1 = std::min(a.height(), static_cast<int>(r.y + r.height));
-    double sum = 0.0;
-    long n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Uint8* p = a.pixel(x, y);
-            const Uint8* q = b.pixel(x, y);
-            for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
-            n += 3;
-        }
-    return n ? sum / n : 0.0;
-}
 
 // Standard deviation of brightness: a blank or single-colour frame is near 0.
 double spread(const Picture& a) {
@@ -118,10 +86,10 @@ TEST(WindowUnderXvfb, TheGameScenePauseAndGameOverScreensAreDrawnAndDifferWhereT
                    "100:over", false),
               0);
 
-    const Picture early = load(dir / "early.png");
-    const Picture later = load(dir / "later.png");
-    const Picture paused = load(dir / "paused.png");
-    const Picture over = load(dir / "over.png");
+    const Picture early = roket::testing::loadPicture(dir / "early.png");
+    const Picture later = roket::testing::loadPicture(dir / "later.png");
+    const Picture paused = roket::testing::loadPicture(dir / "paused.png");
+    const Picture over = roket::testing::loadPicture(dir / "over.png");
     for (const Picture* p : {&early, &later, &paused, &over}) {
         ASSERT_TRUE(p->surface) << "a screenshot is missing in " << dir;
         ASSERT_EQ(p->width(), early.width());
@@ -175,7 +143,7 @@ TEST(WindowUnderXvfb, MissingAndUnreadableArtIsDrawnAsPlaceholdersAndReportedOnc
     EXPECT_EQ(count("characters/K1: unreadable"), 1u) << log;
     EXPECT_EQ(count("warning: image: ui/pause:"), 1u) << log;
     EXPECT_EQ(count("warning: image: backgrounds/"), 1u) << log;
-    const Picture shot = load(dir / "noart.png");
+    const Picture shot = roket::testing::loadPicture(dir / "noart.png");
     ASSERT_TRUE(shot.surface);
     EXPECT_GT(spread(shot), 5.0) << "placeholders and text should still be drawn";
     std::error_code ec;
