@@ -29,7 +29,6 @@
 using namespace roket;
 using roket::testing::onPath;
 using roket::testing::Picture;
-
 using roket::testing::difference;
 using roket::testing::runProgram;
 namespace fs = std::filesystem;
