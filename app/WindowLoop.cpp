@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/Application.h"
@@ -18,6 +19,9 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 #ifdef ROKET_HAS_WINDOW
 #include "app/WindowSession.h"
 #include "platform/Renderer.h"
@@ -107,79 +111,115 @@ long long unixNanoseconds() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// The real-time loop around a session: frame pacing, screenshots and timing figures.
-int runSession(Application& app, Window& window) {
-    Log& log = app.log();
-    const long long opened = unixNanoseconds();
-    const std::map<long long, std::string> shots = screenshotPlan(log);
-    const char* shotDir = std::getenv("ROKET_SCREENSHOT_DIR");
-    const char* statsFile = std::getenv("ROKET_WINDOW_STATS");
+// The real-time loop around a session: frame pacing, screenshots and timing figures. Stepped a
+// frame at a time (begin(), frame() until it returns false, end()) so that a browser, which calls
+// the game once per animation frame and must never be blocked, can drive it as well as run() does.
+class WindowRun {
+public:
+    WindowRun(Application& app, Window& window)
+        : app_(app), window_(window), shots_(screenshotPlan(app.log())), session_(app, window) {}
 
-    WindowSession session(app, window);
-    session.begin();
-    const long long splashPresented = unixNanoseconds();
-    long long firstPresent = 0;
-    long long audioOpened = 0;
-    double cpuAtWarm = 0.0;
-    double mainCpuAtWarm = 0.0;
-    long long warmFrames = 0;
-    constexpr long long kWarmUp = 30;
-
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    // Screenshots are taken between drawing and presenting: the renderer draws during the step.
-    Renderer& renderer = session.renderer();
-    while (true) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / frequency;
-        last = now;
-        const long long frame = app.frameIndex();
-        const long long before = session.presented();
-        if (auto it = shots.find(frame); it != shots.end() && shotDir) {
-            const std::string path = std::string(shotDir) + "/" + it->second + ".png";
-            renderer.saveAfterNextDraw(path);
+    void begin();
+    bool frame();
+    int end();
+    int run() {
+        begin();
+        while (frame()) {
         }
-        if (!session.frame(dt)) break;
-        if (session.presented() == before) {
-            SDL_Delay(50);  // nothing to show: keep the game's clock going without spinning
-            continue;
-        }
-        if (session.presented() == 1) {
-            firstPresent = unixNanoseconds();
-            session.startAudio();
-            audioOpened = unixNanoseconds();
-        }
-        if (session.presented() == kWarmUp) {
-            cpuAtWarm = cpuSeconds();
-            mainCpuAtWarm = threadCpuSeconds();
-        }
-        if (session.presented() > kWarmUp) ++warmFrames;
-        // Where presenting does not wait for the display, wait here, so the loop runs at its rate.
-        if (!window.vsync()) {
-            const double budget = 1.0 / window.refreshRate();
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-        }
+        return end();
     }
 
-    if (statsFile) {
-        std::ofstream out(statsFile);
-        out << "window_open_unix_ns " << opened << "\n";
-        out << "first_present_unix_ns " << splashPresented << "\n";
-        out << "first_game_frame_unix_ns " << firstPresent << "\n";
-        out << "audio_open_unix_ns " << audioOpened << "\n";
-        out << "frames " << session.presented() << "\n";
-        const double cpu = warmFrames > 0 ? (cpuSeconds() - cpuAtWarm) * 1000.0 / warmFrames : 0.0;
+private:
+    Application& app_;
+    Window& window_;
+    const std::map<long long, std::string> shots_;
+    const char* shotDir_ = std::getenv("ROKET_SCREENSHOT_DIR");
+    const char* statsFile_ = std::getenv("ROKET_WINDOW_STATS");
+    const long long opened_ = unixNanoseconds();
+    WindowSession session_;
+    long long splashPresented_ = 0;
+    long long firstPresent_ = 0;
+    long long audioOpened_ = 0;
+    double cpuAtWarm_ = 0.0;
+    double mainCpuAtWarm_ = 0.0;
+    long long warmFrames_ = 0;
+    static constexpr long long kWarmUp = 30;
+    double frequency_ = 1.0;
+    Uint64 last_ = 0;
+};
+
+void WindowRun::begin() {
+    session_.begin();
+    splashPresented_ = unixNanoseconds();
+    frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+}
+
+bool WindowRun::frame() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last_) / frequency_;
+    last_ = now;
+    const long long frame = app_.frameIndex();
+    const long long before = session_.presented();
+    // Screenshots are taken between drawing and presenting: the renderer draws during the step.
+    if (auto it = shots_.find(frame); it != shots_.end() && shotDir_) {
+        const std::string path = std::string(shotDir_) + "/" + it->second + ".png";
+        session_.renderer().saveAfterNextDraw(path);
+    }
+    if (!session_.frame(dt)) return false;
+    if (session_.presented() == before) {
+#ifndef __EMSCRIPTEN__
+        SDL_Delay(50);  // nothing to show: keep the game's clock going without spinning
+#endif
+        return true;
+    }
+    if (session_.presented() == 1) {
+        firstPresent_ = unixNanoseconds();
+        session_.startAudio();
+        audioOpened_ = unixNanoseconds();
+    }
+    if (session_.presented() == kWarmUp) {
+        cpuAtWarm_ = cpuSeconds();
+        mainCpuAtWarm_ = threadCpuSeconds();
+    }
+    if (session_.presented() > kWarmUp) ++warmFrames_;
+#ifndef __EMSCRIPTEN__  // a browser calls the next frame at the display's pace by itself
+    // Where presenting does not wait for the display, wait here, so the loop runs at its rate.
+    if (!window_.vsync()) {
+        const double budget = 1.0 / window_.refreshRate();
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency_;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+#endif
+    return true;
+}
+
+int WindowRun::end() {
+    if (statsFile_) {
+        std::ofstream out(statsFile_);
+        out << "window_open_unix_ns " << opened_ << "\n";
+        out << "first_present_unix_ns " << splashPresented_ << "\n";
+        out << "first_game_frame_unix_ns " << firstPresent_ << "\n";
+        out << "audio_open_unix_ns " << audioOpened_ << "\n";
+        out << "frames " << session_.presented() << "\n";
+        const double cpu = warmFrames_ > 0 ? (cpuSeconds() - cpuAtWarm_) * 1000.0 / warmFrames_ : 0.0;
         const double mainCpu =
-            warmFrames > 0 ? (threadCpuSeconds() - mainCpuAtWarm) * 1000.0 / warmFrames : 0.0;
+            warmFrames_ > 0 ? (threadCpuSeconds() - mainCpuAtWarm_) * 1000.0 / warmFrames_ : 0.0;
         out << "cpu_ms_per_frame " << cpu << "\n";
         out << "main_thread_cpu_ms_per_frame " << mainCpu << "\n";
-        out << "renderer " << window.rendererName() << "\n";
+        out << "renderer " << window_.rendererName() << "\n";
     }
-    for (auto& hook : app.afterRun) hook(app);
-    session.end();
+    for (auto& hook : app_.afterRun) hook(app_);
+    session_.end();
     return 0;
 }
+
+// The window and the loop drawing into it (destroyed first: members go in reverse order).
+struct OpenWindow {
+    explicit OpenWindow(Log& log) : window(log) {}
+    Window window;
+    std::unique_ptr<WindowRun> run;
+};
 
 #endif
 
@@ -187,7 +227,9 @@ int runSession(Application& app, Window& window) {
 
 int runWindow(Application& app) {
 #ifdef ROKET_HAS_WINDOW
-    Window window(app.log());
+    // On the heap: in a browser the frames go on after this function (and main) have returned.
+    auto open = std::make_shared<OpenWindow>(app.log());
+    Window& window = open->window;
     if (!window.open("Roket", 450, 800)) {
         if (app.options().window) {
             std::fprintf(stderr, "roket: --window: no window can be opened: %s\n", window.error().c_str());
@@ -197,7 +239,18 @@ int runWindow(Application& app) {
                      window.error().c_str());
         return runHeadlessDemo(app.options());
     }
-    return runSession(app, window);
+    open->run = std::make_unique<WindowRun>(app, window);
+#ifdef __EMSCRIPTEN__
+    open->run->begin();
+    runInBrowser(app, [open] {
+        if (open->run->frame()) return true;
+        open->run->end();
+        return false;
+    });
+    return 0;
+#else
+    return open->run->run();
+#endif
 #else
     if (app.options().window) {
         std::fprintf(stderr, "roket: --window: this build has no window\n");

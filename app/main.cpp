@@ -19,7 +19,12 @@ int main(int argc, char** argv) {
         std::printf("roket %s\n", ROKET_VERSION);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page goes on calling the game after main() returns: the application lives as long as the page.
+    roket::Application& app = *new roket::Application(options);
+#else
     roket::Application app(options);
+#endif
     if (!app.start()) return 2;
     return options.headless ? app.runHeadless() : roket::runWindow(app);
 }
