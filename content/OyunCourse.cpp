@@ -4,6 +4,7 @@
 #include "climber/FizikAlgoritma3.h"
 #include "climber/KarakterSkin.h"
 #include "content/Build.h"
+#include "content/ClimberControls.h"
 #include "content/CourseValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
@@ -85,12 +86,6 @@ Template meteorTemplate() {
         }};
 }
 
-Button* childButton(SceneObject& parent, const std::string& name) {
-    for (SceneObject* c : parent.children())
-        if (c->name() == name) return c->get<Button>();
-    return nullptr;
-}
-
 }  // namespace
 
 void buildOyunCourse(Scene& scene, OyunParts& parts) {
@@ -137,25 +132,8 @@ void buildOyunCourse(Scene& scene, OyunParts& parts) {
         spawnLine.setPosition({kSpawnLineX, 0.0f, 0.0f});
 
         auto& controller = climber.add<FizikAlgoritma3>();
-        controller.oyunYonet = parts.manager;
-        controller.Animasyoncu = &animator;
-        controller.KameraShakeIcin = &shake;
-        controller.speed = kRunSpeed;
-        controller.ziplamaGucu = kJumpForce;
-        controller.WhatIsLadder = layerBit(kLayerLadder);
-        controller.WhatIsLadderBitis = layerBit(kLayerLadderEnd);
-        controller.distance = kRayLength;
-        controller.kamera = parts.camera;
-        controller.Karakter = &climber;
+        wireClimberController(controller, scene, parts);
         controller.olusturmaCizgi = &spawnLine;
-        controller.R1 = scene.findTemplate("R1");
-        controller.R2 = scene.findTemplate("R2");
-        controller.R3 = scene.findTemplate("R3");
-        controller.R4 = scene.findTemplate("R4");
-        controller.R5 = scene.findTemplate("R5");
-
-        if (Button* right = childButton(*parts.arrows, "SagButonu")) bind(*right, controller, "SagaGitme");
-        if (Button* left = childButton(*parts.arrows, "SolButonu")) bind(*left, controller, "SolaGitme");
     }
 
     SceneObject& coinMarker = scene.create("coinOlusturmaNoktasi");

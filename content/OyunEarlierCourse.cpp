@@ -4,6 +4,7 @@
 // animators, coins, meteors) is shared with the current course.
 #include "climber/OyununFizigi.h"
 #include "content/Build.h"
+#include "content/ClimberControls.h"
 #include "content/CourseValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
@@ -22,12 +23,6 @@ namespace {
 // rows before the climber needs it.
 constexpr float kSpawnPointStartY = 17.421f;
 
-Button* childButton(SceneObject& parent, const char* name) {
-    for (SceneObject* c : parent.children())
-        if (c->name() == name) return c->get<Button>();
-    return nullptr;
-}
-
 }  // namespace
 
 void buildOyunEarlierCourse(Scene& scene, OyunParts& parts) {
@@ -39,24 +34,8 @@ void buildOyunEarlierCourse(Scene& scene, OyunParts& parts) {
 
     // The same hands on the same climber as the current controller: speeds, jump and rays.
     auto& controller = climber.add<OyununFizigi>();
-    controller.oyunYonet = parts.manager;
-    controller.Animasyoncu = parts.climberAnimator;
-    controller.KameraShakeIcin = parts.cameraShake;
-    controller.speed = kRunSpeed;
-    controller.ziplamaGucu = kJumpForce;
-    controller.WhatIsLadder = layerBit(kLayerLadder);
-    controller.WhatIsLadderBitis = layerBit(kLayerLadderEnd);
-    controller.distance = kRayLength;
-    controller.kamera = parts.camera;
-    controller.Karakter = &climber;
+    wireClimberController(controller, scene, parts);
     controller.olusturmaNoktasi = &spawnPoint;
-    controller.R1 = scene.findTemplate("R1");
-    controller.R2 = scene.findTemplate("R2");
-    controller.R3 = scene.findTemplate("R3");
-    controller.R4 = scene.findTemplate("R4");
-    controller.R5 = scene.findTemplate("R5");
-    if (Button* right = childButton(*parts.arrows, "SagButonu")) bind(*right, controller, "SagaGitme");
-    if (Button* left = childButton(*parts.arrows, "SolButonu")) bind(*left, controller, "SolaGitme");
 
     SceneObject& opening = scene.create("IlkDortRandom");
     auto& first = opening.add<IlkDortRandom>();
