@@ -113,12 +113,13 @@ Network& buildConnectivityOverlay(Scene& scene) {
                               {84.0f, 84.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, "ui/wifi_off");
     icon.blocksPointer = false;
     icon.order = 2;
+    // Inside the card's frame with a margin: a line too long for its box is set smaller to fit.
     TextLabel& title = makeLabel(scene, &front.object(), "onFadeBaslik", text(Text::NoInternet), {0.5f, 0.0f},
-                                 {0.0f, 78.0f}, {340.0f, 36.0f}, 23.0f);
+                                 {0.0f, 78.0f}, {300.0f, 36.0f}, 23.0f);
     title.color = {1.0f, 1.0f, 1.0f, 0.0f};
     title.order = 2;
     TextLabel& hint = makeLabel(scene, &front.object(), "onFadeAciklama", text(Text::CheckConnection),
-                                {0.5f, 0.0f}, {0.0f, 40.0f}, {340.0f, 28.0f}, 18.0f);
+                                {0.5f, 0.0f}, {0.0f, 40.0f}, {300.0f, 28.0f}, 18.0f);
     hint.color = {0.78f, 0.84f, 0.95f, 0.0f};
     hint.order = 2;
     Animator& frontAnimator = layerAnimator(front.object(), gate);

@@ -133,6 +133,21 @@ TEST_P(ConnectivityGate, OpensAndClosesWhileTheTimeScaleIsZero) {
     EXPECT_EQ(g.run.engine().timeScale(), 0.0f);
 }
 
+TEST_P(ConnectivityGate, TheCardsTextsStayClearOfItsFrame) {
+    GateRun g(GetParam());
+    // Texts too long for their box are set smaller, so the box is what must fit inside the frame.
+    constexpr float kMargin = 20.0f;
+    const Vec2 screen{UiElement::kReferenceWidth, UiElement::kReferenceHeight};
+    const Rect card = g.run.object("onFade")->get<UiElement>()->screenRect(screen);
+    for (const char* name : {"onFadeBaslik", "onFadeAciklama"}) {
+        const Rect text = g.run.object(name)->get<UiElement>()->screenRect(screen);
+        EXPECT_GE(text.x, card.x + kMargin) << name;
+        EXPECT_LE(text.x + text.width, card.x + card.width - kMargin) << name;
+        EXPECT_GE(text.y, card.y) << name;
+        EXPECT_LE(text.y + text.height, card.y + card.height) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScenes, ConnectivityGate, ::testing::Values("Giris", "Oyun"));
 
 TEST(ConnectivityGate, ANetworkBackWhileTheBackFadeOpensClosesItAtOnceWithoutTheFrontFade) {
