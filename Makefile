@@ -3,6 +3,9 @@ BUILD ?= build
 TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The browser build: installed, built and tested along with the rest, unless ROKET_WEB=0.
+ROKET_WEB ?= 1
+export ROKET_WEB
 
 .PHONY: all deps configure build run test bench asan clean format
 
@@ -22,6 +25,13 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+ifneq ($(ROKET_WEB),0)
+	@if command -v emcc >/dev/null && [ -x "$${ROKET_CHROMIUM:-/usr/bin/chromium}" ]; then \
+	  $(MAKE) --no-print-directory web-test; \
+	else \
+	  echo "make test: no emscripten or Chromium here: the browser build is left out"; \
+	fi
+endif
 
 bench: build
 	@bash bench/run-benchmarks $(BUILD)
@@ -29,7 +39,8 @@ bench: build
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
 	@LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
-	  $(MAKE) --no-print-directory test BUILD=build-asan TYPE=Debug CMAKE_FLAGS="-DROKET_SANITIZE=ON -DROKET_BENCH=OFF"
+	  $(MAKE) --no-print-directory test BUILD=build-asan TYPE=Debug CMAKE_FLAGS="-DROKET_SANITIZE=ON -DROKET_BENCH=OFF" \
+	  ROKET_WEB=0
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -38,8 +49,8 @@ clean:
 	rm -rf build build-asan
 
 # The browser build (WebAssembly): `make web` builds build-web/site, `make web-serve` plays it at
-# http://localhost:$(PORT)/, `make web-test` plays it in headless Chromium. Emscripten and Chromium
-# come from install-deps with ROKET_WEB=1 (the desktop targets do without them).
+# http://localhost:$(PORT)/, `make web-test` plays it in headless Chromium (`make test` runs it too
+# where emscripten and Chromium are installed). The libraries it builds stay in build-web/deps.
 WEB_BUILD ?= build-web
 PORT ?= 8080
 .PHONY: web web-serve web-test
