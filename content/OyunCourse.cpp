@@ -55,6 +55,9 @@ Template rocketTemplate(int number) {
             addRocketBox(root, "MerdivenSonu", kLadderLeft, kLadderRight, kLadderEndBottom, kLadderEndTop,
                          kLayerLadderEnd, true);
             addRocketBox(root, "Govde", kHullLeft, kHullRight, kHullBottom, kHullTop, kLayerDefault, false);
+            // The camera never goes down, so a rocket that has left the view below is never needed
+            // again; the earlier course has no other way to remove its rockets.
+            root.add<GameobjectDestroy>();
         }};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
 #include "course/IlkDortRandom.h"
@@ -107,6 +108,8 @@ struct Placement {
 
 TEST_F(EarlierCourse, EachPlacementPutsTheNextTwoRowsAndRaisesTheSpawnPointFivePointFour) {
     run.frames(1);
+    // The camera holds still, so that no rocket leaves the view (and is cleaned up) while counting.
+    run.object("Kamera")->get<YeniKameraTakip>()->startLimmit = 1e9f;
     // Far above every trigger line: one placement per physics step, not more.
     run.command("set-position Karakter 0.2 100");
     const Placement table[] = {{1, {20.796f, 23.496f}, {22.146f, 24.846f}, 22.821f},
@@ -290,3 +293,16 @@ TEST_F(OpeningRockets, EveryLoadDrawsAFreshSetFromAllFiveTemplates) {
 }
 
 }  // namespace
+
+TEST_F(EarlierCourse, RocketsThatTheViewHasLeftBelowAreRemoved) {
+    run.frames(2);
+    ASSERT_EQ(rocketsOf(run.scene()).size(), 4u);
+    // The camera rises past all four (each is seen), then far above them: none is seen again.
+    run.object("Kamera")->get<YeniKameraTakip>()->startLimmit = 1e9f;
+    run.object("Kamera")->setPosition({0.2f, 18.0f, -10.0f});
+    run.frames(2);
+    ASSERT_EQ(rocketsOf(run.scene()).size(), 4u);
+    run.object("Kamera")->setPosition({0.2f, 200.0f, -10.0f});
+    run.frames(2);
+    EXPECT_TRUE(rocketsOf(run.scene()).empty());
+}
