@@ -42,8 +42,8 @@ public:
     const std::string* gorselFor(std::int32_t number) const;
 
 private:
-    std::int32_t karakterNo = 0;
-    std::int32_t u = 0;
+    [[maybe_unused]] std::int32_t karakterNo = 0;  // declared; nothing reads it
+    [[maybe_unused]] std::int32_t u = 0;
     void gorseliUygula();
 };
 
