@@ -3,6 +3,7 @@
 #include <string>
 
 #include "camera/YeniKameraTakip.h"
+#include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
@@ -125,8 +126,8 @@ void FizikAlgoritma3::physicsStep() {
 
 void FizikAlgoritma3::triggerContact(SceneObject& other) {
     if (other.compareTag("Coin")) {
-        oyundaToplananCoinMiktari = oyundaToplananCoinMiktari + 1;
-        coinsayac = coinsayac + 1;
+        oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1);
+        coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         other.scene().destroy(&other);
         engine().store().setInt("coinDegeri", coinsayac);
     } else if (other.compareTag("DusecekMetero")) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "camera/YeniKameraTakip.h"
+#include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
@@ -149,7 +150,7 @@ void OyununFizigi::physicsStep() {
 void OyununFizigi::triggerContact(SceneObject& other) {
     Store& store = engine().store();
     if (other.compareTag("Coin")) {
-        coinsayac += 1;
+        coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         engine().scene().destroy(&other);
         store.setInt("coinDegeri", coinsayac);
     }

@@ -1,7 +1,6 @@
 #include "AnaMenu.h"
 
-#include <limits>
-
+#include "gameflow/CoinTotal.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -47,13 +46,7 @@ void AnaMenu::S2denS1GecisAnimasyonunuOynat() {
 
 void AnaMenu::S2denS1AcilisAnimasyonuOynat() { S2DenS1GecinceGelecekAnimasyoncu->setFloat("Gecis4", 1.0f); }
 
-void AnaMenu::coinTest() {
-    Store& store = engine().store();
-    const std::int64_t total = static_cast<std::int64_t>(store.getInt("coinDegeri")) + 1000;
-    // The total is a 32-bit integer: the grant saturates rather than wrapping to a negative total.
-    const std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    store.setInt("coinDegeri", static_cast<std::int32_t>(total > limit ? limit : total));
-}
+void AnaMenu::coinTest() { addToCoinTotal(engine().store(), 1000); }
 
 void AnaMenu::verileriSifirla() { engine().store().deleteAll(); }
 

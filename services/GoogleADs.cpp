@@ -1,23 +1,12 @@
 #include "GoogleADs.h"
 
-#include <limits>
-
 #include "climber/FizikAlgoritma3.h"
+#include "gameflow/CoinTotal.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Store.h"
 
 namespace roket {
-
-namespace {
-// The total is a 32-bit integer: a reward saturates rather than wrapping to a negative total.
-std::int32_t addCoins(std::int32_t total, std::int32_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(total) + amount;
-    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
-}
-}  // namespace
 
 void GoogleADs::beforeFirstFrame() {
     engine().ads()->initialize([](const AdInitializationStatus&) {});
@@ -62,8 +51,7 @@ void GoogleADs::coinIkiKatiReklam_OnAdLoaded(Advert&) { coinIkiKatiReklam->show(
 
 void GoogleADs::coinIkiKatiReklam_OnUserEarnedReward(Engine& engine, Advert&, const AdReward&) {
     Store& store = engine.store();
-    store.setInt("coinDegeri",
-                 addCoins(store.getInt("coinDegeri"), FizikAlgoritma3::oyundaToplananCoinMiktari));
+    addToCoinTotal(store, FizikAlgoritma3::oyundaToplananCoinMiktari);
     store.setInt("reklamBittiMenuyuKapat", 1);
 }
 

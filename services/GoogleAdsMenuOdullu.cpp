@@ -1,7 +1,6 @@
 #include "GoogleAdsMenuOdullu.h"
 
-#include <limits>
-
+#include "gameflow/CoinTotal.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 
@@ -33,10 +32,7 @@ void GoogleAdsMenuOdullu::AnaMenuOdullu_OnAdLoaded(Advert&) { anaMenuOdullu->sho
 
 void GoogleAdsMenuOdullu::AnaMenuOdullu_OnUserEarnedReward(Engine& engine, Advert&, const AdReward&) {
     Store& store = engine.store();
-    // The total is a 32-bit integer: the gift saturates rather than wrapping to a negative total.
-    const std::int64_t total = static_cast<std::int64_t>(store.getInt("coinDegeri")) + kHediye;
-    const std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    store.setInt("coinDegeri", static_cast<std::int32_t>(total > limit ? limit : total));
+    addToCoinTotal(store, kHediye);
 }
 
 void GoogleAdsMenuOdullu::AnaMenuOdullu_OnAdClosed(Advert&) {}

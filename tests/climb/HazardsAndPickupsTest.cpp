@@ -73,6 +73,17 @@ TEST_F(Game, EveryCoinTouchedAddsExactlyOneToTheTotalAndToTheRunAndGoes) {
     }
 }
 
+TEST(CoinPickup, AFullPurseStaysFullInsteadOfTurningNegative) {
+    GameRun fresh;
+    fresh.frames(1);
+    fresh.store().setInt("coinDegeri", 2147483646);
+    SceneObject* k = fresh.object("Karakter");
+    const Template& coin = *fresh.scene().findTemplate("Coin");
+    for (int i = 0; i < 3; ++i) fresh.scene().instantiate(coin, {k->position().x, k->position().y});
+    fresh.frames(2);
+    EXPECT_EQ(fresh.store().getInt("coinDegeri"), 2147483647);
+}
+
 TEST_F(Game, ACoinIsTaggedCoinAndATriggerAndCleansItselfUp) {
     SceneObject& coin = place("Coin", {5.0f, 5.0f});
     EXPECT_EQ(coin.tag(), "Coin");
