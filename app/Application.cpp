@@ -1,14 +1,14 @@
 #include "Application.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
-#include <SDL.h>
-
-#include "app/WindowLoop.h"
 #include "app/Bot.h"
 #include "app/Services.h"
+#include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "platform/Clock.h"
@@ -68,7 +68,8 @@ bool Application::start() {
     else
         useReachability(options_.reachability);
     // Before the first scene is built: the scenes take their texts from the table in this language.
-    setLanguage(chooseLanguage(options_.language, options_.headless ? std::string() : preferredLanguageCode()));
+    setLanguage(
+        chooseLanguage(options_.language, options_.headless ? std::string() : preferredLanguageCode()));
     ads_ = std::make_unique<LocalAdProvider>(*engine_, adSettings(options_, log_, [](const char* name) {
         return static_cast<const char*>(std::getenv(name));
     }));
@@ -94,7 +95,8 @@ void Application::useReachability(const std::string& choice) {
         reachability_.set(r);
         engine_->setReachability(&reachability_);
     } else {
-        log_.warning("reachability", "'" + choice + "' is not auto, none, carrier or lan; keeping the current source");
+        log_.warning("reachability",
+                     "'" + choice + "' is not auto, none, carrier or lan; keeping the current source");
     }
 }
 
@@ -134,9 +136,12 @@ bool Application::step(double frameTime) {
 
 int Application::runHeadless() {
     long long limit = 600;
-    if (options_.frames) limit = *options_.frames;
-    else if (auto q = scenario_.quitFrame()) limit = *q + 1;
-    else if (options_.bot) limit = -1;  // the player decides when the run is over
+    if (options_.frames)
+        limit = *options_.frames;
+    else if (auto q = scenario_.quitFrame())
+        limit = *q + 1;
+    else if (options_.bot)
+        limit = -1;  // the player decides when the run is over
     while (limit < 0 || frame_ < limit) {
         if (!step(options_.frameTime)) break;
     }

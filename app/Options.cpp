@@ -1,12 +1,13 @@
 #include "Options.h"
 
+#include <toml++/toml.h>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace roket {
 
@@ -38,7 +39,7 @@ std::optional<OptionsError> checkChoice(const std::string& what, const std::stri
 }
 
 const std::set<std::string> kAdKeys = {"rewarded_double_unit", "rewarded_menu_unit", "interstitial_unit",
-                                       "load_delay", "load_fails", "countdown"};
+                                       "load_delay",           "load_fails",         "countdown"};
 
 }  // namespace
 
@@ -72,10 +73,14 @@ std::optional<OptionsError> applySettingsFile(const std::string& path, Options& 
     try {
         table = toml::parse_file(path);
     } catch (const toml::parse_error& e) {
-        return OptionsError{path + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description())};
+        return OptionsError{path + ":" + std::to_string(e.source().begin.line) + ": " +
+                            std::string(e.description())};
     }
-    auto where = [&](const toml::node& n) { return path + ":" + std::to_string(n.source().begin.line) + ": "; };
-    auto text = [&](const toml::node& n, const std::string& key, std::string& dest) -> std::optional<OptionsError> {
+    auto where = [&](const toml::node& n) {
+        return path + ":" + std::to_string(n.source().begin.line) + ": ";
+    };
+    auto text = [&](const toml::node& n, const std::string& key,
+                    std::string& dest) -> std::optional<OptionsError> {
         if (auto s = n.value<std::string>()) {
             dest = *s;
             return std::nullopt;
@@ -85,13 +90,16 @@ std::optional<OptionsError> applySettingsFile(const std::string& path, Options& 
     for (auto&& [k, node] : table) {
         const std::string key(k.str());
         std::optional<OptionsError> err;
-        if (key == "store") err = text(node, key, out.store);
+        if (key == "store")
+            err = text(node, key, out.store);
         else if (key == "log") {
             err = text(node, key, out.log);
             if (!err) err = checkChoice(where(node) + "log", out.log, {"error", "warning", "info", "debug"});
         } else if (key == "reachability") {
             err = text(node, key, out.reachability);
-            if (!err) err = checkChoice(where(node) + "reachability", out.reachability, {"auto", "none", "carrier", "lan"});
+            if (!err)
+                err = checkChoice(where(node) + "reachability", out.reachability,
+                                  {"auto", "none", "carrier", "lan"});
         } else if (key == "course") {
             err = text(node, key, out.course);
             if (!err) err = checkChoice(where(node) + "course", out.course, {"current", "earlier"});
@@ -104,13 +112,16 @@ std::optional<OptionsError> applySettingsFile(const std::string& path, Options& 
             for (auto&& [ak, an] : *ads) {
                 const std::string adKey(ak.str());
                 if (!kAdKeys.count(adKey)) return OptionsError{where(an) + "unknown setting ads." + adKey};
-                if (auto s = an.value<std::string>()) out.ads[adKey] = *s;
+                if (auto s = an.value<std::string>())
+                    out.ads[adKey] = *s;
                 else if (auto d = an.value<double>()) {
                     std::ostringstream o;
                     o << *d;
                     out.ads[adKey] = o.str();
-                } else if (auto b = an.value<bool>()) out.ads[adKey] = *b ? "true" : "false";
-                else return OptionsError{where(an) + "ads." + adKey + " must be a string, number or boolean"};
+                } else if (auto b = an.value<bool>())
+                    out.ads[adKey] = *b ? "true" : "false";
+                else
+                    return OptionsError{where(an) + "ads." + adKey + " must be a string, number or boolean"};
             }
         } else {
             return OptionsError{where(node) + "unknown setting '" + key + "'"};
@@ -135,26 +146,35 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             return std::nullopt;
         };
         std::string v;
-        if (arg == "--headless") out.headless = true;
-        else if (arg == "--window") out.window = true;
-        else if (arg == "--bot") out.bot = true;
-        else if (arg == "--dump") out.dump = true;
-        else if (arg == "--help" || arg == "-h") out.help = true;
-        else if (arg == "--version") out.version = true;
+        if (arg == "--headless")
+            out.headless = true;
+        else if (arg == "--window")
+            out.window = true;
+        else if (arg == "--bot")
+            out.bot = true;
+        else if (arg == "--dump")
+            out.dump = true;
+        else if (arg == "--help" || arg == "-h")
+            out.help = true;
+        else if (arg == "--version")
+            out.version = true;
         else if (arg == "--dt") {
             if (auto e = value(v)) return e;
             double d;
-            if (!parseDouble(v, d) || !std::isfinite(d) || d <= 0.0) return OptionsError{"--dt: '" + v + "' is not a positive number of seconds"};
+            if (!parseDouble(v, d) || !std::isfinite(d) || d <= 0.0)
+                return OptionsError{"--dt: '" + v + "' is not a positive number of seconds"};
             out.frameTime = d;
         } else if (arg == "--frames") {
             if (auto e = value(v)) return e;
             long long n;
-            if (!parseInteger(v, n) || n < 0) return OptionsError{"--frames: '" + v + "' is not a whole number of frames"};
+            if (!parseInteger(v, n) || n < 0)
+                return OptionsError{"--frames: '" + v + "' is not a whole number of frames"};
             out.frames = n;
         } else if (arg == "--seed") {
             if (auto e = value(v)) return e;
             std::uint64_t n;
-            if (!parseInteger(v, n)) return OptionsError{"--seed: '" + v + "' is not a whole non-negative number"};
+            if (!parseInteger(v, n))
+                return OptionsError{"--seed: '" + v + "' is not a whole non-negative number"};
             out.seed = n;
         } else if (arg == "--scene") {
             if (auto e = value(out.scene)) return e;
@@ -171,7 +191,8 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             if (auto e = value(out.scenarioFile)) return e;
         } else if (arg == "--reachability") {
             if (auto e = value(out.reachability)) return e;
-            if (auto e = checkChoice("--reachability", out.reachability, {"auto", "none", "carrier", "lan"})) return e;
+            if (auto e = checkChoice("--reachability", out.reachability, {"auto", "none", "carrier", "lan"}))
+                return e;
             out.reachabilityOnCommandLine = true;
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;

@@ -50,7 +50,9 @@ namespace {
 
 SceneObject* named(Application& app, const std::string& name) {
     SceneObject* o = app.engine().scene().find(name);
-    if (!o) app.log().warning("scenario", "no scene object named '" + name + "' in scene " + app.engine().scene().name());
+    if (!o)
+        app.log().warning("scenario",
+                          "no scene object named '" + name + "' in scene " + app.engine().scene().name());
     return o;
 }
 
@@ -75,9 +77,10 @@ void registerCoreScenarioVerbs() {
                     return {};
                 },
                 [](Application& app, const auto& a) {
-                    const Key k = a[0] == "left" ? Key::Left : a[0] == "right" ? Key::Right
-                                                           : a[0] == "space"   ? Key::Space
-                                                                               : Key::Escape;
+                    const Key k = a[0] == "left"    ? Key::Left
+                                  : a[0] == "right" ? Key::Right
+                                  : a[0] == "space" ? Key::Space
+                                                    : Key::Escape;
                     app.engine().input().feedKey(k, true);
                     app.releaseKeyNextFrame(k);
                 }};
@@ -128,7 +131,8 @@ void registerCoreScenarioVerbs() {
                              o->setPosition({x, y, o->position().z});
                          }};
     v["set-active"] = {[](const auto& a) -> std::string {
-                           if (a.size() != 2 || (a[1] != "0" && a[1] != "1")) return "expected set-active NAME 0|1";
+                           if (a.size() != 2 || (a[1] != "0" && a[1] != "1"))
+                               return "expected set-active NAME 0|1";
                            return {};
                        },
                        [](Application& app, const auto& a) {
@@ -160,7 +164,8 @@ void registerCoreScenarioVerbs() {
     v["time-scale"] = {[](const auto& a) -> std::string {
                            float f;
                            if (a.size() != 1) return "expected time-scale V";
-                           if (!parseFloatArg(a[0], f) || f < 0.0f) return "'" + a[0] + "' is not a time scale (0 or more)";
+                           if (!parseFloatArg(a[0], f) || f < 0.0f)
+                               return "'" + a[0] + "' is not a time scale (0 or more)";
                            return {};
                        },
                        [](Application& app, const auto& a) {
@@ -173,7 +178,8 @@ void registerCoreScenarioVerbs() {
     registerServiceScenarioVerbs();
 }
 
-std::optional<std::string> Scenario::parse(const std::string& text, const std::string& sourceName, Scenario& out) {
+std::optional<std::string> Scenario::parse(const std::string& text, const std::string& sourceName,
+                                           Scenario& out) {
     if (scenarioVerbs().empty()) registerCoreScenarioVerbs();
     out = Scenario{};
     std::istringstream in(text);
@@ -185,7 +191,9 @@ std::optional<std::string> Scenario::parse(const std::string& text, const std::s
         std::istringstream words(raw);
         std::string frameText;
         if (!(words >> frameText)) continue;
-        auto fail = [&](const std::string& why) { return sourceName + ":" + std::to_string(lineNumber) + ": " + why; };
+        auto fail = [&](const std::string& why) {
+            return sourceName + ":" + std::to_string(lineNumber) + ": " + why;
+        };
         ScenarioLine line;
         line.lineNumber = lineNumber;
         auto [p, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), line.frame);
@@ -195,7 +203,8 @@ std::optional<std::string> Scenario::parse(const std::string& text, const std::s
         for (std::string w; words >> w;) line.args.push_back(w);
         auto verb = scenarioVerbs().find(line.verb);
         if (verb == scenarioVerbs().end()) return fail("unknown command '" + line.verb + "'");
-        if (std::string why = verb->second.check(line.args); !why.empty()) return fail(line.verb + ": " + why);
+        if (std::string why = verb->second.check(line.args); !why.empty())
+            return fail(line.verb + ": " + why);
         out.lines_.push_back(std::move(line));
     }
     std::stable_sort(out.lines_.begin(), out.lines_.end(),

@@ -35,7 +35,8 @@ void registerCoreScenarioVerbs();
 class Scenario {
 public:
     // Parses the whole text; on error returns "NAME:LINE: reason".
-    static std::optional<std::string> parse(const std::string& text, const std::string& sourceName, Scenario& out);
+    static std::optional<std::string> parse(const std::string& text, const std::string& sourceName,
+                                            Scenario& out);
     static std::optional<std::string> load(const std::string& path, Scenario& out);  // "-" reads stdin
 
     // Applies every line of `frame`, in file order. Returns false once a quit has been applied.

@@ -28,16 +28,20 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
 
     Json classWide = Json::object();
     for (const auto& [k, v] : classWideValues()) {
-        if (std::holds_alternative<std::monostate>(v)) classWide[k] = nullptr;
-        else if (auto* i = std::get_if<std::int32_t>(&v)) classWide[k] = *i;
-        else if (auto* f = std::get_if<float>(&v)) classWide[k] = *f;
-        else classWide[k] = std::get<std::string>(v);
+        if (std::holds_alternative<std::monostate>(v))
+            classWide[k] = nullptr;
+        else if (auto* i = std::get_if<std::int32_t>(&v))
+            classWide[k] = *i;
+        else if (auto* f = std::get_if<float>(&v))
+            classWide[k] = *f;
+        else
+            classWide[k] = std::get<std::string>(v);
     }
     root["classWide"] = classWide;
 
     Json objects = Json::array();
-    Json labels = Json::object(), toggles = Json::object(), animators = Json::object(), audio = Json::object(),
-         lights = Json::object();
+    Json labels = Json::object(), toggles = Json::object(), animators = Json::object(),
+         audio = Json::object(), lights = Json::object();
     for (SceneObject* o : scene.objects()) {
         if (o->destroyPending()) continue;
         Json scripts = Json::array();
@@ -64,7 +68,8 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
         if (auto* a = o->get<Animator>()) {
             Json params = Json::object();
             for (const auto& [k, v] : a->parameters()) params[k] = v;
-            animators[o->name()] = Json{{"enabled", a->enabled()}, {"clip", a->currentClip()}, {"parameters", params}};
+            animators[o->name()] =
+                Json{{"enabled", a->enabled()}, {"clip", a->currentClip()}, {"parameters", params}};
         }
         if (auto* a = o->get<AudioSource>()) audio[o->name()] = AudioSource::stateName(a->state());
         if (auto* l = o->get<Light>()) lights[o->name()] = l->intensity;

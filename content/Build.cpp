@@ -12,8 +12,8 @@ SceneObject& makeCanvas(Scene& scene, const std::string& name, int sortingOrder,
     return o;
 }
 
-UiImage& makePanel(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   Color color, const std::string& image) {
+UiImage& makePanel(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset,
+                   Vec2 size, Color color, const std::string& image) {
     SceneObject& o = scene.create(name, parent);
     auto& p = o.add<UiImage>();
     p.anchor = anchor;
@@ -24,8 +24,8 @@ UiImage& makePanel(Scene& scene, SceneObject* parent, const std::string& name, V
     return p;
 }
 
-TextLabel& makeLabel(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
-                     Vec2 offset, Vec2 size, float fontSize) {
+TextLabel& makeLabel(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text,
+                     Vec2 anchor, Vec2 offset, Vec2 size, float fontSize) {
     SceneObject& o = scene.create(name, parent);
     auto& l = o.add<TextLabel>();
     l.text = text;

@@ -11,11 +11,12 @@ class Scene;
 class SceneObject;
 class Script;
 
-SceneObject& makeCanvas(Scene& scene, const std::string& name, int sortingOrder, SceneObject* parent = nullptr);
-UiImage& makePanel(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   Color color, const std::string& image = "");
-TextLabel& makeLabel(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
-                     Vec2 offset, Vec2 size, float fontSize);
+SceneObject& makeCanvas(Scene& scene, const std::string& name, int sortingOrder,
+                        SceneObject* parent = nullptr);
+UiImage& makePanel(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset,
+                   Vec2 size, Color color, const std::string& image = "");
+TextLabel& makeLabel(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text,
+                     Vec2 anchor, Vec2 offset, Vec2 size, float fontSize);
 Button& makeButton(Scene& scene, SceneObject* parent, const std::string& name, const std::string& caption,
                    const std::string& image, Vec2 anchor, Vec2 offset, Vec2 size);
 Toggle& makeToggle(Scene& scene, SceneObject* parent, const std::string& name, const std::string& caption,

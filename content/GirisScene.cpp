@@ -31,17 +31,29 @@ void buildGirisScene(Scene& scene) {
     auto& animator = menuObject.add<Animator>();
     animator.declare("Gecis");
     animator.declare("Gecis4");
-    animator.addClip({"Gecis", "Gecis", 0.5f, false, 0.45f, false,
+    animator.addClip({"Gecis",
+                      "Gecis",
+                      0.5f,
+                      false,
+                      0.45f,
+                      false,
                       {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"}},
                       {{0.45f, "YeniOyunOlustur"}}});
-    animator.addClip({"Gecis4", "Gecis4", 0.5f, false, 0.45f, false,
-                      {{AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.45f, 0.0f}}, "GecisPerde"}}, {}});
+    animator.addClip({"Gecis4",
+                      "Gecis4",
+                      0.5f,
+                      false,
+                      0.45f,
+                      false,
+                      {{AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.45f, 0.0f}}, "GecisPerde"}},
+                      {}});
     menu.S1DenS2GecisAnimasyoncusu = &animator;
     menu.S2DenS1GecisAnimasyoncusu = &animator;
     menu.S2DenS1GecinceGelecekAnimasyoncu = &animator;
 
     SceneObject& canvas = makeCanvas(scene, "anaMenu", 0);
-    UiImage& logo = makePanel(scene, &canvas, "Logo", {0.5f, 1.0f}, {0.0f, -150.0f}, {320.0f, 130.0f}, {1, 1, 1, 1}, "logo");
+    UiImage& logo = makePanel(scene, &canvas, "Logo", {0.5f, 1.0f}, {0.0f, -150.0f}, {320.0f, 130.0f},
+                              {1, 1, 1, 1}, "logo");
     logo.blocksPointer = false;
     Button& play = makeButton(scene, &canvas, "OynaButonu", text(Text::Play), "ui/button", {0.5f, 0.5f},
                               {0.0f, -20.0f}, {240.0f, 80.0f});

@@ -30,10 +30,21 @@ void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
     animator.declare("Gecis3");
     animator.declare("Gecis2");
     // Arriving from the menu: the curtain lifts.
-    animator.addClip({"Gecis3", "Gecis3", 0.5f, false, 0.45f, false,
-                      {{AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.45f, 0.0f}}, "GecisPerde"}}, {}});
+    animator.addClip({"Gecis3",
+                      "Gecis3",
+                      0.5f,
+                      false,
+                      0.45f,
+                      false,
+                      {{AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.45f, 0.0f}}, "GecisPerde"}},
+                      {}});
     // Back to the menu: the curtain falls, then the previous scene loads.
-    animator.addClip({"Gecis2", "Gecis2", 0.5f, false, 0.45f, false,
+    animator.addClip({"Gecis2",
+                      "Gecis2",
+                      0.5f,
+                      false,
+                      0.45f,
+                      false,
                       {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"}},
                       {{0.45f, "SceneAzalt"}}});
     menu.S1DenS2GecisAnimasyoncusu = &animator;
@@ -57,7 +68,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     cam.background = {0.05f, 0.05f, 0.1f, 1.0f};
     parts.camera = &camera;
     const char* backgroundNames[4] = {"colArkaplan", "geceArkaplan", "dagArkaplan", "yesilArkaplan"};
-    const char* backgroundImages[4] = {"backgrounds/col", "backgrounds/gece", "backgrounds/dag", "backgrounds/yesil"};
+    const char* backgroundImages[4] = {"backgrounds/col", "backgrounds/gece", "backgrounds/dag",
+                                       "backgrounds/yesil"};
     for (int i = 0; i < 4; ++i) {
         SceneObject& bg = scene.create(backgroundNames[i], &camera);
         bg.setLocalPosition({0.0f, 0.0f, 20.0f});
@@ -108,40 +120,51 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     auto& manager = managerObject.add<OyunYoneticisi>();
 
     SceneObject& inGame = makeCanvas(scene, "CanvasOyunici", 0);
-    TextLabel& heading = makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -40.0f}, {200.0f, 30.0f}, 22.0f);
-    TextLabel& scoreText = makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {240.0f, 44.0f}, 38.0f);
-    UiImage& logo = makePanel(scene, &inGame, "MenuLogo", {0.0f, 1.0f}, {70.0f, -40.0f}, {110.0f, 44.0f}, {1, 1, 1, 1}, "logo");
+    TextLabel& heading =
+        makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -40.0f}, {200.0f, 30.0f}, 22.0f);
+    TextLabel& scoreText =
+        makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {240.0f, 44.0f}, 38.0f);
+    UiImage& logo = makePanel(scene, &inGame, "MenuLogo", {0.0f, 1.0f}, {70.0f, -40.0f}, {110.0f, 44.0f},
+                              {1, 1, 1, 1}, "logo");
     logo.blocksPointer = false;
-    Button& pause = makeButton(scene, &inGame, "DurdurButonu", "", "ui/pause", {1.0f, 1.0f}, {-40.0f, -40.0f}, {56.0f, 56.0f});
+    Button& pause = makeButton(scene, &inGame, "DurdurButonu", "", "ui/pause", {1.0f, 1.0f}, {-40.0f, -40.0f},
+                               {56.0f, 56.0f});
     bind(pause, manager, "OyunDurdurma");
     SceneObject& arrows = scene.create("YonTuslari", &inGame);
     arrows.add<UiElement>().blocksPointer = false;
     arrows.get<UiElement>()->size = {UiElement::kReferenceWidth, 160.0f};
     arrows.get<UiElement>()->anchor = {0.5f, 0.0f};
     arrows.get<UiElement>()->offset = {0.0f, 90.0f};
-    makeButton(scene, &arrows, "SolButonu", "", "ui/arrow_left", {0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 120.0f});
-    makeButton(scene, &arrows, "SagButonu", "", "ui/arrow_right", {1.0f, 0.5f}, {-80.0f, 0.0f}, {120.0f, 120.0f});
+    makeButton(scene, &arrows, "SolButonu", "", "ui/arrow_left", {0.0f, 0.5f}, {80.0f, 0.0f},
+               {120.0f, 120.0f});
+    makeButton(scene, &arrows, "SagButonu", "", "ui/arrow_right", {1.0f, 0.5f}, {-80.0f, 0.0f},
+               {120.0f, 120.0f});
 
     SceneObject& pauseScreen = makeCanvas(scene, "CanvasDurdurma", 10);
-    makePanel(scene, &pauseScreen, "DurdurmaPanel", {0.5f, 0.5f}, {}, {360.0f, 420.0f}, {0.08f, 0.1f, 0.2f, 0.92f}, "ui/panel");
-    makeLabel(scene, &pauseScreen, "DurdurmaBaslik", "DURAKLATILDI", {0.5f, 0.5f}, {0.0f, 160.0f}, {320.0f, 40.0f}, 30.0f);
-    bind(makeButton(scene, &pauseScreen, "DevamButonu", "DEVAM", "ui/button", {0.5f, 0.5f}, {0.0f, 80.0f}, {240.0f, 60.0f}),
+    makePanel(scene, &pauseScreen, "DurdurmaPanel", {0.5f, 0.5f}, {}, {360.0f, 420.0f},
+              {0.08f, 0.1f, 0.2f, 0.92f}, "ui/panel");
+    makeLabel(scene, &pauseScreen, "DurdurmaBaslik", "DURAKLATILDI", {0.5f, 0.5f}, {0.0f, 160.0f},
+              {320.0f, 40.0f}, 30.0f);
+    bind(makeButton(scene, &pauseScreen, "DevamButonu", "DEVAM", "ui/button", {0.5f, 0.5f}, {0.0f, 80.0f},
+                    {240.0f, 60.0f}),
          manager, "OyunDevam");
-    bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f}, {0.0f, 5.0f},
-                    {240.0f, 60.0f}),
+    bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f},
+                    {0.0f, 5.0f}, {240.0f, 60.0f}),
          manager, "YenidenBaslat");
-    bind(makeButton(scene, &pauseScreen, "DurdurmaMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f}, {0.0f, -70.0f},
-                    {240.0f, 60.0f}),
+    bind(makeButton(scene, &pauseScreen, "DurdurmaMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f},
+                    {0.0f, -70.0f}, {240.0f, 60.0f}),
          menu, "S2denS1GecisAnimasyonunuOynat");
 
     SceneObject& overScreen = makeCanvas(scene, "CanvasKaybettin", 10);
-    makePanel(scene, &overScreen, "KaybettinPanel", {0.5f, 0.5f}, {}, {360.0f, 460.0f}, {0.2f, 0.06f, 0.08f, 0.92f}, "ui/panel");
-    makeLabel(scene, &overScreen, "KaybettinBaslik", "OYUN BİTTİ", {0.5f, 0.5f}, {0.0f, 180.0f}, {320.0f, 44.0f}, 34.0f);
-    bind(makeButton(scene, &overScreen, "KaybettinYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f}, {0.0f, -40.0f},
-                    {240.0f, 60.0f}),
+    makePanel(scene, &overScreen, "KaybettinPanel", {0.5f, 0.5f}, {}, {360.0f, 460.0f},
+              {0.2f, 0.06f, 0.08f, 0.92f}, "ui/panel");
+    makeLabel(scene, &overScreen, "KaybettinBaslik", "OYUN BİTTİ", {0.5f, 0.5f}, {0.0f, 180.0f},
+              {320.0f, 44.0f}, 34.0f);
+    bind(makeButton(scene, &overScreen, "KaybettinYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f},
+                    {0.0f, -40.0f}, {240.0f, 60.0f}),
          manager, "YenidenBaslat");
-    bind(makeButton(scene, &overScreen, "KaybettinMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f}, {0.0f, -115.0f},
-                    {240.0f, 60.0f}),
+    bind(makeButton(scene, &overScreen, "KaybettinMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f},
+                    {0.0f, -115.0f}, {240.0f, 60.0f}),
          menu, "S2denS1GecisAnimasyonunuOynat");
 
     parts.inGame = &inGame;

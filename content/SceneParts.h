@@ -14,11 +14,11 @@ struct OyunParts {
     SceneObject* camera = nullptr;
     SceneObject* climber = nullptr;
     SceneObject* backgrounds[4] = {};
-    SceneObject* warning = nullptr;     // the meteor warning marker
-    SceneObject* inGame = nullptr;      // CanvasOyunici
-    SceneObject* arrows = nullptr;      // YonTuslari, with SolButonu and SagButonu
-    SceneObject* pauseScreen = nullptr; // CanvasDurdurma
-    SceneObject* overScreen = nullptr;  // CanvasKaybettin
+    SceneObject* warning = nullptr;      // the meteor warning marker
+    SceneObject* inGame = nullptr;       // CanvasOyunici
+    SceneObject* arrows = nullptr;       // YonTuslari, with SolButonu and SagButonu
+    SceneObject* pauseScreen = nullptr;  // CanvasDurdurma
+    SceneObject* overScreen = nullptr;   // CanvasKaybettin
     OyunYoneticisi* manager = nullptr;
     AnaMenu* menu = nullptr;
     Animator* climberAnimator = nullptr;  // Animasyoncu, parameters "K1".."K15" (set by the course)

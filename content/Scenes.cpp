@@ -23,7 +23,8 @@ ClassWideValue handleValue(const ObjectHandle& h) {
 
 void registerScenes(Engine& engine, ContentChoices choices) {
     engine.registerScene(kGirisBuildIndex, "Giris", buildGirisScene);
-    engine.registerScene(kOyunBuildIndex, "Oyun", [choices](Scene& scene) { buildOyunScene(scene, choices); });
+    engine.registerScene(kOyunBuildIndex, "Oyun",
+                         [choices](Scene& scene) { buildOyunScene(scene, choices); });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [] { GoogleAdsOlumArasi::RequestInterstitial(); });
     GoogleAdsOlumArasi::useEngine(&engine);
@@ -35,7 +36,8 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     v.emplace_back("AnaMenu.MenuDegiskeni", AnaMenu::menuDegiskeni());
     // An advert reads as its format and number ("interstitial 3"), or null before the first request.
     if (const auto& ad = GoogleAdsOlumArasi::olumArasi)
-        v.emplace_back("GoogleAdsOlumArasi.olumArasi", std::string(adFormatName(ad->format())) + " " + std::to_string(ad->id()));
+        v.emplace_back("GoogleAdsOlumArasi.olumArasi",
+                       std::string(adFormatName(ad->format())) + " " + std::to_string(ad->id()));
     else
         v.emplace_back("GoogleAdsOlumArasi.olumArasi", std::monostate{});
     v.emplace_back("FizikAlgoritma3.uzaklikY", FizikAlgoritma3::uzaklikY);

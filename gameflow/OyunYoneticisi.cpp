@@ -42,11 +42,20 @@ void OyunYoneticisi::created() {
     guncelSkor = 0.0f;
     arkaPlanRandom = engine().random().range(1, 5);
     switch (arkaPlanRandom) {
-        case 1: colArkaplan->setActive(true); break;
-        case 2: geceArkaplan->setActive(true); break;
-        case 3: dagArkaplan->setActive(true); break;
-        case 4: yesilArkaplan->setActive(true); break;
-        default: break;
+        case 1:
+            colArkaplan->setActive(true);
+            break;
+        case 2:
+            geceArkaplan->setActive(true);
+            break;
+        case 3:
+            dagArkaplan->setActive(true);
+            break;
+        case 4:
+            yesilArkaplan->setActive(true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -158,11 +167,16 @@ void OyunYoneticisi::OyunDevam() {
 }
 
 bool OyunYoneticisi::invoke(std::string_view name) {
-    if (name == "OyunBitti") OyunBitti();
-    else if (name == "YenidenBaslat") YenidenBaslat();
-    else if (name == "OyunDurdurma") OyunDurdurma();
-    else if (name == "OyunDevam") OyunDevam();
-    else return false;
+    if (name == "OyunBitti")
+        OyunBitti();
+    else if (name == "YenidenBaslat")
+        YenidenBaslat();
+    else if (name == "OyunDurdurma")
+        OyunDurdurma();
+    else if (name == "OyunDevam")
+        OyunDevam();
+    else
+        return false;
     return true;
 }
 

@@ -41,7 +41,8 @@ void Animator::advance(float dt) {
         start(*starting);
         return;
     }
-    auto it = std::find_if(clips_.begin(), clips_.end(), [&](const AnimationClip& c) { return c.name == current_; });
+    auto it = std::find_if(clips_.begin(), clips_.end(),
+                           [&](const AnimationClip& c) { return c.name == current_; });
     if (it == clips_.end()) return;
     const AnimationClip& clip = *it;
     const float before = time_;
@@ -113,11 +114,25 @@ void Animator::apply(const AnimationClip& clip, float t) {
         Vec3 p = target->localPosition();
         Vec3 s = target->localScale();
         switch (track.property) {
-            case AnimatedProperty::PositionX: p.x = v; target->setLocalPosition(p); break;
-            case AnimatedProperty::PositionY: p.y = v; target->setLocalPosition(p); break;
-            case AnimatedProperty::ScaleX: s.x = v; target->setLocalScale(s); break;
-            case AnimatedProperty::ScaleY: s.y = v; target->setLocalScale(s); break;
-            case AnimatedProperty::Rotation: target->setRotation(v); break;
+            case AnimatedProperty::PositionX:
+                p.x = v;
+                target->setLocalPosition(p);
+                break;
+            case AnimatedProperty::PositionY:
+                p.y = v;
+                target->setLocalPosition(p);
+                break;
+            case AnimatedProperty::ScaleX:
+                s.x = v;
+                target->setLocalScale(s);
+                break;
+            case AnimatedProperty::ScaleY:
+                s.y = v;
+                target->setLocalScale(s);
+                break;
+            case AnimatedProperty::Rotation:
+                target->setRotation(v);
+                break;
             case AnimatedProperty::Alpha:
                 if (auto* r = target->get<SpriteRenderer>()) r->color.a = v;
                 if (auto* i = target->get<UiImage>()) i->color.a = v;
@@ -129,7 +144,9 @@ void Animator::apply(const AnimationClip& clip, float t) {
             case AnimatedProperty::UiOffsetY:
                 if (auto* e = target->get<UiElement>()) e->offset.y = v;
                 break;
-            case AnimatedProperty::Visible: target->setActive(v > 0.5f); break;
+            case AnimatedProperty::Visible:
+                target->setActive(v > 0.5f);
+                break;
             case AnimatedProperty::SpriteOffsetX:
                 if (auto* r = target->get<SpriteRenderer>()) r->offset.x = v;
                 break;

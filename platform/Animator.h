@@ -44,7 +44,7 @@ struct AnimationEvent {
 
 struct AnimationClip {
     std::string name;
-    std::string parameter;   // empty: the default clip, played from the start
+    std::string parameter;  // empty: the default clip, played from the start
     float threshold = 0.5f;
     bool whenBelow = false;  // start when the parameter drops to the threshold or below
     float length = 1.0f;

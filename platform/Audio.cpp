@@ -39,9 +39,12 @@ void AudioSource::detaching() {
 
 const char* AudioSource::stateName(State s) {
     switch (s) {
-        case State::Stopped: return "stopped";
-        case State::Playing: return "playing";
-        case State::Paused: return "paused";
+        case State::Stopped:
+            return "stopped";
+        case State::Playing:
+            return "playing";
+        case State::Paused:
+            return "paused";
     }
     return "?";
 }

@@ -5,7 +5,7 @@ namespace roket {
 
 class Clock {
 public:
-    static constexpr float kPhysicsStep = 0.02f;      // seconds of scaled time per physics step
+    static constexpr float kPhysicsStep = 0.02f;         // seconds of scaled time per physics step
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;  // longest frame the loop accepts
 
     float timeScale() const { return timeScale_; }

@@ -23,7 +23,9 @@ public:
 class FixedReachability : public ReachabilitySource {
 public:
     explicit FixedReachability(Reachability r = Reachability::LocalNetwork) : value_(static_cast<int>(r)) {}
-    Reachability current() const override { return static_cast<Reachability>(value_.load(std::memory_order_relaxed)); }
+    Reachability current() const override {
+        return static_cast<Reachability>(value_.load(std::memory_order_relaxed));
+    }
     void set(Reachability r) { value_.store(static_cast<int>(r), std::memory_order_relaxed); }
 
 private:

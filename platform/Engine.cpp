@@ -44,7 +44,8 @@ bool Engine::loadSceneNow(int buildIndex) {
 
 void Engine::requestSceneLoad(int buildIndex) {
     if (!scenes_.count(buildIndex)) {
-        log_.warning("scene", "no scene has build index " + std::to_string(buildIndex) + "; the current scene goes on");
+        log_.warning("scene", "no scene has build index " + std::to_string(buildIndex) +
+                                  "; the current scene goes on");
         return;
     }
     pendingLoad_ = buildIndex;
@@ -182,7 +183,8 @@ void Engine::frame(double rawFrameTime) {
     // 5. View test, drawing, the store, then deferred destroys and scene loads.
     viewTest();
     if (renderer_)
-        renderer_->render(*this, static_cast<float>(std::clamp(accumulator_ / Clock::kPhysicsStep, 0.0, 1.0)));
+        renderer_->render(*this,
+                          static_cast<float>(std::clamp(accumulator_ / Clock::kPhysicsStep, 0.0, 1.0)));
     store_.flush();
     scene_->flushDestroyed();
     ++clock_.frameCount_;
@@ -263,7 +265,8 @@ Hit topmostAt(const Scene& scene, Vec2 screen, Vec2 point, bool interactiveOnly)
                     canvasOrder = cv->sortingOrder;
                     break;
                 }
-            if (!found || canvasOrder > best.canvasOrder || (canvasOrder == best.canvasOrder && i >= best.index)) {
+            if (!found || canvasOrder > best.canvasOrder ||
+                (canvasOrder == best.canvasOrder && i >= best.index)) {
                 best = Hit{e, canvasOrder, i};
                 found = true;
             }
@@ -282,7 +285,8 @@ void Engine::dispatchInterface() {
     // A press that begins on a button or toggle and ends on the same one activates it.
     auto begin = [&](int id, Vec2 p) {
         Hit h = topmostAt(*scene_, screen_, p, false);
-        const bool interactive = h.element && (dynamic_cast<Button*>(h.element) || dynamic_cast<Toggle*>(h.element));
+        const bool interactive =
+            h.element && (dynamic_cast<Button*>(h.element) || dynamic_cast<Toggle*>(h.element));
         presses_[id] = PressState{true, interactive ? h.element->object().id() : 0};
     };
     auto end = [&](int id, Vec2 p) {
@@ -293,13 +297,18 @@ void Engine::dispatchInterface() {
         if (target == 0) return;
         Hit h = topmostAt(*scene_, screen_, p, false);
         if (!h.element || h.element->object().id() != target) return;
-        if (auto* b = dynamic_cast<Button*>(h.element)) b->click();
-        else if (auto* t = dynamic_cast<Toggle*>(h.element)) t->flip();
+        if (auto* b = dynamic_cast<Button*>(h.element))
+            b->click();
+        else if (auto* t = dynamic_cast<Toggle*>(h.element))
+            t->flip();
     };
     for (const Touch& t : input_.touches()) {
-        if (t.phase == TouchPhase::Began) begin(t.id, t.position);
-        else if (t.phase == TouchPhase::Ended) end(t.id, t.position);
-        else if (t.phase == TouchPhase::Canceled) presses_.erase(t.id);
+        if (t.phase == TouchPhase::Began)
+            begin(t.id, t.position);
+        else if (t.phase == TouchPhase::Ended)
+            end(t.id, t.position);
+        else if (t.phase == TouchPhase::Canceled)
+            presses_.erase(t.id);
     }
     if (input_.mouseButtonWentDown()) begin(-1, input_.mousePosition());
     if (input_.mouseButtonWentUp()) end(-1, input_.mousePosition());

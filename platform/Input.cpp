@@ -10,7 +10,9 @@ void Input::feedKey(Key k, bool down) {
     rawHeld_[i] = down;
 }
 
-void Input::feedTouch(int id, Vec2 position, TouchPhase phase) { rawTouches_.push_back({id, position, phase}); }
+void Input::feedTouch(int id, Vec2 position, TouchPhase phase) {
+    rawTouches_.push_back({id, position, phase});
+}
 
 void Input::feedMouseButton(bool down, Vec2 position) {
     mousePosition_ = position;
@@ -33,7 +35,8 @@ void Input::beginFrame(float timeScale) {
     }
 
     // Touches: drop those that ended last frame, then apply this frame's events.
-    live_.erase(std::remove_if(live_.begin(), live_.end(), [](const LiveTouch& t) { return t.ended; }), live_.end());
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [](const LiveTouch& t) { return t.ended; }),
+                live_.end());
     for (LiveTouch& t : live_) {
         t.lastPosition = t.position;
         t.phase = TouchPhase::Stationary;
@@ -48,7 +51,8 @@ void Input::beginFrame(float timeScale) {
             if (r.phase == TouchPhase::Ended || r.phase == TouchPhase::Canceled) deferred.push_back(r);
             continue;
         }
-        if (it->phase == TouchPhase::Began && (r.phase == TouchPhase::Ended || r.phase == TouchPhase::Canceled)) {
+        if (it->phase == TouchPhase::Began &&
+            (r.phase == TouchPhase::Ended || r.phase == TouchPhase::Canceled)) {
             deferred.push_back(r);
             continue;
         }
@@ -63,7 +67,8 @@ void Input::beginFrame(float timeScale) {
     touches_.clear();
     for (LiveTouch& t : live_) {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) t.ended = true;
-        touches_.push_back({t.id, t.position, t.phase == TouchPhase::Began ? Vec2{} : t.position - t.lastPosition, t.phase});
+        touches_.push_back(
+            {t.id, t.position, t.phase == TouchPhase::Began ? Vec2{} : t.position - t.lastPosition, t.phase});
     }
     // On a touch screen the pointer stands for the first touch.
     if (!touches_.empty() && !mousePresent_) mousePosition_ = touches_.front().position;

@@ -8,10 +8,14 @@ namespace roket {
 namespace {
 const char* levelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Error: return "error";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Info: return "info";
-        case LogLevel::Debug: return "debug";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Debug:
+            return "debug";
     }
     return "?";
 }
@@ -31,11 +35,16 @@ void Log::write(LogLevel l, std::string_view subsystem, std::string_view message
 }
 
 bool Log::parseLevel(std::string_view text, LogLevel& out) {
-    if (text == "error") out = LogLevel::Error;
-    else if (text == "warning") out = LogLevel::Warning;
-    else if (text == "info") out = LogLevel::Info;
-    else if (text == "debug") out = LogLevel::Debug;
-    else return false;
+    if (text == "error")
+        out = LogLevel::Error;
+    else if (text == "warning")
+        out = LogLevel::Warning;
+    else if (text == "info")
+        out = LogLevel::Info;
+    else if (text == "debug")
+        out = LogLevel::Debug;
+    else
+        return false;
     return true;
 }
 

@@ -20,8 +20,10 @@ namespace {
 Vec2 halfExtent(const Camera& c, float depth, Vec2 screen) {
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
     float halfHeight;
-    if (c.orthographic) halfHeight = c.orthographicSize;
-    else halfHeight = depth * std::tan(c.fieldOfView * 0.5f * 3.14159265358979f / 180.0f);
+    if (c.orthographic)
+        halfHeight = c.orthographicSize;
+    else
+        halfHeight = depth * std::tan(c.fieldOfView * 0.5f * 3.14159265358979f / 180.0f);
     return {halfHeight * aspect, halfHeight};
 }
 }  // namespace
@@ -38,7 +40,8 @@ Vec2 Camera::worldToScreen(Vec3 world, Vec2 screen) const {
     const Vec3 p = object().position();
     const Vec2 e = halfExtent(*this, orthographic ? 0.0f : world.z - p.z, screen);
     if (e.x == 0.0f || e.y == 0.0f) return {screen.x * 0.5f, screen.y * 0.5f};
-    return {((world.x - p.x) / e.x + 1.0f) * 0.5f * screen.x, ((world.y - p.y) / e.y + 1.0f) * 0.5f * screen.y};
+    return {((world.x - p.x) / e.x + 1.0f) * 0.5f * screen.x,
+            ((world.y - p.y) / e.y + 1.0f) * 0.5f * screen.y};
 }
 
 Rect Camera::viewRect(Vec2 screen) const {

@@ -16,7 +16,10 @@ std::uint64_t nextObjectId = 1;
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+    : engine_(&engine),
+      name_(std::move(name)),
+      buildIndex_(buildIndex),
+      physics_(std::make_unique<PhysicsWorld>(*this)) {}
 
 Scene::~Scene() {
     // Components detach while the physics world still exists.
@@ -89,12 +92,14 @@ void Scene::flushDestroyed() {
     for (SceneObject* o : order_)
         if (o->destroyPending_)
             for (auto& c : o->components_) c->detaching();
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [](SceneObject* o) { return o->destroyPending_; }),
-                 order_.end());
+    order_.erase(
+        std::remove_if(order_.begin(), order_.end(), [](SceneObject* o) { return o->destroyPending_; }),
+        order_.end());
     for (auto& o : owned_)
         if (o->destroyPending_ && o->parent_ && !o->parent_->destroyPending_) o->setParent(nullptr);
-    owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const auto& o) { return o->destroyPending_; }),
-                 owned_.end());
+    owned_.erase(
+        std::remove_if(owned_.begin(), owned_.end(), [](const auto& o) { return o->destroyPending_; }),
+        owned_.end());
 }
 
 void Scene::objectActivated(SceneObject& object) {

@@ -34,17 +34,23 @@ float Store::getFloat(std::string_view key) const {
 
 void Store::setInt(std::string_view key, std::int32_t value) {
     auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(std::string(key), value);
-    else if (const auto* v = std::get_if<std::int32_t>(&it->second); v && *v == value) return;
-    else it->second = value;
+    if (it == values_.end())
+        values_.emplace(std::string(key), value);
+    else if (const auto* v = std::get_if<std::int32_t>(&it->second); v && *v == value)
+        return;
+    else
+        it->second = value;
     markDirty(key);
 }
 
 void Store::setFloat(std::string_view key, float value) {
     auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(std::string(key), value);
-    else if (const auto* v = std::get_if<float>(&it->second); v && *v == value) return;
-    else it->second = value;
+    if (it == values_.end())
+        values_.emplace(std::string(key), value);
+    else if (const auto* v = std::get_if<float>(&it->second); v && *v == value)
+        return;
+    else
+        it->second = value;
     markDirty(key);
 }
 

@@ -84,9 +84,9 @@ TEST_F(EngineFixture, RunsHooksInSceneOrderThenComponentOrder) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a1:created", "a2:created", "b1:created"}));
     journal.clear();
     engine.frame(0.02);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a1:start", "a2:start", "b1:start", "a1:step", "a2:step", "b1:step",
-                                                 "a1:frame", "a2:frame", "b1:frame", "a1:after", "a2:after",
-                                                 "b1:after"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a1:start", "a2:start", "b1:start", "a1:step", "a2:step",
+                                                 "b1:step", "a1:frame", "a2:frame", "b1:frame", "a1:after",
+                                                 "a2:after", "b1:after"}));
 }
 
 TEST_F(EngineFixture, RunsFiftyPhysicsStepsPerSecondWhateverTheFrameRate) {
@@ -135,8 +135,8 @@ TEST_F(EngineFixture, DestroyIsDeferredToTheEndOfTheFrameAndHarmlessTwice) {
     });
     ObjectHandle handle(victimObject);
     engine.frame(0.02);
-    EXPECT_FALSE(handle);                           // gone for the game at once
-    EXPECT_EQ(entries(":after").size(), 1u);        // the destroyed object got no later hook
+    EXPECT_FALSE(handle);                     // gone for the game at once
+    EXPECT_EQ(entries(":after").size(), 1u);  // the destroyed object got no later hook
     EXPECT_EQ(engine.scene().find("victim"), nullptr);
     engine.scene().destroy(nullptr);
     engine.frame(0.02);

@@ -40,21 +40,29 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
         EXPECT_EQ(*err, c.expected);
     }
     Scenario ok;
-    EXPECT_FALSE(Scenario::parse("# comment\n0 key left   # trailing\n10 set-position Karakter 0.1 15\n12 quit\n", "t", ok));
+    EXPECT_FALSE(Scenario::parse(
+        "# comment\n0 key left   # trailing\n10 set-position Karakter 0.1 15\n12 quit\n", "t", ok));
     EXPECT_EQ(ok.quitFrame(), 12);
 }
 
 TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<const char*>> bad = {
-        {"roket", "--fly"},          {"roket", "--dt", "0"},         {"roket", "--dt", "nan"},
-        {"roket", "--frames", "-3"}, {"roket", "--scene", "Menu"},   {"roket", "--log", "loud"},
-        {"roket", "--seed"},         {"roket", "--reachability", "wifi"}, {"roket", "--settings", "/no/such/file"},
+        {"roket", "--fly"},
+        {"roket", "--dt", "0"},
+        {"roket", "--dt", "nan"},
+        {"roket", "--frames", "-3"},
+        {"roket", "--scene", "Menu"},
+        {"roket", "--log", "loud"},
+        {"roket", "--seed"},
+        {"roket", "--reachability", "wifi"},
+        {"roket", "--settings", "/no/such/file"},
     };
     for (const auto& argv : bad) {
         Options o;
         EXPECT_TRUE(parseCommandLine(static_cast<int>(argv.size()), argv.data(), o)) << argv[1];
     }
-    const char* good[] = {"roket", "--headless", "--dt", "0.02", "--frames", "10", "--seed", "4", "--scene", "Oyun"};
+    const char* good[] = {"roket", "--headless", "--dt", "0.02",    "--frames",
+                          "10",    "--seed",     "4",    "--scene", "Oyun"};
     Options o;
     EXPECT_FALSE(parseCommandLine(10, good, o));
     EXPECT_TRUE(o.headless);

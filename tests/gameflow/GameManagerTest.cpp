@@ -92,7 +92,8 @@ TEST_F(ManagerFixture, GameOverShowsTheScreenStoresTheScoreCountsAndFreezes) {
     EXPECT_FALSE(run.object("MenuLogo")->activeSelf());
     EXPECT_TRUE(run.object("skorBaslik")->activeSelf());
     EXPECT_EQ(run.store().getInt("ReklamIcinOyunBitti"), 1);
-    EXPECT_FLOAT_EQ(run.store().getFloat("SonOyundakiSkor"), run.object("OyunYoneticisi")->get<OyunYoneticisi>()->guncelSkor);
+    EXPECT_FLOAT_EQ(run.store().getFloat("SonOyundakiSkor"),
+                    run.object("OyunYoneticisi")->get<OyunYoneticisi>()->guncelSkor);
     EXPECT_EQ(run.engine().timeScale(), 0.0f);
     const Vec3 frozen = climber().position();
     run.frames(30);
@@ -191,8 +192,8 @@ TEST_F(ManagerFixture, TheScoreTextHasTwoDecimals) {
         float value;
         const char* text;
     };
-    for (const Case& c : {Case{0.0f, "0.00"}, Case{7.5f, "7.50"}, Case{0.004f, "0.00"}, Case{12.345678f, "12.35"},
-                          Case{123.0f, "123.00"}})
+    for (const Case& c : {Case{0.0f, "0.00"}, Case{7.5f, "7.50"}, Case{0.004f, "0.00"},
+                          Case{12.345678f, "12.35"}, Case{123.0f, "123.00"}})
         EXPECT_EQ(OyunYoneticisi::formatScore(c.value), c.text) << c.value;
 }
 

@@ -5,9 +5,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
-#include "tests/support/Picture.h"
-#include "tests/support/Process.h"
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -28,15 +25,16 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "tests/support/GameRun.h"
-
+#include "tests/support/Picture.h"
+#include "tests/support/Process.h"
 
 using namespace roket;
-using roket::testing::onPath;
-using roket::testing::Picture;
 using roket::testing::brightness;
 using roket::testing::difference;
-using roket::testing::runProgram;
 using roket::testing::GameRun;
+using roket::testing::onPath;
+using roket::testing::Picture;
+using roket::testing::runProgram;
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,7 +15,7 @@ struct GameRunOptions {
     double frameTime = 0.02;  // one physics step per frame
     std::uint64_t seed = 1;
     std::string store = "memory";
-    std::string scenario;  // scenario text, applied as the run goes
+    std::string scenario;            // scenario text, applied as the run goes
     std::string course = "current";  // or "earlier"
 };
 

@@ -4,9 +4,6 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include "tests/support/Picture.h"
-#include "tests/support/Process.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,12 +21,13 @@
 #include "platform/ScreenSpace.h"
 #include "platform/Ui.h"
 #include "tests/support/GameRun.h"
-
+#include "tests/support/Picture.h"
+#include "tests/support/Process.h"
 
 using namespace roket;
+using roket::testing::difference;
 using roket::testing::onPath;
 using roket::testing::Picture;
-using roket::testing::difference;
 using roket::testing::runProgram;
 namespace fs = std::filesystem;
 
