@@ -262,7 +262,7 @@ void Bot::beforeFrame(Application& app) {
         }
         finished_ = true;
         app.botFinished = true;
-        report();
+        report(app.options().dump);
         return;
     }
     playGame(app);
@@ -378,17 +378,20 @@ void Bot::playGame(Application& app) {
     ++stats_.presses;
 }
 
-void Bot::report() {
+void Bot::report(bool dumping) {
     if (reported_) return;
     reported_ = true;
-    std::printf("height reached: %.2f\n", static_cast<double>(stats_.heightReached));
-    std::fflush(stdout);
+    // A dump keeps standard output to JSON lines for the reader it is piped to; the height is in
+    // the dump's "bot" object as well.
+    std::FILE* out = dumping ? stderr : stdout;
+    std::fprintf(out, "height reached: %.2f\n", static_cast<double>(stats_.heightReached));
+    std::fflush(out);
 }
 
 void installBot(Application& app, bool restartAtGameOver) {
     auto bot = std::make_shared<Bot>(restartAtGameOver);
     app.beforeFrame.push_back([bot](Application& a) { bot->beforeFrame(a); });
-    app.afterRun.push_back([bot](Application&) { bot->report(); });
+    app.afterRun.push_back([bot](Application& a) { bot->report(a.options().dump); });
     app.dumpSections.push_back([bot](Json& root) {
         const Bot::Stats& s = bot->stats();
         root["bot"] = Json{{"heightReached", s.heightReached},

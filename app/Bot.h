@@ -35,7 +35,7 @@ public:
     const Stats& stats() const { return stats_; }
     int runsEnded() const { return runsEnded_; }
     // Prints "height reached: N" once (at game over, or when the run is cut short).
-    void report();
+    void report(bool dumping);
 
 private:
     struct Box {

@@ -208,8 +208,7 @@ void WindowSession::handle(const SDL_Event& e) {
             if (!known) break;
             const bool down = e.type == SDL_KEYDOWN;
             if (down && e.key.repeat) break;
-            in.feedKey(k, down);
-            if (down && k == Key::Escape) pauseGameIfPlaying();
+            in.feedKey(k, down);  // the back key is the game scene's to read
             break;
         }
         case SDL_FINGERDOWN:

@@ -66,7 +66,8 @@ void Kamera::UpdateWithMouse() {
     if (input.mouseButtonWentDown() && (ignoreUI || !IsPointerOverUIObject())) {
         touch0StartPosition = mouse;
         touch0LastPosition = mouse;
-        touch0StartTime = static_cast<float>(gameClock());
+        touch0StartClock_ = gameClock();
+        touch0StartTime = static_cast<float>(touch0StartClock_);
         isTouching_ = true;
         onStartTouch.raise(mouse);
     }
@@ -76,7 +77,7 @@ void Kamera::UpdateWithMouse() {
         if (nonZero(movement)) OnSwipe(movement);
     }
     if (input.mouseButtonWentUp() && isTouching_) {
-        if (gameClock() - touch0StartTime <= maxDurationForTap &&
+        if (gameClock() - touch0StartClock_ <= maxDurationForTap &&
             (mouse - touch0StartPosition).length() <= maxDistanceForTap)
             OnClick(mouse);
         onEndTouch.raise(mouse);
@@ -108,7 +109,8 @@ void Kamera::UpdateWithTouch() {
                 if (ignoreUI || !IsPointerOverUIObject()) {
                     touch0StartPosition = t.position;
                     touch0LastPosition = t.position;
-                    touch0StartTime = static_cast<float>(gameClock());
+                    touch0StartClock_ = gameClock();
+                    touch0StartTime = static_cast<float>(touch0StartClock_);
                     isTouching_ = true;
                     onStartTouch.raise(t.position);
                 }
@@ -118,7 +120,7 @@ void Kamera::UpdateWithTouch() {
                 if (nonZero(t.deltaPosition) && isTouching_) OnSwipe(t.deltaPosition);
                 break;
             case TouchPhase::Ended:
-                if (gameClock() - touch0StartTime <= maxDurationForTap &&
+                if (gameClock() - touch0StartClock_ <= maxDurationForTap &&
                     (t.position - touch0StartPosition).length() <= maxDistanceForTap && isTouching_)
                     OnClick(t.position);
                 onEndTouch.raise(t.position);
@@ -162,8 +164,9 @@ void Kamera::OnPinch(Vec2 center, float oldDistance, float newDistance) {
     if (!controlCamera || !cameraControlEnabled) return;
     Camera* c = cameraToMove();
     if (!c) return;
-    // A pinch to nothing (or a wheel at speed 0) has no zoom to give.
-    if (!(newDistance > 0.0f) || !std::isfinite(newDistance)) return;
+    // A pinch to nothing (or a wheel at speed 0) has no zoom to give; a negative wheel factor
+    // does, and the size's floor of 0.1 takes it.
+    if (newDistance == 0.0f || !std::isfinite(newDistance)) return;
     if (c->orthographic) {
         const Vec2 screen = engine().screenSize();
         const Vec3 before = c->screenToWorld(center, 0.0f, screen);

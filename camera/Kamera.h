@@ -70,6 +70,7 @@ private:
     double gameClock() const;
 
     bool isTouching_ = false;
+    double touch0StartClock_ = 0.0;  // touch0StartTime before it was rounded to float
 };
 
 }  // namespace roket

@@ -4,6 +4,7 @@
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
+#include "gameflow/DurdurmaKontrol.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
@@ -27,6 +28,9 @@ void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
                                  {0.02f, 0.02f, 0.06f, curtainAlpha});
     curtain.blocksPointer = false;
     auto& animator = menuObject.add<Animator>();
+    // On unscaled time: a run that ends under the falling curtain sets the time scale to 0, and
+    // the way back to the menu must still complete.
+    animator.unscaledTime = true;
     animator.declare("Gecis3");
     animator.declare("Gecis2");
     // Arriving from the menu: the curtain lifts.
@@ -129,7 +133,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     logo.blocksPointer = false;
     Button& pause = makeButton(scene, &inGame, "DurdurButonu", "", "ui/pause", {1.0f, 1.0f}, {-40.0f, -40.0f},
                                {56.0f, 56.0f});
-    bind(pause, manager, "OyunDurdurma");
+    auto& pauseControls = managerObject.add<DurdurmaKontrol>();
+    bind(pause, pauseControls, "Durdur");
     SceneObject& arrows = scene.create("YonTuslari", &inGame);
     arrows.add<UiElement>().blocksPointer = false;
     arrows.get<UiElement>()->size = {UiElement::kReferenceWidth, 160.0f};
@@ -195,6 +200,11 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     manager.Kamera = parts.camera;
     manager.skorText = &scoreText;
     manager.skorBaslik = &heading.object();
+    pauseControls.yonetici = &manager;
+    pauseControls.DurdurButonu = &pause.object();
+    pauseControls.YonTuslari = &arrows;
+    pauseControls.CanvasDurdurma = &pauseScreen;
+    pauseControls.CanvasKaybettin = &overScreen;
 }
 
 }  // namespace roket

@@ -20,6 +20,8 @@ public:
 
     // Clamps a raw frame duration: NaN, negative and infinite become 0 or the maximum.
     static float clampFrameTime(double seconds);
+    // The same, kept in double for the game clock's sum.
+    static double clampFrameTimeExact(double seconds);
 
 private:
     friend class Engine;

@@ -145,7 +145,9 @@ void Engine::frame(double rawFrameTime) {
     }
     clock_.unscaledFrameTime_ = dt;
     clock_.frameTime_ = dt * clock_.timeScale();
-    clock_.time_ += clock_.frameTime_;
+    // Summed in double from the frame's own duration: in float, 24 frames of 1/60 s make
+    // 0.40000002 s, and a 0.4 s tap at 60 fps would miss its limit.
+    clock_.time_ += Clock::clampFrameTimeExact(rawFrameTime) * static_cast<double>(clock_.timeScale());
 
     // 2. Pending "before first frame" hooks.
     runStarts();

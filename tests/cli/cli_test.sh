@@ -42,6 +42,14 @@ check "a damaged save file does not stop the game" test $? -eq 0
 check "a damaged save file is reported in one line" test "$(grep -c 'garbage.db' "$tmp/err")" -eq 1
 check "a damaged save file is moved aside, not deleted" bash -c "ls '$tmp' | grep -q 'garbage.db.damaged'"
 
+"$roket" --headless --scene Oyun --bot --frames 600 --dump --store memory >"$tmp/bot.json" 2>"$tmp/err"
+check "a dump of the built-in player's run exits 0" test $? -eq 0
+check "with --dump standard output holds only JSON lines" bash -c "! grep -qv '^{.*}\$' '$tmp/bot.json'"
+check "the dump carries the height reached" grep -q '"bot":{"heightReached":' "$tmp/bot.json"
+check "the height reached goes to standard error" grep -q '^height reached: ' "$tmp/err"
+"$roket" --headless --scene Oyun --bot --frames 60 --store memory >"$tmp/out" 2>/dev/null
+check "without --dump the height reached stays on standard output" grep -q '^height reached: ' "$tmp/out"
+
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"
 

@@ -160,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                "cs_" + std::to_string(static_cast<int>(c.distance * 10)) + "tenthsOfAPixel";
     });
 
+// Frames of 1/60 s: summed in float, 24 of them make 0.40000002 s, and a start time kept in float
+// is off by far more once the game has run for a while.
+TEST(TouchCameraClock, AtSixtyFramesASecondAPressHeldTwentyFourFramesIsATapAndTwentyFiveIsNot) {
+    for (const Pointer p : {Pointer::Touch, Pointer::Mouse}) {
+        for (const int lateStart : {0, 1}) {
+            CameraRig rig;
+            rig.start(p);
+            // About 1000 s of game time, where a float holds a time to some 60 microseconds.
+            if (lateStart) {
+                for (int i = 0; i < 3000; ++i) rig.engine.frame(1.0 / 3.0);
+                rig.engine.frame(0.1234567);
+            }
+            for (const int frames : {24, 25}) {
+                const std::size_t before = rig.events.taps.size();
+                rig.press({100.0f, 100.0f}, 1.0 / 60.0);
+                for (int i = 1; i < frames; ++i) rig.engine.frame(1.0 / 60.0);
+                rig.release({100.0f, 100.0f}, 1.0 / 60.0);
+                EXPECT_EQ(rig.events.taps.size() - before, frames == 24 ? 1u : 0u)
+                    << nameOf(p) << ", " << frames << " frames, started late: " << lateStart;
+            }
+        }
+    }
+}
+
 TEST_F(TouchCamera, AtTimeScaleZeroTheClockStandsSoAnyReleaseWithinFortyPixelsIsATap) {
     start();
     engine.setTimeScale(0.0f);
@@ -338,6 +362,16 @@ TEST_F(TouchCamera, AWheelAtSpeedZeroAndAPinchToNothingLeaveTheCameraAlone) {
     EXPECT_EQ(events.pinches.size(), 2u);
     EXPECT_EQ(camera->orthographicSize, 5.0f);
     EXPECT_EQ(cameraObject->position(), (Vec3{0.0f, 0.0f, -10.0f}));
+}
+
+TEST(TouchCameraWheel, ANegativeWheelFactorZoomsToTheSmallestSizeEitherWay) {
+    for (const float scroll : {1.0f, -1.0f}) {
+        CameraRig rig;
+        rig.start(Pointer::Mouse);
+        rig.kamera->mouseScrollSpeed = -2.0f;
+        rig.wheel(scroll);
+        EXPECT_FLOAT_EQ(rig.camera->orthographicSize, 0.1f) << scroll;
+    }
 }
 
 TEST_F(TouchCamera, APerspectiveCameraZoomsItsFieldOfViewWithinLimitsAndDoesNotPan) {

@@ -143,7 +143,7 @@ TEST_F(InAWindow, AMinimisedWindowDrawsNothingWhileTheGameGoesOn) {
     EXPECT_EQ(session->presented(), presented + 1);
 }
 
-TEST_F(InAWindow, EscapePausesAPlayingRunAndDoesNothingMoreOnThePauseScreen) {
+TEST_F(InAWindow, EscapePausesAPlayingRunAndThePhonesBackKeyResumesItFromThePauseScreen) {
     key(SDLK_ESCAPE, true);
     key(SDLK_ESCAPE, false);
     frames(1);
@@ -151,7 +151,7 @@ TEST_F(InAWindow, EscapePausesAPlayingRunAndDoesNothingMoreOnThePauseScreen) {
     key(SDLK_AC_BACK, true);
     key(SDLK_AC_BACK, false);
     frames(2);
-    EXPECT_TRUE(paused());
+    EXPECT_FALSE(paused());
 }
 
 TEST_F(InAWindow, AFingerOnThePauseButtonPausesTheRun) {

@@ -1,0 +1,44 @@
+#include "DurdurmaKontrol.h"
+
+#include "gameflow/OyunYoneticisi.h"
+#include "menus/AnaMenu.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
+
+namespace roket {
+
+// The direction buttons are up exactly while the player plays: the manager hides them for the
+// pause and game-over screens. On the way back to the menu the run is left for good, and a
+// pause there would only stand in the curtain's way.
+bool DurdurmaKontrol::playing() const {
+    return YonTuslari->activeSelf() && !CanvasDurdurma->activeSelf() && !CanvasKaybettin->activeSelf() &&
+           AnaMenu::AnaMenuyeDonBasildi == 0;
+}
+
+void DurdurmaKontrol::Durdur() {
+    // A run that ends in a frame's physics steps hides the button only in that frame's per-frame
+    // work, after the presses were handed out: the pause screen would open over the game-over one.
+    if (playing()) yonetici->OyunDurdurma();
+}
+
+void DurdurmaKontrol::perFrame() {
+    if (engine().input().keyWentDown(Key::Escape)) {
+        if (CanvasKaybettin->activeSelf()) {
+            // nothing: the game-over screen is left only by its own buttons
+        } else if (CanvasDurdurma->activeSelf()) {
+            yonetici->OyunDevam();
+        } else if (playing()) {
+            yonetici->OyunDurdurma();
+        }
+    }
+    DurdurButonu->setActive(YonTuslari->activeSelf());
+}
+
+bool DurdurmaKontrol::invoke(std::string_view name) {
+    if (name != "Durdur") return false;
+    Durdur();
+    return true;
+}
+
+}  // namespace roket

@@ -1,0 +1,36 @@
+#pragma once
+// The pause controls of the game scene: the pause button and the phone's back key.
+//
+// The pause button belongs to play: it is shown only while the direction buttons are, and a press
+// that lands in the frame a run ended does nothing. The back key pauses a run in play, resumes
+// it from the pause screen, and does nothing on the game-over screen (no restart by accident).
+#include <string_view>
+
+#include "platform/Script.h"
+
+namespace roket {
+
+class OyunYoneticisi;
+class SceneObject;
+
+class DurdurmaKontrol : public Script {
+public:
+    const char* className() const override { return "DurdurmaKontrol"; }
+
+    OyunYoneticisi* yonetici = nullptr;
+    SceneObject* DurdurButonu = nullptr;
+    SceneObject* YonTuslari = nullptr;
+    SceneObject* CanvasDurdurma = nullptr;
+    SceneObject* CanvasKaybettin = nullptr;
+
+    void perFrame() override;
+    bool invoke(std::string_view name) override;
+
+    // Bound to the pause button.
+    void Durdur();
+
+private:
+    bool playing() const;
+};
+
+}  // namespace roket

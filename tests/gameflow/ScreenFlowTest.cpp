@@ -1,0 +1,134 @@
+// The game scene's screens as a player moves between them: the pause button belongs to play, the
+// back key pauses and resumes but never restarts, and the way back to the menu always arrives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menus/AnaMenu.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "tests/support/GameRun.h"
+
+using namespace roket;
+using roket::testing::GameRun;
+
+namespace {
+
+struct Screens {
+    GameRun run{{.scene = "Oyun"}};
+    Screens() { run.frames(5); }
+    bool shown(const char* name) { return run.object(name)->activeInScene(); }
+    bool paused() { return shown("CanvasDurdurma"); }
+    bool gameOver() { return shown("CanvasKaybettin"); }
+    void press(const char* name) {
+        run.command(std::string("press ") + name);
+        run.frames(2);
+    }
+    void backKey() {
+        run.command("key escape");
+        run.frames(1);
+    }
+    void endTheRun() {
+        run.command("set-int oyunBitti 1");
+        run.frames(1);
+        ASSERT_TRUE(gameOver());
+    }
+};
+
+TEST(ScreenFlow, ThePauseButtonIsOnScreenOnlyWhileTheDirectionButtonsAre) {
+    Screens s;
+    EXPECT_TRUE(s.shown("DurdurButonu"));
+    s.press("DurdurButonu");
+    ASSERT_TRUE(s.paused());
+    EXPECT_FALSE(s.shown("DurdurButonu"));
+    s.press("DevamButonu");
+    EXPECT_TRUE(s.shown("DurdurButonu"));
+    s.endTheRun();
+    s.run.frames(1);
+    EXPECT_FALSE(s.shown("YonTuslari"));
+    EXPECT_FALSE(s.shown("DurdurButonu"));
+}
+
+TEST(ScreenFlow, APauseOnTheGameOverScreenOpensNothing) {
+    Screens s;
+    s.endTheRun();
+    s.press("DurdurButonu");  // where the button was
+    s.run.command("call DurdurmaKontrol.Durdur");
+    s.run.frames(1);
+    EXPECT_FALSE(s.paused());
+    EXPECT_TRUE(s.gameOver());
+}
+
+TEST(ScreenFlow, APressOnThePauseButtonLandingInTheFrameTheRunEndsOpensNoPauseScreen) {
+    Screens s;
+    s.run.command("press DurdurButonu");  // lands in the next frame, after its physics step
+    s.run.frames(1);
+    s.run.command("set-int oyunBitti 1");
+    s.run.frames(2);
+    EXPECT_TRUE(s.gameOver());
+    EXPECT_FALSE(s.paused());
+    // The restart still answers.
+    s.press("KaybettinYenidenButonu");
+    s.run.frames(3);
+    EXPECT_FALSE(s.gameOver());
+    EXPECT_EQ(s.run.engine().timeScale(), 1.0f);
+}
+
+TEST(ScreenFlow, TheBackKeyPausesAPlayingRunAndResumesItFromThePauseScreen) {
+    Screens s;
+    s.backKey();
+    ASSERT_TRUE(s.paused());
+    EXPECT_EQ(s.run.engine().timeScale(), 0.0f);
+    s.backKey();
+    EXPECT_FALSE(s.paused());
+    EXPECT_TRUE(s.shown("YonTuslari"));
+    EXPECT_TRUE(s.shown("skorBaslik"));
+    EXPECT_EQ(s.run.engine().timeScale(), 1.0f);
+    s.backKey();
+    EXPECT_TRUE(s.paused());
+}
+
+TEST(ScreenFlow, TheBackKeyOnTheGameOverScreenDoesNothing) {
+    Screens s;
+    s.endTheRun();
+    const auto before = s.run.store().getInt("ReklamIcinOyunBitti");
+    for (int i = 0; i < 3; ++i) s.backKey();
+    s.run.frames(5);
+    EXPECT_TRUE(s.gameOver());
+    EXPECT_FALSE(s.paused());
+    EXPECT_EQ(s.run.engine().timeScale(), 0.0f);
+    EXPECT_EQ(s.run.scene().name(), "Oyun");
+    EXPECT_EQ(s.run.store().getInt("ReklamIcinOyunBitti"), before);
+}
+
+// A meteor's flag still ends a run while the curtain falls (and counts it): the curtain goes on.
+TEST(ScreenFlow, TheWayBackToTheMenuArrivesWhenARunEndsUnderTheCurtain) {
+    for (const char* from : {"pause", "game over"}) {
+        for (const int late : {1, 5, 12, 20}) {
+            Screens s;
+            const std::string where = std::string(from) + ", ended " + std::to_string(late) + " frames in";
+            if (std::string(from) == "pause") {
+                s.press("DurdurButonu");
+                s.press("DurdurmaMenuButonu");
+            } else {
+                s.endTheRun();
+                s.press("KaybettinMenuButonu");
+            }
+            const auto counted = s.run.store().getInt("ReklamIcinOyunBitti");
+            ASSERT_EQ(s.run.engine().timeScale(), 1.0f) << where;
+            s.run.frames(late - 1);
+            s.run.command("set-int oyunBitti 1");
+            s.run.frames(1);
+            EXPECT_EQ(s.run.store().getInt("ReklamIcinOyunBitti"), counted + 1) << where;
+            EXPECT_EQ(s.run.engine().timeScale(), 0.0f) << where;
+            for (int i = 0; i < 60 && s.run.scene().name() != "Giris"; ++i) s.run.frames(1);
+            EXPECT_EQ(s.run.scene().name(), "Giris") << where;
+        }
+    }
+}
+
+}  // namespace
