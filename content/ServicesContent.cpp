@@ -5,19 +5,23 @@
 //   back fade opened  -> ArkaFadeAcildi     back fade closed  -> ArkaFadeKapandi
 //   front fade opened -> OnFadeAcildi       front fade closed -> ArkaFadeAcildi
 //   logo opened       -> LogoAcildi         logo closed       -> OnFadeAcildi
-// A clip starts when its parameter crosses 0.5. The gate never clears "KapanB" and "KapanP", so
-// a layer also closes when its opening parameter falls back to 0 (the gate clears that one in
-// the same rule): otherwise the second loss of the network would leave the overlay up for good.
-// A layer's animator starts afresh when the gate shows the layer, so an opening parameter left
-// at 1 (the network back in the very frame the logo finished opening) still opens it next time;
-// the opening clip comes last in each list, so it wins over a closing parameter left at 1.
+// The gate clears some parameters and leaves others standing at 1, and a flap of the network can
+// leave a layer with an instruction that already stands when the gate asks for it again. So no
+// clip here waits for a parameter to cross: each layer plays the latest instruction still
+// standing, and starts it afresh when the gate shows the layer again.
+//
+// A layer reports its close only once the layers above it are closed. The network lost again
+// while the back fade closes opens the front fade over it; had the back fade reported at once,
+// the gate would take that report, then the front fade's, and wait at state 1 for a close that
+// was over already: the overlay would stay up, or the next loss would open it only in part.
 // The animators run on unscaled time, since a game over or a pause stops the clock.
 //
 // Presses are held back by one invisible full-screen element under the back fade, shown by the
-// back fade's opening and hidden at the end of its closing. A back fade that is closed already
-// while the gate still waits for it (the network lost and found again while it was closing)
-// then leaves nothing in the way of the screen beneath.
+// back fade's opening and hidden at the end of its closing.
 #include "content/ServicesContent.h"
+
+#include <functional>
+#include <string>
 
 #include "content/Build.h"
 #include "content/Texts.h"
@@ -31,15 +35,37 @@ namespace roket {
 
 namespace {
 
-// Animation events call scripts on the animator's own object; each layer hands them on to the gate.
+// Animation events call scripts on the animator's own object; each layer hands them on to the
+// gate. A close report is held while a layer above is still up, and dropped if the layer opens
+// again meanwhile.
 class AnimationEventRelay : public Script {
 public:
     explicit AnimationEventRelay(Script& target) : target_(&target) {}
     const char* className() const override { return "AnimationEventRelay"; }
-    bool invoke(std::string_view name) override { return target_->invoke(name); }
+    bool invoke(std::string_view name) override {
+        if (name == heldReport && layerAbove && layerAbove()) {
+            holding_ = true;
+            return true;
+        }
+        return target_->invoke(name);
+    }
+    void perFrame() override {
+        if (!holding_) return;
+        if (object().animator()->currentClip() != heldClip) {
+            holding_ = false;
+        } else if (!layerAbove()) {
+            holding_ = false;
+            target_->invoke(heldReport);
+        }
+    }
+
+    std::string heldReport;            // the close report
+    std::string heldClip;              // the close clip that gives it
+    std::function<bool()> layerAbove;  // true while a layer above is up
 
 private:
     Script* target_;
+    bool holding_ = false;
 };
 
 constexpr float kBackAlpha = 0.93f;
@@ -53,6 +79,7 @@ Animator& layerAnimator(SceneObject& layer, Network& gate) {
     auto& a = layer.add<Animator>();
     a.unscaledTime = true;
     a.restartOnActivation = true;
+    a.latestStandingWins = true;
     return a;
 }
 
@@ -98,10 +125,6 @@ Network& buildConnectivityOverlay(Scene& scene) {
                               "arkaFadeEngel"}},
                             {{kClose, "ArkaFadeKapandi"}}};
     backAnimator.addClip(backClose);
-    backClose.name = "AcilB-bitti";
-    backClose.parameter = "AcilB";
-    backClose.whenBelow = true;
-    backAnimator.addClip(backClose);
     backAnimator.addClip(backOpen);
 
     // The front fade: the message card, sliding up as it fades in.
@@ -144,10 +167,6 @@ Network& buildConnectivityOverlay(Scene& scene) {
                              card(1.0f, 0.0f, kClose),
                              {{kClose, "ArkaFadeAcildi"}}};
     frontAnimator.addClip(frontClose);
-    frontClose.name = "AcilP-bitti";
-    frontClose.parameter = "AcilP";
-    frontClose.whenBelow = true;
-    frontAnimator.addClip(frontClose);
     frontAnimator.addClip(
         {"AcilP", "AcilP", 0.5f, false, kOpen, false, card(0.0f, 1.0f, kOpen), {{kOpen, "OnFadeAcildi"}}});
 
@@ -160,8 +179,6 @@ Network& buildConnectivityOverlay(Scene& scene) {
     logoAnimator.declare("AcilLogo");
     logoAnimator.declare("LogoDon");
     logoAnimator.declare("KapanLogo");
-    // The waiting loop follows the opening: "LogoDon" rises as "AcilLogo" falls, and "LogoDon" is
-    // left at 1 when the network returns during an opening, so the fall starts it as well.
     AnimationClip waiting{
         "LogoDon",
         "LogoDon",
@@ -172,10 +189,6 @@ Network& buildConnectivityOverlay(Scene& scene) {
         {{AnimatedProperty::UiOffsetY, {{0.0f, kLogoY}, {0.8f, kLogoY + 14.0f}, {1.6f, kLogoY}}, ""},
          {AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.8f, 0.75f}, {1.6f, 1.0f}}, ""}},
         {}};
-    logoAnimator.addClip(waiting);
-    waiting.name = "AcilLogo-bitti";
-    waiting.parameter = "AcilLogo";
-    waiting.whenBelow = true;
     logoAnimator.addClip(waiting);
     logoAnimator.addClip({"KapanLogo",
                           "KapanLogo",
@@ -196,6 +209,23 @@ Network& buildConnectivityOverlay(Scene& scene) {
                           {alpha(0.0f, 1.0f, kOpen),
                            {AnimatedProperty::UiOffsetY, {{0.0f, kLogoY + 60.0f}, {kOpen, kLogoY}}, ""}},
                           {{kOpen, "LogoAcildi"}}});
+
+    // A layer is up while it is shown, unless its close has ended with no opening asked since.
+    auto closed = [](SceneObject& layer, const char* open, const char* close) {
+        const Animator& a = *layer.animator();
+        return !layer.activeSelf() ||
+               (a.getFloat(open) <= 0.5f && a.currentClip() == close && a.clipTime() >= kClose);
+    };
+    SceneObject* frontLayer = &front.object();
+    SceneObject* logoLayer = &logo.object();
+    auto& backRelay = *back.object().get<AnimationEventRelay>();
+    backRelay.heldReport = "ArkaFadeKapandi";
+    backRelay.heldClip = "KapanB";
+    backRelay.layerAbove = [=] { return !closed(*frontLayer, "AcilP", "KapanP") || logoLayer->activeSelf(); };
+    auto& frontRelay = *front.object().get<AnimationEventRelay>();
+    frontRelay.heldReport = "ArkaFadeAcildi";
+    frontRelay.heldClip = "KapanP";
+    frontRelay.layerAbove = [=] { return logoLayer->activeSelf(); };
 
     gate.ArkaFade = &backAnimator;
     gate.OnFade = &frontAnimator;

@@ -17,14 +17,53 @@ float Animator::getFloat(const std::string& name) const {
 void Animator::setFloat(const std::string& name, float value) { parameters_[name] = value; }
 
 void Animator::activationChanged() {
-    if (restartOnActivation && object().activeInScene()) lastSeen_.clear();
+    if (!restartOnActivation || !object().activeInScene()) return;
+    if (latestStandingWins)
+        restartStanding_ = true;
+    else
+        lastSeen_.clear();
+}
+
+const AnimationClip* Animator::standingClip() {
+    for (const AnimationClip& clip : clips_) {
+        if (clip.parameter.empty() || clip.whenBelow) continue;
+        const std::string key = clip.parameter + "#" + clip.name;
+        const float now = getFloat(clip.parameter);
+        auto seen = lastSeen_.find(key);
+        const float before = seen == lastSeen_.end() ? 0.0f : seen->second;
+        if (before <= clip.threshold && now > clip.threshold) risen_[clip.name] = ++rises_;
+        lastSeen_[key] = now;
+    }
+    const AnimationClip* standing = nullptr;
+    unsigned long long latest = 0;
+    for (const AnimationClip& clip : clips_) {
+        if (clip.parameter.empty() || clip.whenBelow || getFloat(clip.parameter) <= clip.threshold) continue;
+        const unsigned long long rise = risen_[clip.name];
+        if (!standing || rise >= latest) {
+            standing = &clip;
+            latest = rise;
+        }
+    }
+    if (!standing) return nullptr;
+    const bool fresh = standing->name != current_ || latest != currentRise_ || restartStanding_;
+    restartStanding_ = false;
+    if (!fresh) return nullptr;
+    currentRise_ = latest;
+    return standing;
 }
 
 void Animator::advance(float dt) {
     if (!enabled_) return;
+    if (latestStandingWins) {
+        if (const AnimationClip* standing = standingClip()) {
+            start(*standing);
+            return;
+        }
+    }
     // A parameter crossing its clip's threshold starts that clip; the last crossing wins.
     const AnimationClip* starting = nullptr;
     for (const AnimationClip& clip : clips_) {
+        if (latestStandingWins) break;
         if (clip.parameter.empty()) {
             if (current_.empty() && !starting) starting = &clip;
             continue;

@@ -75,17 +75,31 @@ public:
     // a parameter above a clip's threshold then starts that clip (the last such clip in the list
     // wins). For layers that are hidden and shown again while their parameters stay up.
     bool restartOnActivation = false;
+    // Plays the clip of the latest instruction still standing: among the clips whose parameter is
+    // above its threshold, the one whose parameter rose last (a tie goes to the later clip in the
+    // list), started afresh whenever it becomes the one, also when a later instruction falls and
+    // leaves an older one standing. With it no clip waits for a crossing of a parameter that
+    // already stands; `whenBelow` clips take no part. With `restartOnActivation` the standing
+    // clip starts from its beginning when the object is shown.
+    bool latestStandingWins = false;
     void activationChanged() override;
 
 private:
     void start(const AnimationClip& clip);
     void apply(const AnimationClip& clip, float t);
+    const AnimationClip* standingClip();
     bool enabled_ = true;
     std::map<std::string, float> parameters_;
     std::map<std::string, float> lastSeen_;
     std::vector<AnimationClip> clips_;
     std::string current_;
     float time_ = 0.0f;
+    // For `latestStandingWins`: when each clip's parameter last rose, and which rise started the
+    // current clip.
+    std::map<std::string, unsigned long long> risen_;
+    unsigned long long rises_ = 0;
+    unsigned long long currentRise_ = 0;
+    bool restartStanding_ = false;
 };
 
 }  // namespace roket

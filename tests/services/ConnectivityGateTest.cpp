@@ -87,7 +87,7 @@ TEST_P(ConnectivityGate, OpensLayerByLayerWhileOfflineAndClosesInReverseOrderWhe
     EXPECT_LT(backAt, frontAt);
     EXPECT_LT(frontAt, logoAt);
     EXPECT_EQ(g.flag(), 1);
-    EXPECT_EQ(g.clip("logo"), "AcilLogo-bitti");  // the waiting loop
+    EXPECT_EQ(g.clip("logo"), "LogoDon");  // the waiting loop
     EXPECT_EQ(g.parameter("logo", "LogoDon"), 1.0f);
     EXPECT_EQ(g.parameter("logo", "AcilLogo"), 0.0f);
     EXPECT_TRUE(g.screenBlocked());
@@ -209,7 +209,7 @@ TEST(ConnectivityGate, ANetworkLostAgainWhileTheFrontFadeClosesOpensTheOverlayAg
     EXPECT_FALSE(g.screenBlocked());
 }
 
-TEST(ConnectivityGate, ANetworkLostAgainWhileTheBackFadeClosesNeverLeavesTheScreenBlocked) {
+TEST(ConnectivityGate, ANetworkLostAgainWhileTheBackFadeClosesLeavesNoStateWaitingForGood) {
     GateRun g("Giris");
     g.reachability("none");
     ASSERT_TRUE(g.until(3));
@@ -222,10 +222,11 @@ TEST(ConnectivityGate, ANetworkLostAgainWhileTheBackFadeClosesNeverLeavesTheScre
     EXPECT_TRUE(g.shown("logo"));
     g.reachability("lan");
     g.frames(150);
-    // The back fade had already reported its close; the gate waits for it at state 1 with the
-    // layers faded out, and nothing stands in the way of the menu.
-    EXPECT_EQ(g.states, (States{0, 1, 2, 3, 2, 1, -1, 2, 3, 2, 1}));
+    // The back fade's close is reported once the front fade has closed again, so the gate comes
+    // to rest, and the next loss opens the whole overlay.
+    EXPECT_EQ(g.states, (States{0, 1, 2, 3, 2, 1, 2, 3, 2, 1, -1, 0}));
     EXPECT_FALSE(g.shown("logo"));
+    EXPECT_FALSE(g.shown("arkaFade"));
     EXPECT_FALSE(g.screenBlocked());
     g.run.command("press OynaButonu");
     g.frames(2);
@@ -306,3 +307,71 @@ TEST(ConnectivityGate, TheReportsSetTheStateAndTheFlagWhateverTheStateAndTheNetw
 }
 
 }  // namespace
+
+namespace {
+
+// A short flap: the overlay fully open, the network back, lost again `gap` frames into the
+// closing for `again` frames, then back for good.
+struct Flap {
+    const char* scene;
+    int gap;
+    int again;
+};
+
+std::string describe(const Flap& f) {
+    return std::string(f.scene) + ", lost again " + std::to_string(f.gap) + " frames into the closing for " +
+           std::to_string(f.again) + " frames";
+}
+
+// The overlay is gone: no layer, no blocker, the gate at rest.
+void expectClosed(GateRun& g, const std::string& where) {
+    EXPECT_EQ(g.gate->m, 0) << where;
+    EXPECT_FALSE(g.shown("arkaFade")) << where;
+    EXPECT_FALSE(g.shown("onFade")) << where;
+    EXPECT_FALSE(g.shown("logo")) << where;
+    EXPECT_FALSE(g.screenBlocked()) << where;
+    EXPECT_EQ(g.flag(), 0) << where;
+}
+
+// Every layer up and opaque, the blocker in place.
+void expectFullyOpen(GateRun& g, const std::string& where) {
+    EXPECT_EQ(g.gate->m, 3) << where;
+    for (const char* layer : {"arkaFade", "onFade", "logo"}) {
+        EXPECT_TRUE(g.shown(layer)) << layer << ", " << where;
+        EXPECT_GT(g.run.object(layer)->get<UiImage>()->color.a, 0.7f) << layer << ", " << where;
+    }
+    EXPECT_TRUE(g.screenBlocked()) << where;
+    EXPECT_EQ(g.flag(), 1) << where;
+}
+
+}  // namespace
+
+// The closing takes three layers of 0.3 s: 45 frames of 0.02 s, and a frame or two between layers.
+TEST(ConnectivityGate, AfterAnyFlapDuringTheClosingTheOverlayLeavesAndTheNextLossOpensItFully) {
+    for (const char* scene : {"Giris", "Oyun"}) {
+        for (int gap = 0; gap <= 52; ++gap) {
+            for (const int again : {1, 3, 9, 17, 40}) {
+                const Flap f{scene, gap, again};
+                const std::string where = describe(f);
+                GateRun g(scene);
+                g.reachability("none");
+                ASSERT_TRUE(g.until(3)) << where;
+                g.frames(20);
+                g.reachability("lan");
+                g.frames(gap);
+                g.reachability("none");
+                g.frames(again);
+                g.reachability("lan");
+                g.frames(150);
+                expectClosed(g, "after the flap: " + where);
+                g.reachability("none");
+                g.frames(150);
+                expectFullyOpen(g, "the next loss: " + where);
+                g.reachability("lan");
+                g.frames(150);
+                expectClosed(g, "the next return: " + where);
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
