@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 ROKET_WEB ?= 1
 export ROKET_WEB
 
-.PHONY: all deps configure build run test bench asan clean format
+.PHONY: all deps configure build run test bench asan explore clean format
 
 all: build
 
@@ -41,6 +41,12 @@ asan:
 	@LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
 	  $(MAKE) --no-print-directory test BUILD=build-asan TYPE=Debug CMAKE_FLAGS="-DROKET_SANITIZE=ON -DROKET_BENCH=OFF" \
 	  ROKET_WEB=0
+
+# Random, seeded games checked frame by frame, for SECONDS seconds (SEED: the first game's seed).
+SECONDS ?= 600
+SEED ?= 1
+explore: build
+	@./$(BUILD)/tests/explore/roket_explore --seconds $(SECONDS) --seed $(SEED)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -27,6 +27,13 @@ void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
     UiImage& curtain = makePanel(scene, &canvas, "GecisPerde", {0.5f, 0.5f}, {}, {2000.0f, 3000.0f},
                                  {0.02f, 0.02f, 0.06f, curtainAlpha});
     curtain.blocksPointer = false;
+    // Once the player has chosen the way back, the falling curtain takes the presses: a restart
+    // pressed under it would load the game again with the return flag still up, a run that no
+    // fall could end.
+    SceneObject& blocker = scene.create("GecisEngel", &canvas);
+    auto& wall = blocker.add<UiElement>();
+    wall.size = {4000.0f, 4000.0f};
+    blocker.setActive(false);
     auto& animator = menuObject.add<Animator>();
     // On unscaled time: a run that ends under the falling curtain sets the time scale to 0, and
     // the way back to the menu must still complete.
@@ -49,7 +56,8 @@ void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
                       false,
                       0.45f,
                       false,
-                      {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"}},
+                      {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"},
+                       {AnimatedProperty::Visible, {{0.0f, 1.0f}}, "GecisEngel"}},
                       {{0.45f, "SceneAzalt"}}});
     menu.S1DenS2GecisAnimasyoncusu = &animator;
     menu.S2DenS1GecisAnimasyoncusu = &animator;

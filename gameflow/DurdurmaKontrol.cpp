@@ -9,11 +9,9 @@
 namespace roket {
 
 // The direction buttons are up exactly while the player plays: the manager hides them for the
-// pause and game-over screens. On the way back to the menu the run is left for good, and a
-// pause there would only stand in the curtain's way.
+// pause and game-over screens.
 bool DurdurmaKontrol::playing() const {
-    return YonTuslari->activeSelf() && !CanvasDurdurma->activeSelf() && !CanvasKaybettin->activeSelf() &&
-           AnaMenu::AnaMenuyeDonBasildi == 0;
+    return YonTuslari->activeSelf() && !CanvasDurdurma->activeSelf() && !CanvasKaybettin->activeSelf();
 }
 
 void DurdurmaKontrol::Durdur() {
@@ -23,7 +21,8 @@ void DurdurmaKontrol::Durdur() {
 }
 
 void DurdurmaKontrol::perFrame() {
-    if (engine().input().keyWentDown(Key::Escape)) {
+    // On the way back to the menu the run is left for good: the key neither pauses nor resumes.
+    if (engine().input().keyWentDown(Key::Escape) && AnaMenu::AnaMenuyeDonBasildi == 0) {
         if (CanvasKaybettin->activeSelf()) {
             // nothing: the game-over screen is left only by its own buttons
         } else if (CanvasDurdurma->activeSelf()) {

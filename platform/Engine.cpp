@@ -283,6 +283,11 @@ bool Engine::pointerOverInterface(Vec2 screenPoint) const {
     return topmostAt(*scene_, screen_, screenPoint, false).element != nullptr;
 }
 
+UiElement* Engine::interfaceElementAt(Vec2 screenPoint) const {
+    if (!scene_) return nullptr;
+    return topmostAt(*scene_, screen_, screenPoint, false).element;
+}
+
 void Engine::dispatchInterface() {
     // A press that begins on a button or toggle and ends on the same one activates it.
     auto begin = [&](int id, Vec2 p) {

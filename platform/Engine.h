@@ -28,6 +28,7 @@ class Scene;
 class SceneObject;
 class Script;
 class Store;
+class UiElement;
 
 // Draws a frame; implemented by the window. `blend` is how far (0..1) scaled time has moved from
 // the last physics state toward the next, for interpolating moving bodies.
@@ -91,6 +92,8 @@ public:
 
     // Interface hit test: is the screen point over an interface element?
     bool pointerOverInterface(Vec2 screenPoint) const;
+    // The interface element a press at that point lands on (the topmost), or nullptr.
+    UiElement* interfaceElementAt(Vec2 screenPoint) const;
     // Calls `Class.Operation` on every instance in scene order (active or not), or the
     // class-wide operation of that name. False when nothing answers to it.
     bool callOperation(const std::string& className, const std::string& operation);

@@ -1,0 +1,484 @@
+// Plays random, seeded games through the scenario commands a player's inputs use, and checks
+// after every frame that no path through the screens locks the player out or breaks the coin
+// total. A find prints its seed and the shortest command list it cuts down to, ready to become a
+// plain regression test.
+//
+//   roket_explore [--seconds S] [--seed N] [--games N] [--replay FILE]
+//
+// --seconds bounds the whole run (exploring, then cutting a find down); --seed picks the first
+// game's seed (the next games take the following ones). Exit code 0: nothing found; 1: a find.
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Scenario.h"
+#include "climber/FizikAlgoritma3.h"
+#include "content/Scenes.h"
+#include "menus/KarakterSecim.h"
+#include "platform/AdService.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/LocalAdProvider.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+using namespace roket;
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr int kFramesPerSecond = 60;
+
+// A small generator of our own: the same seed gives the same game on every library.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+private:
+    std::uint64_t state_;
+};
+
+struct Command {
+    long long frame;
+    std::string line;
+};
+
+std::string scenarioText(const std::vector<Command>& commands) {
+    std::string text;
+    for (const Command& c : commands) text += std::to_string(c.frame) + " " + c.line + "\n";
+    return text;
+}
+
+void applyLine(Application& app, const std::string& line) {
+    Scenario one;
+    const std::string text = std::to_string(app.frameIndex()) + " " + line + "\n";
+    if (auto err = Scenario::parse(text, "explorer", one)) {
+        std::fprintf(stderr, "explorer: bad command: %s\n", err->c_str());
+        std::abort();
+    }
+    one.applyFrame(app, app.frameIndex());
+}
+
+bool shown(Scene& scene, const char* name) {
+    SceneObject* o = scene.find(name);
+    return o && o->activeInScene();
+}
+
+// The controls a player could press right now: on screen, and not covered by anything.
+std::vector<std::string> answeringControls(Engine& engine) {
+    std::vector<std::string> names;
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        UiElement* e = o->get<Button>();
+        if (!e) e = o->get<Toggle>();
+        if (!e || !e->blocksPointer) continue;
+        if (engine.interfaceElementAt(e->screenRect(engine.screenSize()).centre()) != e) continue;
+        // `press` finds the first object of a name; a control that shares its name is not ours.
+        if (engine.scene().find(o->name()) != o) continue;
+        names.push_back(o->name());
+    }
+    return names;
+}
+
+// A failed invariant: what, and on which frame.
+struct Find {
+    std::string rule;
+    std::string detail;
+    long long frame = 0;
+};
+
+// Watches one game frame by frame.
+class Watch {
+public:
+    explicit Watch(Application& app) : app_(app) { remember(); }
+
+    // Commands this frame that the coin rule must know of.
+    int coinTestsThisFrame = 0;
+
+    std::optional<Find> afterFrame() {
+        Engine& e = app_.engine();
+        Scene& scene = e.scene();
+        const long long frame = app_.frameIndex();
+        auto fail = [&](const char* rule, std::string detail) {
+            return Find{rule, std::move(detail), frame};
+        };
+        // A restart loads the same scene again: its objects are new.
+        const std::uint64_t sceneId = scene.objects().empty() ? 0 : scene.objects().front()->id();
+        if (scene.name() != sceneName_ || sceneId != sceneId_) {
+            sceneName_ = scene.name();
+            sceneId_ = sceneId;
+            sceneFrames_ = 0;
+        } else {
+            ++sceneFrames_;
+        }
+        const bool reachable = e.reachability() != Reachability::NotReachable;
+        reachableFrames_ = reachable ? reachableFrames_ + 1 : 0;
+        const bool advert = app_.localAds().onScreen().has_value();
+        advertFrames_ = advert ? 0 : advertFrames_ + 1;
+
+        // Coins only change by the rules.
+        const std::int32_t coins = e.store().getInt("coinDegeri");
+        bool coinKey = false;
+        for (const auto& [key, value] : e.store().ints()) coinKey = coinKey || key == "coinDegeri";
+        const std::int32_t run = FizikAlgoritma3::oyundaToplananCoinMiktari;
+        long long expected = previousCoins_;
+        expected += run >= previousRun_ ? run - previousRun_ : run;
+        const auto& records = e.ads() ? e.ads()->records() : std::vector<AdRecord>{};
+        for (std::size_t i = recordsSeen_; i < records.size(); ++i) {
+            if (records[i].event != "reward") continue;
+            if (records[i].adUnit == "double") expected += previousRun_;
+            if (records[i].adUnit == "menu") expected += 45;
+        }
+        recordsSeen_ = records.size();
+        expected += 1000LL * coinTestsThisFrame;
+        coinTestsThisFrame = 0;
+        bool wiped = previousCoinKey_ && !coinKey;
+        std::vector<int> bought;
+        for (int k = 2; k <= 15; ++k) {
+            const std::int32_t owned = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");
+            if (owned == 1 && previousOwned_[k] != 1) bought.push_back(k);
+            if (owned == 0 && previousOwned_[k] == 1) wiped = true;
+        }
+        for (int k : bought) {
+            const std::int32_t price = KarakterSecim::priceOf(k);
+            if (previousCoins_ < price)
+                return fail("a purchase never happens without its price",
+                            "K" + std::to_string(k) + " bought with " + std::to_string(previousCoins_) +
+                                " coins, price " + std::to_string(price));
+            expected -= price;
+        }
+        expected = std::min<long long>(expected, INT32_MAX);
+        if (coins < 0) return fail("coins are never negative", std::to_string(coins));
+        if (!wiped && coins != expected)
+            return fail("coins only change by the rules", "expected " + std::to_string(expected) + ", found " +
+                                                              std::to_string(coins) + " (was " +
+                                                              std::to_string(previousCoins_) + ")");
+        previousCoins_ = coins;
+        previousCoinKey_ = coinKey;
+        previousRun_ = run;
+        for (int k = 2; k <= 15; ++k) previousOwned_[k] = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");
+
+        // A scene loads at the end of a frame: its objects wait for their first frame's start.
+        if (sceneFrames_ == 0) return std::nullopt;
+
+        // The overlay leaves once the network is back, and blocks nothing when it is not drawn.
+        if (reachableFrames_ > 2 * kFramesPerSecond)
+            for (const char* layer : {"arkaFade", "onFade", "logo"})
+                if (shown(scene, layer))
+                    return fail("no overlay while reachable",
+                                std::string(layer) + " up " + std::to_string(reachableFrames_) +
+                                    " frames after the network came back");
+        if (shown(scene, "arkaFadeEngel")) {
+            SceneObject* back = scene.find("arkaFade");
+            const bool drawn = back->get<UiImage>()->color.a > 0.0f || back->animator()->currentClip() == "AcilB";
+            if (!drawn) return fail("no input blocker without a visible overlay", "the back fade is clear");
+        }
+
+        // The time scale.
+        const float timeScale = e.timeScale();
+        if (scene.name() == "Giris" && sceneFrames_ > kFramesPerSecond && advertFrames_ > 2 && timeScale != 1.0f)
+            return fail("the time scale is 1 in the menu", "time scale " + std::to_string(timeScale));
+        if (scene.name() == "Oyun" && timeScale == 0.0f && !advert && !shown(scene, "CanvasDurdurma") &&
+            !shown(scene, "CanvasKaybettin"))
+            return fail("the time scale is 0 only under a pause, game-over or advert screen",
+                        "no such screen is up");
+
+        // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
+        curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
+        if (curtainFrames_ > kFramesPerSecond)
+            return fail("never locked", "the curtain back to the menu is still down after 1 s");
+        if (reachableFrames_ >= 2 * kFramesPerSecond && advertFrames_ >= 2 * kFramesPerSecond && curtainFrames_ == 0 &&
+            answeringControls(e).empty())
+            return fail("never locked", "no control answers in " + scene.name());
+        return std::nullopt;
+    }
+
+private:
+    void remember() {
+        Engine& e = app_.engine();
+        previousCoins_ = e.store().getInt("coinDegeri");
+        previousRun_ = FizikAlgoritma3::oyundaToplananCoinMiktari;
+        for (int k = 2; k <= 15; ++k) previousOwned_[k] = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");
+        sceneName_ = e.scene().name();
+    }
+
+    Application& app_;
+    std::string sceneName_;
+    std::uint64_t sceneId_ = 0;
+    long long sceneFrames_ = 0;
+    long long curtainFrames_ = 0;
+    long long reachableFrames_ = 1000000;
+    long long advertFrames_ = 1000000;
+    long long previousCoins_ = 0;
+    bool previousCoinKey_ = false;
+    std::int32_t previousRun_ = 0;
+    std::int32_t previousOwned_[16] = {};
+    std::size_t recordsSeen_ = 0;
+};
+
+// The player's hands: random commands while the game is being explored, then a way out.
+class Hands {
+public:
+    Hands(std::uint64_t seed, long long frames) : dice_(seed), frames_(frames) {}
+
+    // Chooses this frame's commands (and records them).
+    void choose(Application& app, std::vector<Command>& out) {
+        if (app.frameIndex() < next_) return;
+        Dice& d = dice_;
+        Engine& e = app.engine();
+        std::string line;
+        const int roll = d.below(100);
+        if (roll < 46) {
+            const auto controls = answeringControls(e);
+            if (!controls.empty()) line = "press " + controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
+        } else if (roll < 56) {
+            line = d.chance(50) ? "key left" : "key right";
+        } else if (roll < 61) {
+            line = d.chance(90) ? "key escape" : "key space";
+        } else if (roll < 65) {
+            const Vec2 s = e.screenSize();
+            line = "tap " + std::to_string(d.below(static_cast<int>(s.x))) + " " + std::to_string(d.below(static_cast<int>(s.y)));
+        } else if (roll < 75) {
+            const char* r[] = {"none", "lan", "carrier", "none"};
+            line = std::string("reachability ") + r[d.below(4)];
+        } else if (roll < 86) {
+            const char* a[] = {"ad-load-ok", "ad-load-fail", "ad-finish", "ad-close", "ad-load-ok"};
+            line = a[d.below(5)];
+        } else if (roll < 91) {
+            line = "set-int oyunBitti 1";
+        } else if (roll < 93) {
+            line = "call AnaMenu.coinTest";
+        }
+        // Mostly a human's pace, sometimes a burst that lands inside a transition.
+        next_ = app.frameIndex() + (d.chance(30) ? 1 + d.below(4) : 5 + d.below(90));
+        if (line.empty()) return;
+        out.push_back({app.frameIndex(), line});
+    }
+
+    long long frames() const { return frames_; }
+
+private:
+    Dice dice_;
+    long long frames_;
+    long long next_ = 0;
+};
+
+struct Outcome {
+    std::optional<Find> find;
+    long long frames = 0;
+    std::string finalDump;
+};
+
+bool isCoinTest(const std::string& line) { return line == "call AnaMenu.coinTest"; }
+
+// Runs one game: the commands (chosen by `hands` when given, else replayed from `commands`) for
+// its length, then the way out: the network back, the advert closed, and the other scene
+// reached from each scene within 5 s of presses.
+Outcome play(std::uint64_t seed, long long length, std::vector<Command>& commands, Hands* hands) {
+    resetClassWideValues();
+    Options o;
+    o.headless = true;
+    o.store = "memory";
+    o.scene = "Giris";
+    o.seed = seed;
+    o.frameTime = kFrameTime;
+    o.reachability = "lan";
+    o.log = "error";
+    o.ads["rewarded_double_unit"] = "double";
+    o.ads["rewarded_menu_unit"] = "menu";
+    o.ads["interstitial_unit"] = "interstitial";
+    o.ads["countdown"] = "2";
+    Application app(o);
+    Outcome out;
+    if (!app.start()) {
+        out.find = Find{"the game starts", "start() failed", 0};
+        return out;
+    }
+    Watch watch(app);
+    std::size_t replayed = 0;
+    std::vector<std::string> wayOut;  // the finale's commands for this frame
+    app.beforeFrame.push_back([&](Application& a) {
+        if (hands) {
+            const std::size_t before = commands.size();
+            hands->choose(a, commands);
+            for (std::size_t i = before; i < commands.size(); ++i) {
+                if (isCoinTest(commands[i].line)) ++watch.coinTestsThisFrame;
+                applyLine(a, commands[i].line);
+            }
+        } else {
+            while (replayed < commands.size() && commands[replayed].frame <= a.frameIndex()) {
+                if (isCoinTest(commands[replayed].line)) ++watch.coinTestsThisFrame;
+                applyLine(a, commands[replayed++].line);
+            }
+        }
+        for (const std::string& line : wayOut) applyLine(a, line);
+        wayOut.clear();
+    });
+    auto step = [&]() -> bool {
+        app.step(kFrameTime);
+        ++out.frames;
+        out.find = watch.afterFrame();
+        return !out.find;
+    };
+    while (app.frameIndex() < length)
+        if (!step()) return out;
+    hands = nullptr;
+    replayed = commands.size();
+
+    // The way out.
+    wayOut = {"reachability lan", "ad-close"};
+    for (int i = 0; i < 2 * kFramesPerSecond; ++i)
+        if (!step()) return out;
+    for (int leg = 0; leg < 2; ++leg) {
+        const std::string from = app.engine().scene().name();
+        int waited = 0;
+        for (; waited < 5 * kFramesPerSecond && app.engine().scene().name() == from; ++waited) {
+            if (waited % 12 == 0) {
+                Scene& s = app.engine().scene();
+                if (app.localAds().onScreen())
+                    wayOut = {"ad-close"};
+                else if (from == "Giris" && shown(s, "ParkurGeriButonu"))
+                    wayOut = {"press ParkurGeriButonu"};
+                else if (from == "Giris")
+                    wayOut = {shown(s, "anaMenu") && !shown(s, "AyarlarMenu") ? "press OynaButonu" : "key escape"};
+                else if (shown(s, "CanvasKaybettin"))
+                    wayOut = {"press KaybettinMenuButonu"};
+                else if (shown(s, "CanvasDurdurma"))
+                    wayOut = {"press DurdurmaMenuButonu"};
+                else
+                    wayOut = {"press DurdurButonu"};
+            }
+            if (!step()) return out;
+        }
+        if (app.engine().scene().name() == from) {
+            out.find = Find{"never locked", "the way out of " + from + " takes more than 5 s", app.frameIndex()};
+            return out;
+        }
+        for (int i = 0; i < kFramesPerSecond; ++i)
+            if (!step()) return out;
+    }
+    out.finalDump = app.dump().dump();
+    return out;
+}
+
+// Cuts the command list down while the same rule still fails (delta debugging).
+std::vector<Command> shortest(std::uint64_t seed, long long length, std::vector<Command> commands,
+                              const std::string& rule, const std::function<bool()>& timeLeft) {
+    auto fails = [&](std::vector<Command> candidate) {
+        Outcome o = play(seed, length, candidate, nullptr);
+        return o.find && o.find->rule == rule;
+    };
+    std::size_t parts = 2;
+    while (commands.size() >= 2 && timeLeft()) {
+        const std::size_t chunk = (commands.size() + parts - 1) / parts;
+        bool cut = false;
+        for (std::size_t start = 0; start < commands.size() && timeLeft(); start += chunk) {
+            std::vector<Command> without;
+            for (std::size_t i = 0; i < commands.size(); ++i)
+                if (i < start || i >= start + chunk) without.push_back(commands[i]);
+            if (fails(without)) {
+                commands = std::move(without);
+                parts = std::max<std::size_t>(parts - 1, 2);
+                cut = true;
+                break;
+            }
+        }
+        if (!cut) {
+            if (parts >= commands.size()) break;
+            parts = std::min(parts * 2, commands.size());
+        }
+    }
+    if (commands.size() == 1 && timeLeft() && fails({})) commands.clear();
+    return commands;
+}
+
+long long gameLength(std::uint64_t seed) {
+    Dice d(seed ^ 0x5DEECE66Dull);
+    return (10 + d.below(50)) * kFramesPerSecond;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 60.0;
+    std::uint64_t seed = 1;
+    long long games = -1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--seconds")
+            seconds = std::stod(argv[i + 1]);
+        else if (a == "--seed")
+            seed = std::stoull(argv[i + 1]);
+        else if (a == "--games")
+            games = std::stoll(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "usage: roket_explore [--seconds S] [--seed N] [--games N]\n");
+            return 2;
+        }
+    }
+    using WallClock = std::chrono::steady_clock;
+    const auto started = WallClock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(WallClock::now() - started).count(); };
+
+    long long played = 0, frames = 0, checkedTwice = 0;
+    for (std::uint64_t s = seed; (games < 0 || played < games) && elapsed() < seconds; ++s) {
+        const long long length = gameLength(s);
+        Hands hands(s, length);
+        std::vector<Command> commands;
+        Outcome o = play(s, length, commands, &hands);
+        ++played;
+        frames += o.frames;
+        if (!o.find && played % 8 == 1) {
+            // The same seed and commands give the same game.
+            Outcome again = play(s, length, commands, nullptr);
+            frames += again.frames;
+            ++checkedTwice;
+            if (again.find || again.finalDump != o.finalDump)
+                o.find = Find{"the same seed gives the same game", "a replay ended differently", again.frames};
+        }
+        if (o.find) {
+            std::printf("FOUND (seed %llu, %lld frames of game): %s: %s, at frame %lld\n",
+                        static_cast<unsigned long long>(s), length, o.find->rule.c_str(), o.find->detail.c_str(),
+                        o.find->frame);
+            std::printf("%zu commands; cutting them down...\n", commands.size());
+            std::fflush(stdout);
+            // Cutting down gets its own time, so a find late in a bounded run is still cut.
+            const auto cutStart = WallClock::now();
+            const double cutBudget = std::max(60.0, seconds * 0.25);
+            auto timeLeft = [&] { return std::chrono::duration<double>(WallClock::now() - cutStart).count() < cutBudget; };
+            std::vector<Command> cut = shortest(s, length, commands, o.find->rule, timeLeft);
+            Outcome check = play(s, length, cut, nullptr);
+            std::printf("shortest scenario (%zu commands; play %lld frames from the menu with seed %llu, then\n"
+                        "the network back, the advert closed and the other scene reached within 5 s):\n%s",
+                        cut.size(), length, static_cast<unsigned long long>(s), scenarioText(cut).c_str());
+            if (check.find)
+                std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(), check.find->detail.c_str(),
+                            check.find->frame);
+            std::printf("explored %lld games, %lld frames in %.0f s: 1 find\n", played, frames, elapsed());
+            return 1;
+        }
+    }
+    std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: nothing found\n", played,
+                checkedTwice, frames, elapsed());
+    return 0;
+}
