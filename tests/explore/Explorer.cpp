@@ -63,6 +63,12 @@ struct Command {
     std::string line;
 };
 
+// What the games went through, for the closing summary.
+struct Tally {
+    long long commands = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0, sceneLoads = 0;
+};
+Tally tally;
+
 std::string scenarioText(const std::vector<Command>& commands) {
     std::string text;
     for (const Command& c : commands) text += std::to_string(c.frame) + " " + c.line + "\n";
@@ -125,6 +131,7 @@ public:
         // A restart loads the same scene again: its objects are new.
         const std::uint64_t sceneId = scene.objects().empty() ? 0 : scene.objects().front()->id();
         if (scene.name() != sceneName_ || sceneId != sceneId_) {
+            ++tally.sceneLoads;
             sceneName_ = scene.name();
             sceneId_ = sceneId;
             sceneFrames_ = 0;
@@ -132,6 +139,7 @@ public:
             ++sceneFrames_;
         }
         const bool reachable = e.reachability() != Reachability::NotReachable;
+        if (!reachable && reachableFrames_ > 0 && reachableFrames_ < 2 * kFramesPerSecond) ++tally.flaps;
         reachableFrames_ = reachable ? reachableFrames_ + 1 : 0;
         const bool advert = app_.localAds().onScreen().has_value();
         advertFrames_ = advert ? 0 : advertFrames_ + 1;
@@ -146,6 +154,7 @@ public:
         const auto& records = e.ads() ? e.ads()->records() : std::vector<AdRecord>{};
         for (std::size_t i = recordsSeen_; i < records.size(); ++i) {
             if (records[i].event != "reward") continue;
+            ++tally.rewards;
             if (records[i].adUnit == "double") expected += previousRun_;
             if (records[i].adUnit == "menu") expected += 45;
         }
@@ -166,6 +175,7 @@ public:
                             "K" + std::to_string(k) + " bought with " + std::to_string(previousCoins_) +
                                 " coins, price " + std::to_string(price));
             expected -= price;
+            ++tally.purchases;
         }
         expected = std::min<long long>(expected, INT32_MAX);
         if (coins < 0) return fail("coins are never negative", std::to_string(coins));
@@ -193,6 +203,10 @@ public:
             const bool drawn = back->get<UiImage>()->color.a > 0.0f || back->animator()->currentClip() == "AcilB";
             if (!drawn) return fail("no input blocker without a visible overlay", "the back fade is clear");
         }
+
+        const bool over = shown(scene, "CanvasKaybettin");
+        if (over && !wasOver_) ++tally.gameOvers;
+        wasOver_ = over;
 
         // The time scale.
         const float timeScale = e.timeScale();
@@ -227,6 +241,7 @@ private:
     std::uint64_t sceneId_ = 0;
     long long sceneFrames_ = 0;
     long long curtainFrames_ = 0;
+    bool wasOver_ = false;
     long long reachableFrames_ = 1000000;
     long long advertFrames_ = 1000000;
     long long previousCoins_ = 0;
@@ -244,6 +259,12 @@ public:
     // Chooses this frame's commands (and records them).
     void choose(Application& app, std::vector<Command>& out) {
         if (app.frameIndex() < next_) return;
+        if (!pending_.empty()) {
+            out.push_back({app.frameIndex(), pending_});
+            pending_.clear();
+            next_ = app.frameIndex() + 1 + (dice_.chance(50) ? dice_.below(70) : 60 + dice_.below(200));
+            return;
+        }
         Dice& d = dice_;
         Engine& e = app.engine();
         std::string line;
@@ -258,9 +279,17 @@ public:
         } else if (roll < 65) {
             const Vec2 s = e.screenSize();
             line = "tap " + std::to_string(d.below(static_cast<int>(s.x))) + " " + std::to_string(d.below(static_cast<int>(s.y)));
-        } else if (roll < 75) {
+        } else if (roll < 76) {
             const char* r[] = {"none", "lan", "carrier", "none"};
             line = std::string("reachability ") + r[d.below(4)];
+            // A flap: back (or lost) again within the overlay's animations.
+            if (d.chance(50)) {
+                out.push_back({app.frameIndex(), line});
+                line = line == "reachability none" ? "reachability lan" : "reachability none";
+                next_ = app.frameIndex() + 1 + d.below(70);
+                pending_ = line;
+                return;
+            }
         } else if (roll < 86) {
             const char* a[] = {"ad-load-ok", "ad-load-fail", "ad-finish", "ad-close", "ad-load-ok"};
             line = a[d.below(5)];
@@ -273,6 +302,7 @@ public:
         next_ = app.frameIndex() + (d.chance(30) ? 1 + d.below(4) : 5 + d.below(90));
         if (line.empty()) return;
         out.push_back({app.frameIndex(), line});
+        ++tally.commands;
     }
 
     long long frames() const { return frames_; }
@@ -281,6 +311,7 @@ private:
     Dice dice_;
     long long frames_;
     long long next_ = 0;
+    std::string pending_;
 };
 
 struct Outcome {
@@ -303,6 +334,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
     o.seed = seed;
     o.frameTime = kFrameTime;
     o.reachability = "lan";
+    o.course = seed % 4 == 3 ? "earlier" : "current";
     o.log = "error";
     o.ads["rewarded_double_unit"] = "double";
     o.ads["rewarded_menu_unit"] = "menu";
@@ -480,5 +512,8 @@ int main(int argc, char** argv) {
     }
     std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: nothing found\n", played,
                 checkedTwice, frames, elapsed());
+    std::printf("with the replays, they went through %lld random commands, %lld network flaps, %lld scene loads, %lld game overs,\n"
+                "%lld credited rewards and %lld purchases\n",
+                tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases);
     return 0;
 }
