@@ -22,14 +22,12 @@ void DurdurmaKontrol::Durdur() {
 
 void DurdurmaKontrol::perFrame() {
     // On the way back to the menu the run is left for good: the key neither pauses nor resumes.
+    // The game-over screen hides the direction buttons: the key does nothing there.
     if (engine().input().keyWentDown(Key::Escape) && AnaMenu::AnaMenuyeDonBasildi == 0) {
-        if (CanvasKaybettin->activeSelf()) {
-            // nothing: the game-over screen is left only by its own buttons
-        } else if (CanvasDurdurma->activeSelf()) {
+        if (CanvasDurdurma->activeSelf())
             yonetici->OyunDevam();
-        } else if (playing()) {
+        else if (playing())
             yonetici->OyunDurdurma();
-        }
     }
     DurdurButonu->setActive(YonTuslari->activeSelf());
 }

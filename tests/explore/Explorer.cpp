@@ -180,13 +180,14 @@ public:
         expected = std::min<long long>(expected, INT32_MAX);
         if (coins < 0) return fail("coins are never negative", std::to_string(coins));
         if (!wiped && coins != expected)
-            return fail("coins only change by the rules", "expected " + std::to_string(expected) + ", found " +
-                                                              std::to_string(coins) + " (was " +
+            return fail("coins only change by the rules", "expected " + std::to_string(expected) +
+                                                              ", found " + std::to_string(coins) + " (was " +
                                                               std::to_string(previousCoins_) + ")");
         previousCoins_ = coins;
         previousCoinKey_ = coinKey;
         previousRun_ = run;
-        for (int k = 2; k <= 15; ++k) previousOwned_[k] = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");
+        for (int k = 2; k <= 15; ++k)
+            previousOwned_[k] = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");
 
         // A scene loads at the end of a frame: its objects wait for their first frame's start.
         if (sceneFrames_ == 0) return std::nullopt;
@@ -195,12 +196,13 @@ public:
         if (reachableFrames_ > 2 * kFramesPerSecond)
             for (const char* layer : {"arkaFade", "onFade", "logo"})
                 if (shown(scene, layer))
-                    return fail("no overlay while reachable",
-                                std::string(layer) + " up " + std::to_string(reachableFrames_) +
-                                    " frames after the network came back");
+                    return fail("no overlay while reachable", std::string(layer) + " up " +
+                                                                  std::to_string(reachableFrames_) +
+                                                                  " frames after the network came back");
         if (shown(scene, "arkaFadeEngel")) {
             SceneObject* back = scene.find("arkaFade");
-            const bool drawn = back->get<UiImage>()->color.a > 0.0f || back->animator()->currentClip() == "AcilB";
+            const bool drawn =
+                back->get<UiImage>()->color.a > 0.0f || back->animator()->currentClip() == "AcilB";
             if (!drawn) return fail("no input blocker without a visible overlay", "the back fade is clear");
         }
 
@@ -210,7 +212,8 @@ public:
 
         // The time scale.
         const float timeScale = e.timeScale();
-        if (scene.name() == "Giris" && sceneFrames_ > kFramesPerSecond && advertFrames_ > 2 && timeScale != 1.0f)
+        if (scene.name() == "Giris" && sceneFrames_ > kFramesPerSecond && advertFrames_ > 2 &&
+            timeScale != 1.0f)
             return fail("the time scale is 1 in the menu", "time scale " + std::to_string(timeScale));
         if (scene.name() == "Oyun" && timeScale == 0.0f && !advert && !shown(scene, "CanvasDurdurma") &&
             !shown(scene, "CanvasKaybettin"))
@@ -221,8 +224,8 @@ public:
         curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
         if (curtainFrames_ > kFramesPerSecond)
             return fail("never locked", "the curtain back to the menu is still down after 1 s");
-        if (reachableFrames_ >= 2 * kFramesPerSecond && advertFrames_ >= 2 * kFramesPerSecond && curtainFrames_ == 0 &&
-            answeringControls(e).empty())
+        if (reachableFrames_ >= 2 * kFramesPerSecond && advertFrames_ >= 2 * kFramesPerSecond &&
+            curtainFrames_ == 0 && answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
     }
@@ -232,7 +235,8 @@ private:
         Engine& e = app_.engine();
         previousCoins_ = e.store().getInt("coinDegeri");
         previousRun_ = FizikAlgoritma3::oyundaToplananCoinMiktari;
-        for (int k = 2; k <= 15; ++k) previousOwned_[k] = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");
+        for (int k = 2; k <= 15; ++k)
+            previousOwned_[k] = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");
         sceneName_ = e.scene().name();
     }
 
@@ -271,14 +275,17 @@ public:
         const int roll = d.below(100);
         if (roll < 46) {
             const auto controls = answeringControls(e);
-            if (!controls.empty()) line = "press " + controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
+            if (!controls.empty())
+                line =
+                    "press " + controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
         } else if (roll < 56) {
             line = d.chance(50) ? "key left" : "key right";
         } else if (roll < 61) {
             line = d.chance(90) ? "key escape" : "key space";
         } else if (roll < 65) {
             const Vec2 s = e.screenSize();
-            line = "tap " + std::to_string(d.below(static_cast<int>(s.x))) + " " + std::to_string(d.below(static_cast<int>(s.y)));
+            line = "tap " + std::to_string(d.below(static_cast<int>(s.x))) + " " +
+                   std::to_string(d.below(static_cast<int>(s.y)));
         } else if (roll < 76) {
             const char* r[] = {"none", "lan", "carrier", "none"};
             line = std::string("reachability ") + r[d.below(4)];
@@ -392,7 +399,8 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
                 else if (from == "Giris" && shown(s, "ParkurGeriButonu"))
                     wayOut = {"press ParkurGeriButonu"};
                 else if (from == "Giris")
-                    wayOut = {shown(s, "anaMenu") && !shown(s, "AyarlarMenu") ? "press OynaButonu" : "key escape"};
+                    wayOut = {shown(s, "anaMenu") && !shown(s, "AyarlarMenu") ? "press OynaButonu"
+                                                                              : "key escape"};
                 else if (shown(s, "CanvasKaybettin"))
                     wayOut = {"press KaybettinMenuButonu"};
                 else if (shown(s, "CanvasDurdurma"))
@@ -403,7 +411,8 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
             if (!step()) return out;
         }
         if (app.engine().scene().name() == from) {
-            out.find = Find{"never locked", "the way out of " + from + " takes more than 5 s", app.frameIndex()};
+            out.find =
+                Find{"never locked", "the way out of " + from + " takes more than 5 s", app.frameIndex()};
             return out;
         }
         for (int i = 0; i < kFramesPerSecond; ++i)
@@ -486,34 +495,40 @@ int main(int argc, char** argv) {
             frames += again.frames;
             ++checkedTwice;
             if (again.find || again.finalDump != o.finalDump)
-                o.find = Find{"the same seed gives the same game", "a replay ended differently", again.frames};
+                o.find =
+                    Find{"the same seed gives the same game", "a replay ended differently", again.frames};
         }
         if (o.find) {
             std::printf("FOUND (seed %llu, %lld frames of game): %s: %s, at frame %lld\n",
-                        static_cast<unsigned long long>(s), length, o.find->rule.c_str(), o.find->detail.c_str(),
-                        o.find->frame);
+                        static_cast<unsigned long long>(s), length, o.find->rule.c_str(),
+                        o.find->detail.c_str(), o.find->frame);
             std::printf("%zu commands; cutting them down...\n", commands.size());
             std::fflush(stdout);
             // Cutting down gets its own time, so a find late in a bounded run is still cut.
             const auto cutStart = WallClock::now();
             const double cutBudget = std::max(60.0, seconds * 0.25);
-            auto timeLeft = [&] { return std::chrono::duration<double>(WallClock::now() - cutStart).count() < cutBudget; };
+            auto timeLeft = [&] {
+                return std::chrono::duration<double>(WallClock::now() - cutStart).count() < cutBudget;
+            };
             std::vector<Command> cut = shortest(s, length, commands, o.find->rule, timeLeft);
             Outcome check = play(s, length, cut, nullptr);
-            std::printf("shortest scenario (%zu commands; play %lld frames from the menu with seed %llu, then\n"
-                        "the network back, the advert closed and the other scene reached within 5 s):\n%s",
-                        cut.size(), length, static_cast<unsigned long long>(s), scenarioText(cut).c_str());
+            std::printf(
+                "shortest scenario (%zu commands; play %lld frames from the menu with seed %llu, then\n"
+                "the network back, the advert closed and the other scene reached within 5 s):\n%s",
+                cut.size(), length, static_cast<unsigned long long>(s), scenarioText(cut).c_str());
             if (check.find)
-                std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(), check.find->detail.c_str(),
-                            check.find->frame);
+                std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(),
+                            check.find->detail.c_str(), check.find->frame);
             std::printf("explored %lld games, %lld frames in %.0f s: 1 find\n", played, frames, elapsed());
             return 1;
         }
     }
-    std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: nothing found\n", played,
-                checkedTwice, frames, elapsed());
-    std::printf("with the replays, they went through %lld random commands, %lld network flaps, %lld scene loads, %lld game overs,\n"
-                "%lld credited rewards and %lld purchases\n",
-                tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases);
+    std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: nothing found\n",
+                played, checkedTwice, frames, elapsed());
+    std::printf(
+        "with the replays, they went through %lld random commands, %lld network flaps, %lld scene loads, "
+        "%lld game overs,\n"
+        "%lld credited rewards and %lld purchases\n",
+        tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases);
     return 0;
 }

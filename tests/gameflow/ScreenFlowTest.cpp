@@ -131,4 +131,27 @@ TEST(ScreenFlow, TheWayBackToTheMenuArrivesWhenARunEndsUnderTheCurtain) {
     }
 }
 
+// Found by the explorer: a restart pressed just after the menu button reloaded the game with the
+// return flag still up, and neither a fall nor the pause button could end that run.
+TEST(ScreenFlow, TheFallingCurtainTakesThePressesSoTheWayBackCannotTurnIntoARestart) {
+    for (const char* from : {"pause", "game over"}) {
+        Screens s;
+        if (std::string(from) == "pause") {
+            s.press("DurdurButonu");
+            s.press("DurdurmaMenuButonu");
+            s.press("DurdurmaYenidenButonu");
+            s.press("DevamButonu");
+        } else {
+            s.endTheRun();
+            s.press("KaybettinMenuButonu");
+            s.press("KaybettinYenidenButonu");
+        }
+        s.backKey();  // neither resumes nor pauses a run that is being left
+        EXPECT_EQ(s.paused(), std::string(from) == "pause") << from;
+        EXPECT_FALSE(s.shown("YonTuslari")) << from;
+        for (int i = 0; i < 60 && s.run.scene().name() != "Giris"; ++i) s.run.frames(1);
+        EXPECT_EQ(s.run.scene().name(), "Giris") << from;
+    }
+}
+
 }  // namespace

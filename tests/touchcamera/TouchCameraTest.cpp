@@ -170,7 +170,7 @@ TEST(TouchCameraClock, AtSixtyFramesASecondAPressHeldTwentyFourFramesIsATapAndTw
             // About 1000 s of game time, where a float holds a time to some 60 microseconds.
             if (lateStart) {
                 for (int i = 0; i < 3000; ++i) rig.engine.frame(1.0 / 3.0);
-                rig.engine.frame(0.1234567);
+                rig.engine.frame(0.1);  // a start time that float rounds down by 28 microseconds
             }
             for (const int frames : {24, 25}) {
                 const std::size_t before = rig.events.taps.size();
