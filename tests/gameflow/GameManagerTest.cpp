@@ -237,6 +237,29 @@ TEST(GameManager, SoundFollowsTheStoredSwitches) {
     }
 }
 
+TEST(GameManager, MusicSwitchedOffAndOnAgainDuringARunPlaysAgain) {
+    GameRun run;
+    auto music = [&] { return run.object("oyunMuzigi")->get<AudioSource>()->state(); };
+    run.frames(10);
+    ASSERT_EQ(music(), AudioSource::State::Playing);
+    run.store().setInt("MuzikDurum", 1);
+    run.frames(2);
+    EXPECT_EQ(music(), AudioSource::State::Paused);
+    // Switched on again at the pause screen: it starts at the first step after resuming.
+    run.command("press DurdurButonu");
+    run.frames(2);
+    run.command("press OyunDurdurmaMuzik");
+    run.frames(3);
+    ASSERT_EQ(run.store().getInt("MuzikDurum"), 0);
+    EXPECT_EQ(music(), AudioSource::State::Paused);
+    run.command("press DevamButonu");
+    run.frames(2);  // the press lands after the second frame's physics step
+    EXPECT_EQ(run.engine().timeScale(), 1.0f);
+    EXPECT_EQ(music(), AudioSource::State::Paused);
+    run.frames(1);
+    EXPECT_EQ(music(), AudioSource::State::Playing);
+}
+
 TEST(GameManager, WritesTheCounterToTheDebugLogOnEveryStep) {
     GameRun run({.scenario = "0 set-int ReklamIcinOyunBitti 2\n"});
     std::vector<std::string> lines;
