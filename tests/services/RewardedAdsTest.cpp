@@ -194,6 +194,19 @@ TEST_F(DoubleCoins, ARunWithCoinsShowsTheOfferSlidingInFromOutOfSight) {
     EXPECT_EQ(offer()->get<UiImage>()->offset.x, 0.0f);
 }
 
+TEST_F(DoubleCoins, ASingleCoinIsEnoughForTheOfferAndItsRewardAddsThatCoin) {
+    gameOverWith(1, 12);
+    run.frames(20);
+    EXPECT_TRUE(offer()->activeSelf());
+    EXPECT_TRUE(button()->activeSelf());
+    step("press buton");
+    step("ad-load-ok");
+    ASSERT_TRUE(onScreen(run));
+    run.command("ad-finish");
+    run.frames(1);
+    EXPECT_EQ(coins(), 13);
+}
+
 TEST_F(DoubleCoins, AWatchedAdvertAddsTheRunsCoinsOnceAndClosesTheOfferForGood) {
     gameOverWith(7, 12);
     run.frames(20);
