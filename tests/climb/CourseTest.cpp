@@ -114,7 +114,7 @@ TEST_F(GameCourse, EachPassOfTheLineReplacesTheLowestRocketOneCycleHigher) {
     for (const Row& row : table) {
         ASSERT_NEAR(line->position().y, row.above, 1e-3f) << row.replacement;
         ASSERT_NE(rocketAt(run.scene(), row.removed), nullptr) << row.replacement;
-        climberAt(row.above);  // level with the line: nothing
+        climberAt(line->position().y);  // exactly level with the line: nothing
         EXPECT_NEAR(line->position().y, row.above, 1e-3f) << row.replacement;
         climberAt(row.above + 0.01f);
         EXPECT_EQ(rocketAt(run.scene(), row.removed), nullptr) << row.replacement;
