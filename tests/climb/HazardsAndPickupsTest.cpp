@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Store.h"
@@ -233,6 +234,11 @@ TEST_F(FrozenGame, CoinsComeInColumnsOfThreeToFiveAheadAndTheMarkerRisesHalfTheP
         const std::size_t before = copiesOf(run.scene(), "Coin").size();
         climberAt(py);  // level: no group
         ASSERT_EQ(copiesOf(run.scene(), "Coin").size(), before) << group;
+        // The draws come in a fixed order, x, then j, then n: the same seed gives the same trail.
+        Random draws = run.engine().random();
+        const float drawnX = draws.range(-0.0683f, 0.455f);
+        const float drawnJ = draws.range(0.0f, 1.0f);
+        const int drawnN = draws.range(3, 6);
         climberAt(py + 0.01f);
         const std::vector<SceneObject*> all = copiesOf(run.scene(), "Coin");
         ASSERT_GE(all.size(), before + 3) << group;
@@ -245,6 +251,9 @@ TEST_F(FrozenGame, CoinsComeInColumnsOfThreeToFiveAheadAndTheMarkerRisesHalfTheP
         const float base = added.front()->position().y;
         EXPECT_GE(base, py + 5.0f) << group;
         EXPECT_LE(base, py + 6.0f) << group;
+        EXPECT_EQ(added.size(), static_cast<std::size_t>(drawnN)) << group;
+        EXPECT_FLOAT_EQ(x, drawnX) << group;
+        EXPECT_FLOAT_EQ(base, py + 5.0f + drawnJ) << group;
         for (std::size_t i = 0; i < added.size(); ++i) {
             EXPECT_FLOAT_EQ(added[i]->position().x, x) << group;
             EXPECT_NEAR(added[i]->position().y, base + 0.1f * static_cast<float>(i), 1e-4f) << group;
