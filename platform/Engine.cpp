@@ -144,7 +144,7 @@ void Engine::frame(double rawFrameTime) {
         for (auto& t : tasks) t();
     }
     clock_.unscaledFrameTime_ = dt;
-    clock_.frameTime_ = dt * clock_.timeScale();
+    clock_.frameTime_ = std::min(dt * clock_.timeScale(), Clock::kMaxScaledFrameTime);
     clock_.time_ += clock_.frameTime_;
 
     // 2. Pending "before first frame" hooks.
@@ -154,7 +154,8 @@ void Engine::frame(double rawFrameTime) {
     int steps = 0;
     accumulator_ += clock_.frameTime_;
     // A small tolerance, so that three frames of 1/150 s make exactly one step.
-    while (clock_.timeScale() > 0.0f && accumulator_ >= Clock::kPhysicsStep - 1e-7) {
+    while (clock_.timeScale() > 0.0f && steps < Clock::kMaxPhysicsSteps &&
+           accumulator_ >= Clock::kPhysicsStep - 1e-7) {
         accumulator_ -= Clock::kPhysicsStep;
         clock_.inPhysicsStep_ = true;
         eachScript([](Script& s) { s.physicsStep(); });
@@ -166,6 +167,7 @@ void Engine::frame(double rawFrameTime) {
         ++physicsSteps_;
     }
     if (clock_.timeScale() <= 0.0f) accumulator_ = 0.0;
+    accumulator_ = std::min(accumulator_, static_cast<double>(Clock::kPhysicsStep));
     input_.physicsStepsRan(steps, clock_.timeScale());
 
     // 4. The interface's presses (after the physics steps, so that a button which loads a scene
