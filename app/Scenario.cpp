@@ -243,8 +243,12 @@ std::optional<std::string> Scenario::parse(const std::string& text, const std::s
 
 std::optional<std::string> Scenario::load(const std::string& path, Scenario& out) {
     std::string text;
+    if (path == "-") {
+        if (auto err = readTextStream(std::cin, "<stdin>", kMaxScenarioBytes, text)) return err;
+        return parse(text, "<stdin>", out);
+    }
     if (auto err = readTextFile(path, kMaxScenarioBytes, text)) return err;
-    return parse(text, path == "-" ? "<stdin>" : path, out);
+    return parse(text, path, out);
 }
 
 bool Scenario::applyFrame(Application& app, long long frame) {

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 
 namespace roket {
 
@@ -25,7 +24,6 @@ std::optional<std::string> readTextStream(std::istream& in, const std::string& n
 }
 
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, std::string& text) {
-    if (path == "-") return readTextStream(std::cin, "<stdin>", maxBytes, text);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return path + ": " + std::strerror(errno);
     // A folder opens as a stream that reads nothing, which would pass for an empty file.

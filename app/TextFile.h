@@ -8,7 +8,7 @@
 
 namespace roket {
 
-// Reads `path` ("-" is standard input) into `text`. On failure returns "PATH: reason".
+// Reads `path` into `text`. On failure returns "PATH: reason".
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, std::string& text);
 // The same for a stream already open; `name` goes into the reason.
 std::optional<std::string> readTextStream(std::istream& in, const std::string& name, std::size_t maxBytes,
