@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 ROKET_WEB ?= 1
 export ROKET_WEB
 
-.PHONY: all deps configure build run test bench asan clean format
+.PHONY: all deps configure build run test bench asan fuzz clean format
 
 all: build
 
@@ -42,11 +42,15 @@ asan:
 	  $(MAKE) --no-print-directory test BUILD=build-asan TYPE=Debug CMAKE_FLAGS="-DROKET_SANITIZE=ON -DROKET_BENCH=OFF" \
 	  ROKET_WEB=0
 
+# libFuzzer on the scenario parser, the settings reader and the command line, FUZZ_SECONDS each.
+fuzz: deps
+	@bash scripts/fuzz build-fuzz $(or $(FUZZ_SECONDS),20) $(JOBS)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
 
 # The browser build (WebAssembly): `make web` builds build-web/site, `make web-serve` plays it at
 # http://localhost:$(PORT)/, `make web-test` plays it in headless Chromium (`make test` runs it too
