@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 ROKET_WEB ?= 1
 export ROKET_WEB
 
-.PHONY: all deps configure build run test bench asan explore clean format
+.PHONY: all deps configure build run test bench asan explore fuzz clean format
 
 all: build
 
@@ -48,11 +48,15 @@ SEED ?= 1
 explore: build
 	@./$(BUILD)/tests/explore/roket_explore --seconds $(SECONDS) --seed $(SEED)
 
+# libFuzzer on the scenario parser, the settings reader and the command line, FUZZ_SECONDS each.
+fuzz: deps
+	@bash scripts/fuzz build-fuzz $(or $(FUZZ_SECONDS),20) $(JOBS)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
 
 # The browser build (WebAssembly): `make web` builds build-web/site, `make web-serve` plays it at
 # http://localhost:$(PORT)/, `make web-test` plays it in headless Chromium (`make test` runs it too

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 #include "app/Bot.h"
 #include "app/Services.h"
@@ -109,7 +110,9 @@ void Application::tap(Vec2 p) {
 Json Application::dump() { return stateDump(*engine_, dumpSections); }
 
 void Application::printDump() {
-    const std::string text = dump().dump();
+    // Keys read from an older file may not be UTF-8; the dump shows them with replacement characters
+    // rather than failing.
+    const std::string text = dump().dump(-1, ' ', false, Json::error_handler_t::replace);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -139,7 +142,7 @@ int Application::runHeadless() {
     if (options_.frames)
         limit = *options_.frames;
     else if (auto q = scenario_.quitFrame())
-        limit = *q + 1;
+        limit = *q < std::numeric_limits<long long>::max() ? *q + 1 : *q;
     else if (options_.bot)
         limit = -1;  // the player decides when the run is over
     while (limit < 0 || frame_ < limit) {

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/TextFile.h"
+
 namespace roket {
 
 namespace {
@@ -69,9 +71,16 @@ std::optional<OptionsError> applySettingsFile(const std::string& path, Options& 
         if (mustExist) return OptionsError{path + ": no such settings file"};
         return std::nullopt;
     }
+    std::string text;
+    if (auto err = readTextFile(path, 1024 * 1024, text)) return OptionsError{*err};
+    return applySettingsText(text, path, out);
+}
+
+std::optional<OptionsError> applySettingsText(const std::string& contents, const std::string& path,
+                                              Options& out) {
     toml::table table;
     try {
-        table = toml::parse_file(path);
+        table = toml::parse(contents, path);
     } catch (const toml::parse_error& e) {
         return OptionsError{path + ":" + std::to_string(e.source().begin.line) + ": " +
                             std::string(e.description())};
@@ -133,9 +142,10 @@ std::optional<OptionsError> applySettingsFile(const std::string& path, Options& 
 
 std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out) {
     // The settings file comes first, so that the command line overrides it.
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--settings") {
-            out.settingsFile = argv[i + 1];
+            if (i + 1 >= argc) return OptionsError{"--settings: needs a value"};
+            out.settingsFile = argv[++i];
             if (auto e = applySettingsFile(out.settingsFile, out, true)) return e;
         }
     for (int i = 1; i < argc; ++i) {

@@ -41,6 +41,8 @@ struct OptionsError {
 // Returns an error for unknown options, bad values and bad settings lines.
 std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out);
 std::optional<OptionsError> applySettingsFile(const std::string& path, Options& out, bool mustExist);
+// The same for the text of a settings file; `path` names it in errors.
+std::optional<OptionsError> applySettingsText(const std::string& text, const std::string& path, Options& out);
 
 std::string usageText();
 

@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/Services.h"
 #include "app/StateDump.h"
+#include "app/TextFile.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
@@ -66,6 +67,29 @@ std::string checkXY(const std::vector<std::string>& a, std::size_t first, const 
     return {};
 }
 
+// Further out than the course ever reaches, floats are too coarse for the physics (a short ray's
+// end rounds to its start).
+constexpr float kWorldLimit = 100000.0f;
+
+std::string checkWorldXY(const std::vector<std::string>& a, std::size_t first) {
+    if (std::string e = checkXY(a, first, ""); !e.empty()) return e;
+    float f;
+    for (std::size_t i = first; i < a.size(); ++i)
+        if (parseFloatArg(a[i], f) && std::fabs(f) > kWorldLimit)
+            return "'" + a[i] + "' is outside the world (-100000 to 100000)";
+    return {};
+}
+
+// A key is saved for good and printed in every later dump, which must be valid UTF-8.
+std::string checkKey(const std::string& key) {
+    if (!isValidUtf8(key)) return "the key is not valid UTF-8";
+    return {};
+}
+
+// Generous for any hand-written or generated scenario, small enough to refuse /dev/zero at once.
+constexpr std::size_t kMaxScenarioBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxLineBytes = 4096;
+
 }  // namespace
 
 void registerCoreScenarioVerbs() {
@@ -120,7 +144,7 @@ void registerCoreScenarioVerbs() {
                  }};
     v["set-position"] = {[](const auto& a) {
                              std::string e = expectCount(a, 3, "set-position NAME X Y");
-                             return e.empty() ? checkXY(a, 1, "") : e;
+                             return e.empty() ? checkWorldXY(a, 1) : e;
                          },
                          [](Application& app, const auto& a) {
                              SceneObject* o = named(app, a[0]);
@@ -141,6 +165,7 @@ void registerCoreScenarioVerbs() {
     v["set-int"] = {[](const auto& a) -> std::string {
                         int i;
                         if (a.size() != 2) return "expected set-int KEY V";
+                        if (std::string e = checkKey(a[0]); !e.empty()) return e;
                         if (!parseIntArg(a[1], i)) return "'" + a[1] + "' is not a 32-bit integer";
                         return {};
                     },
@@ -152,6 +177,7 @@ void registerCoreScenarioVerbs() {
     v["set-float"] = {[](const auto& a) -> std::string {
                           float f;
                           if (a.size() != 2) return "expected set-float KEY V";
+                          if (std::string e = checkKey(a[0]); !e.empty()) return e;
                           if (!parseFloatArg(a[1], f)) return "'" + a[1] + "' is not a finite number";
                           return {};
                       },
@@ -187,6 +213,9 @@ std::optional<std::string> Scenario::parse(const std::string& text, const std::s
     int lineNumber = 0;
     while (std::getline(in, raw)) {
         ++lineNumber;
+        if (raw.size() > kMaxLineBytes)
+            return sourceName + ":" + std::to_string(lineNumber) + ": longer than " +
+                   std::to_string(kMaxLineBytes) + " bytes";
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::string frameText;
@@ -213,15 +242,13 @@ std::optional<std::string> Scenario::parse(const std::string& text, const std::s
 }
 
 std::optional<std::string> Scenario::load(const std::string& path, Scenario& out) {
-    std::stringstream text;
+    std::string text;
     if (path == "-") {
-        text << std::cin.rdbuf();
-        return parse(text.str(), "<stdin>", out);
+        if (auto err = readTextStream(std::cin, "<stdin>", kMaxScenarioBytes, text)) return err;
+        return parse(text, "<stdin>", out);
     }
-    std::ifstream file(path);
-    if (!file) return path + ": cannot be read";
-    text << file.rdbuf();
-    return parse(text.str(), path, out);
+    if (auto err = readTextFile(path, kMaxScenarioBytes, text)) return err;
+    return parse(text, path, out);
 }
 
 bool Scenario::applyFrame(Application& app, long long frame) {

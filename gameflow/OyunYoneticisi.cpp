@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gameflow/CoinTotal.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
 #include "platform/Engine.h"
@@ -135,7 +136,8 @@ void OyunYoneticisi::OyunBitti() {
     skorBaslik->setActive(true);
     Store& store = engine().store();
     store.setFloat("SonOyundakiSkor", guncelSkor);
-    oyunBittiSayac = store.getInt("ReklamIcinOyunBitti") + 1;
+    // Saturates like the coin total: a counter at the 32-bit limit must not wrap negative and be saved.
+    oyunBittiSayac = saturatingAdd(store.getInt("ReklamIcinOyunBitti"), 1);
     store.setInt("ReklamIcinOyunBitti", oyunBittiSayac);
     engine().setTimeScale(0.0f);
 }

@@ -7,6 +7,11 @@ class Clock {
 public:
     static constexpr float kPhysicsStep = 0.02f;         // seconds of scaled time per physics step
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;  // longest frame the loop accepts
+    // Most physics steps one frame runs, whatever the time scale: 1 s of scaled time (a time scale of
+    // 60 at 60 frames a second). Scaled frame time beyond it is dropped, so a huge scale slows the
+    // game's clock instead of hanging the frame.
+    static constexpr int kMaxPhysicsSteps = 50;
+    static constexpr float kMaxScaledFrameTime = kMaxPhysicsSteps * kPhysicsStep;
 
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }

@@ -144,10 +144,11 @@ void Engine::frame(double rawFrameTime) {
         for (auto& t : tasks) t();
     }
     clock_.unscaledFrameTime_ = dt;
-    clock_.frameTime_ = dt * clock_.timeScale();
+    clock_.frameTime_ = std::min(dt * clock_.timeScale(), Clock::kMaxScaledFrameTime);
     // Summed in double from the frame's own duration: in float, 24 frames of 1/60 s make
     // 0.40000002 s, and a 0.4 s tap at 60 fps would miss its limit.
-    clock_.time_ += Clock::clampFrameTimeExact(rawFrameTime) * static_cast<double>(clock_.timeScale());
+    clock_.time_ += std::min(Clock::clampFrameTimeExact(rawFrameTime) * static_cast<double>(clock_.timeScale()),
+                             static_cast<double>(Clock::kMaxScaledFrameTime));
 
     // 2. Pending "before first frame" hooks.
     runStarts();
@@ -156,7 +157,8 @@ void Engine::frame(double rawFrameTime) {
     int steps = 0;
     accumulator_ += clock_.frameTime_;
     // A small tolerance, so that three frames of 1/150 s make exactly one step.
-    while (clock_.timeScale() > 0.0f && accumulator_ >= Clock::kPhysicsStep - 1e-7) {
+    while (clock_.timeScale() > 0.0f && steps < Clock::kMaxPhysicsSteps &&
+           accumulator_ >= Clock::kPhysicsStep - 1e-7) {
         accumulator_ -= Clock::kPhysicsStep;
         clock_.inPhysicsStep_ = true;
         eachScript([](Script& s) { s.physicsStep(); });
@@ -168,6 +170,7 @@ void Engine::frame(double rawFrameTime) {
         ++physicsSteps_;
     }
     if (clock_.timeScale() <= 0.0f) accumulator_ = 0.0;
+    accumulator_ = std::min(accumulator_, static_cast<double>(Clock::kPhysicsStep));
     input_.physicsStepsRan(steps, clock_.timeScale());
 
     // 4. The interface's presses (after the physics steps, so that a button which loads a scene

@@ -513,6 +513,7 @@ bool PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float length, LayerMask 
             return true;
         }
     };
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return false;  // nowhere in the world
     AtOrigin inside(toB2(origin), counts);
     b2AABB around;
     around.lowerBound = {origin.x - kMinimumExtent, origin.y - kMinimumExtent};
@@ -523,6 +524,9 @@ bool PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float length, LayerMask 
     const float dirLength = direction.length();
     if (!(length > 0.0f) || !(dirLength > 0.0f)) return false;
     const Vec2 end = origin + direction * (length / dirLength);
+    // Far from the origin of the world a short ray's end rounds to its start, and Box2D asserts on
+    // a ray of no length.
+    if (!std::isfinite(end.x) || !std::isfinite(end.y) || toB2(end) == toB2(origin)) return false;
 
     struct Along : b2RayCastCallback {
         decltype(counts)& accept;

@@ -34,6 +34,8 @@ constexpr const char* kCreateTable =
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM store";
 constexpr const char* kPut = "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)";
+// 64 pages of 4 KB: a few seconds of climbing, or about sixty coin pickups, between checkpoints.
+constexpr const char* kJournalBound = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 262144";
 constexpr std::int64_t kKindInt = 0;
 constexpr std::int64_t kKindFloat = 1;
 constexpr std::int64_t kKindNan = 2;
@@ -103,6 +105,168 @@ long long fileSize(const std::string& path) {
 // could not finish). Opening would make SQLite delete it, so it counts as damage to be moved aside.
 bool orphanJournal(const std::string& path) { return fileSize(path) <= 0 && fileSize(path + "-wal") > 0; }
 
+// SQLite would block for ever reading a FIFO, and cannot use a device or a folder as its file: the
+// store, its journal and its index must each be a regular file (or a link to one) when they exist.
+// Empty when they are, else what is there instead.
+std::string notRegular(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::stat((path + suffix).c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        const char* kind = S_ISDIR(st.st_mode)    ? "a folder"
+                           : S_ISFIFO(st.st_mode) ? "a FIFO"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                           : S_ISCHR(st.st_mode)  ? "a character device"
+                           : S_ISBLK(st.st_mode)  ? "a block device"
+                                                  : "not a file";
+        return path + suffix + " is " + kind + ", not a regular file";
+    }
+    return {};
+}
+
+// Every database begins with these 16 bytes. SQLite takes a file too short to hold them for an empty
+// database and writes over it, so a file of a few bytes of something else must be caught here.
+bool startsLikeADatabase(const std::string& path) {
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return true;  // the open below says why it cannot be read
+    char head[sizeof kMagic];
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
+}
+
+// ---- The journal as SQLite's recovery reads it (its file format is fixed and documented): a 32-byte
+// header, then frames of a 24-byte header and a page. A frame counts only while its salts match the
+// header's and its running checksum is right; recovery keeps the frames up to the last such frame that
+// ends a commit and throws away the rest without a word, committed coins included.
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+struct WalChecksum {
+    std::uint32_t s1 = 0, s2 = 0;
+    // `words` big-endian when the header's magic says so, else little-endian.
+    void add(const unsigned char* data, std::size_t bytes, bool bigEndianWords) {
+        auto word = [&](const unsigned char* p) {
+            return bigEndianWords ? bigEndian32(p)
+                                  : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
+                                        (std::uint32_t{p[1]} << 8) | p[0];
+        };
+        for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
+            s1 += word(data + i) + s2;
+            s2 += word(data + i + 4) + s1;
+        }
+    }
+};
+
+// How many commits, beyond those recovery keeps, the journal holds intact after a damaged frame or a
+// damaged header; 0 when recovery loses nothing that was committed. A commit cut short by a crash (its
+// last frame torn, nothing valid after it) is not counted: it was never acknowledged.
+int commitsRecoveryWouldDrop(const std::string& walPath) {
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    const long long size = fileSize(walPath);
+    if (size < static_cast<long long>(kHeader + kFrameHeader)) return 0;
+    const int fd = ::open(walPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+
+    const std::uint32_t magic = bigEndian32(data);
+    const std::uint32_t pageSize = bigEndian32(data + 8);
+    const bool bigEndianWords = (magic & 1) != 0;
+    WalChecksum header;
+    header.add(data, 24, bigEndianWords);
+    const bool pageSizeSound = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    const bool headerSound = (magic & ~1u) == 0x377f0682u && bigEndian32(data + 4) == 3007000u &&
+                             pageSizeSound && header.s1 == bigEndian32(data + 24) &&
+                             header.s2 == bigEndian32(data + 28);
+    // With a damaged header the page size may be a guess; the game's is 4096.
+    const std::size_t page = pageSizeSound ? pageSize : 4096;
+    const std::size_t frameBytes = kFrameHeader + page;
+    const std::size_t frames = (bytes.size() - kHeader) / frameBytes;
+
+    // Each checksum runs on from the one stored before it, so after a damaged frame (or header) the
+    // frames that follow can still be judged from what the damaged one says.
+    WalChecksum running;
+    running.s1 = bigEndian32(data + 24);
+    running.s2 = bigEndian32(data + 28);
+    bool damaged = !headerSound;
+    int dropped = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const unsigned char* frame = data + kHeader + i * frameBytes;
+        // Frames with other salts are left from an earlier use of the file, or damaged: only a sound
+        // frame of this generation after them tells which.
+        const bool thisGeneration = std::memcmp(frame + 8, data + 16, 8) == 0;
+        const std::uint32_t stored1 = bigEndian32(frame + 16), stored2 = bigEndian32(frame + 20);
+        WalChecksum expected = running;
+        expected.add(frame, 8, bigEndianWords);
+        expected.add(frame + kFrameHeader, page, bigEndianWords);
+        const bool sound =
+            thisGeneration && bigEndian32(frame) != 0 && expected.s1 == stored1 && expected.s2 == stored2;
+        if (!sound)
+            damaged = true;
+        else if (damaged && bigEndian32(frame + 4) != 0)
+            ++dropped;  // a whole commit that recovery will never reach
+        running.s1 = stored1;
+        running.s2 = stored2;
+    }
+    return dropped;
+}
+
+// Copies `from` to `to` (which must not exist yet) and makes the copy durable.
+bool copyFile(const std::string& from, const std::string& to, std::string& why) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        why = "cannot read " + from + ": " + std::strerror(errno);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        why = "cannot create " + to + ": " + std::strerror(errno);
+        ::close(in);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t written = 0; ok && written < n;) {
+            const ssize_t w = ::write(out, buffer + written, static_cast<std::size_t>(n - written));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            written += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (!ok) why = "cannot copy " + from + " to " + to + ": " + std::strerror(errno);
+    ::close(in);
+    ::close(out);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+std::string timeStamp() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
 // A new file's directory entry must reach the disk too, or a power cut could lose the whole file.
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -124,14 +288,31 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Copies the database and its journal to NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal], for a journal
+// whose recovery would throw committed data away: what SQLite cannot read may still be read by hand.
+bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std::string& why) {
+    const std::string stamp = timeStamp();
+    for (int n = 1; n < 1000; ++n) {
+        std::string base = path + ".unrecovered-" + stamp;
+        if (n > 1) base.append("-").append(std::to_string(n));
+        if (pathExists(base) || pathExists(base + "-wal")) continue;
+        if (fileSize(path) > 0 && !copyFile(path, base, why)) return false;
+        if (!copyFile(path + "-wal", base + "-wal", why)) {
+            ::unlink(base.c_str());
+            return false;
+        }
+        syncFolder(parentFolder(path));
+        keptAt = base;
+        return true;
+    }
+    why = "no free name for a copy";
+    return false;
+}
+
 // Renames the database and its -wal and -shm files to NAME.damaged-YYYYMMDD-HHMMSS[-N][-wal|-shm].
 // The database goes first, so that a failure part way never leaves a fresh file next to an old journal.
 bool moveAside(const std::string& path, std::string& movedTo, std::string& why) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stamp = timeStamp();
     static constexpr const char* kSuffixes[] = {"", "-wal", "-shm"};
     for (int n = 1; n < 1000; ++n) {
         std::string base = path + ".damaged-" + stamp;
@@ -326,7 +507,7 @@ std::string uriFor(const std::string& path) {
 // Without write access SQLite may be unable to make the -shm file a WAL reader needs; then, as long as
 // no journal holds newer data, the database file alone is the whole truth and is read as immutable.
 Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& why) {
-    if (!pathExists(path)) return Status::Unavailable;
+    if (!pathExists(path) || !notRegular(path).empty()) return Status::Unavailable;
     auto attempt = [&](const std::string& name, int flags) {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
@@ -359,6 +540,15 @@ Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& w
     return status;
 }
 
+void loadInto(Store& store, const ValueMap& values) {
+    for (const auto& [key, value] : values) {
+        if (const auto* integer = std::get_if<std::int32_t>(&value))
+            store.setInt(key, *integer);
+        else
+            store.setFloat(key, std::get<float>(value));
+    }
+}
+
 }  // namespace
 
 struct SqliteStoreBackend::Statements {
@@ -382,8 +572,10 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
         attempt.backend.reset();
         return std::move(attempt);
     };
+    if (std::string what = notRegular(path); !what.empty()) return fail(Status::Unavailable, what);
     if (orphanJournal(path)) return fail(Status::Damaged, "a journal without its database");
     const bool existed = pathExists(path);
+    if (fileSize(path) > 0 && !startsLikeADatabase(path)) return fail(Status::Damaged, "not a database");
 
     std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(path, log));
     // One connection, used by the main thread only.
@@ -427,6 +619,11 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     // commit() raises this to FULL for frames that hold an integer.
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(classify(rc), errorText(db, rc));
+    // A phone's disk is often nearly full, and SQLite's own journal bound (about 4 MB) is more than
+    // it may have: fold the journal back into the database every few dozen pages and cut it back to
+    // that size, so the journal never holds more than a small, fixed amount of space.
+    rc = sqlite3_exec(db, kJournalBound, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(classify(rc), errorText(db, rc));
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(classify(rc), errorText(db, rc));
     if (!existed) syncFolder(parentFolder(path));
@@ -463,10 +660,38 @@ bool SqliteStoreBackend::load(ValueMap& out) {
 }
 
 bool SqliteStoreBackend::commit(bool clearFirst, const std::vector<Change>& changes, bool durable) {
-    Statements& st = *statements_;
     std::string why;
+    int failed = attempt(clearFirst, changes, durable, why);
+    if ((failed & 0xff) == SQLITE_FULL) {
+        // The journal may be what fills the disk. Folding it into the database (whose pages are
+        // rewritten in place) and cutting it to nothing gives the commit the room it needs.
+        const int checkpoint =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (checkpoint == SQLITE_OK) {
+            why.clear();
+            failed = attempt(clearFirst, changes, durable, why);
+        }
+    }
+    if (failed == SQLITE_OK) {
+        failing_ = false;
+        return true;
+    }
+    if (!failing_)
+        log_.error("store",
+                   "could not save to " + path_ + " (" + why + "); keeping the changes and trying again");
+    failing_ = true;
+    return false;
+}
+
+int SqliteStoreBackend::attempt(bool clearFirst, const std::vector<Change>& changes, bool durable,
+                                std::string& why) {
+    Statements& st = *statements_;
+    int failed = SQLITE_OK;
     auto check = [&](int rc) {
-        if (rc != SQLITE_OK && why.empty()) why = errorText(db_, rc);
+        if (rc != SQLITE_OK && failed == SQLITE_OK) {
+            failed = rc;
+            why = errorText(db_, rc);
+        }
         return rc == SQLITE_OK;
     };
     // A rollback that failed last time leaves a transaction open; nothing can start until it is gone.
@@ -498,16 +723,8 @@ bool SqliteStoreBackend::commit(bool clearFirst, const std::vector<Change>& chan
     }
     sqlite3_clear_bindings(put);
     ok = ok && check(run(st.commit.handle));
-    if (ok) {
-        failing_ = false;
-        return true;
-    }
-    if (!sqlite3_get_autocommit(db_)) run(st.rollback.handle);
-    if (!failing_)
-        log_.error("store",
-                   "could not save to " + path_ + " (" + why + "); keeping the changes and trying again");
-    failing_ = true;
-    return false;
+    if (!ok && !sqlite3_get_autocommit(db_)) run(st.rollback.handle);
+    return failed;
 }
 
 OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
@@ -526,6 +743,29 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         log.error("store", "no file named for the saved values; playing from memory, nothing will be saved");
         return result;
     }
+    result.store = std::make_unique<Store>();
+    const std::string unsaved = "; nothing will be saved until the game is started again with a usable file";
+    // Recovery would drop what it cannot read, and the next checkpoint would delete the journal: keep
+    // a copy first. Without a copy the journal is not touched at all this launch.
+    if (notRegular(path).empty()) {
+        if (const int dropped = commitsRecoveryWouldDrop(path + "-wal"); dropped > 0) {
+            std::string why;
+            const std::string lost = "the journal of " + path + " is damaged and " + std::to_string(dropped) +
+                                     " saved change" + (dropped == 1 ? "" : "s") + " in it cannot be read";
+            if (!keepUnrecoverableJournal(path, result.journalKeptAt, why)) {
+                ValueMap values;
+                std::string unread;
+                if (readWithoutWriting(path, values, unread) == Status::Ready)
+                    loadInto(*result.store, values);
+                result.outcome = OpenedStore::Outcome::Unsaved;
+                log.error("store", lost + "; could not keep a copy (" + why +
+                                       "), so left it as it is and playing from memory" + unsaved);
+                return result;
+            }
+            log.error("store", lost + "; kept a copy at " + result.journalKeptAt +
+                                   " (with -wal) and going on with the older values");
+        }
+    }
     auto attempt = SqliteStoreBackend::open(path, log);
     if (attempt.status == Status::Ready) {
         result.store = std::make_unique<Store>(std::move(attempt.backend), &log);
@@ -533,25 +773,22 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         return result;
     }
 
-    result.store = std::make_unique<Store>();
     result.outcome = OpenedStore::Outcome::Unsaved;
-    const std::string unsaved = "; nothing will be saved until the game is started again with a usable file";
     if (attempt.status == Status::Unavailable) {
         const std::string folder = parentFolder(path);
+        // SQLite names the last file it failed on (often the -shm file it could not make), which
+        // misleads: say what stops it.
         if (::access(folder.c_str(), W_OK | X_OK) != 0 && attempt.reason.find(folder) == std::string::npos)
-            attempt.reason += "; " + folder + " is not writable";
+            attempt.reason = errno == EROFS
+                                 ? folder + " is on a read-only file system"
+                                 : folder + " is read-only for this user (" + std::strerror(errno) + ")";
         ValueMap values;
         std::string why;
         std::string found = "an empty store";
         const Status read = readWithoutWriting(path, values, why);
         if (read == Status::Damaged) found += " (the file is damaged too: " + why + ")";
         if (read == Status::Ready) {
-            for (const auto& [key, value] : values) {
-                if (const auto* integer = std::get_if<std::int32_t>(&value))
-                    result.store->setInt(key, *integer);
-                else
-                    result.store->setFloat(key, std::get<float>(value));
-            }
+            loadInto(*result.store, values);
             found = "the values read from it";
         }
         log.error("store", "cannot use " + path + " (" + attempt.reason +

@@ -9,7 +9,11 @@
 //   - damaged content (not a database, truncated, corrupt, a value that is not a 32-bit one as stored):
 //     the file and its -wal and -shm files are renamed to NAME.damaged-YYYYMMDD-HHMMSS[-wal|-shm] and
 //     the game starts with an empty store in a new file;
-//   - the file cannot be used where it lies (read-only folder or file, unreadable, disk full, locked),
+//   - a journal (-wal) with saved changes that SQLite's recovery would throw away (a damaged frame): a
+//     copy of the file and its journal is kept at NAME.unrecovered-YYYYMMDD-HHMMSS[-wal] before the file
+//     is opened with the values that can be read; without room for the copy, as below;
+//   - the file cannot be used where it lies (read-only folder or file, unreadable, disk full, locked,
+//     not a regular file: a FIFO, a device, a folder),
 //     or damaged content cannot be moved aside: the file stays as it is and the game plays from memory,
 //     with whatever values could still be read from it, and saves nothing this launch.
 // Once running, a commit that fails (disk full, I/O error) returns false, so the Store keeps its keys
@@ -51,6 +55,8 @@ public:
 
 private:
     SqliteStoreBackend(std::string path, Log& log);
+    // One try at a commit: SQLITE_OK, or the first failing result code and its text in `why`.
+    int attempt(bool clearFirst, const std::vector<Change>& changes, bool durable, std::string& why);
     struct Statements;
     std::string path_;
     Log& log_;
@@ -72,6 +78,9 @@ struct OpenedStore {
     std::unique_ptr<Store> store;
     Outcome outcome = Outcome::Memory;
     std::string movedAsideTo;  // for MovedAside, and for Unsaved when a new file could not be made
+    // Set when the journal held saved changes that could not be read: a copy of the database and its
+    // journal, as found, lies here (and at this name + "-wal").
+    std::string journalKeptAt;
 };
 
 // `pathOrMemory` is "memory" or the database's path (a file really named "memory": "./memory").

@@ -50,6 +50,28 @@ check "the height reached goes to standard error" grep -q '^height reached: ' "$
 "$roket" --headless --scene Oyun --bot --frames 60 --store memory >"$tmp/out" 2>/dev/null
 check "without --dump the height reached stays on standard output" grep -q '^height reached: ' "$tmp/out"
 
+# Bad input ends in a one-line refusal with exit 2, or is survived; never a hang or an abort.
+refused() {  # refused NAME EXPECTED-TEXT ARGS...   (standard input from $tmp/in)
+  local name="$1" text="$2"; shift 2
+  timeout 60 "$roket" --headless --store memory "$@" <"$tmp/in" >/dev/null 2>"$tmp/err"
+  local rc=$?
+  check "$name exits 2" test $rc -eq 2
+  check "$name says why in one line" bash -c "[ \"\$(wc -l <'$tmp/err')\" -eq 1 ] && grep -qF -- \"$text\" '$tmp/err'"
+}
+: >"$tmp/in"
+refused "--settings as the last word" "--settings: needs a value" --settings
+refused "--settings naming a folder" "$tmp: is a folder" --settings "$tmp"
+refused "--scenario naming a folder" "$tmp: is a folder" --scenario "$tmp"
+refused "--scenario /dev/zero" "/dev/zero: longer than" --scenario /dev/zero
+printf '0 set-position Karakter 1e6 1e6\n' >"$tmp/in"
+refused "a position far outside the world" "<stdin>:1: set-position: '1e6' is outside the world" --scene Oyun --scenario -
+printf '0 set-int coin\377 1\n' >"$tmp/in"
+refused "a key that is not UTF-8" "<stdin>:1: set-int: the key is not valid UTF-8" --scenario -
+printf '0 time-scale 1e30\n5 set-position Karakter 99999 -99999\n30 quit\n' | \
+  timeout 60 "$roket" --headless --scene Oyun --store memory --scenario - --dump >"$tmp/out" 2>"$tmp/err"
+check "a huge time scale and a far position are survived" test $? -eq 0
+check "... and the run still dumps its state" grep -q '^{"frame":30,' "$tmp/out"
+
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"
 

@@ -111,6 +111,23 @@ TEST_F(EngineFixture, TimeScaleZeroStopsPhysicsAndFrameTimeButNotFrames) {
     EXPECT_EQ(engine.clock().frameTime(), 0.0f);
 }
 
+TEST_F(EngineFixture, AHugeTimeScaleRunsAtMostFiftyPhysicsStepsAFrame) {
+    Recorder* r = nullptr;
+    load([&](Scene& s) { r = &s.create("a").add<Recorder>("a"); });
+    for (const float scale : {60.0f, 1e9f, 3e38f}) {
+        engine.setTimeScale(scale);
+        const int before = r->steps;
+        engine.frame(1.0 / 60.0);
+        EXPECT_EQ(r->steps - before, 50) << scale;
+        EXPECT_LE(engine.clock().frameTime(), 1.0f) << scale;
+        EXPECT_TRUE(std::isfinite(engine.clock().time())) << scale;
+    }
+    engine.setTimeScale(1.0f);
+    const int before = r->steps;
+    for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60.0);
+    EXPECT_LE(r->steps - before, 3) << "nothing of the huge frames is left over for later frames";
+}
+
 TEST_F(EngineFixture, ClampsBrokenAndHoursLongFrameTimes) {
     Recorder* r = nullptr;
     load([&](Scene& s) { r = &s.create("a").add<Recorder>("a"); });

@@ -5,6 +5,8 @@
 
 #include "app/Options.h"
 #include "app/Scenario.h"
+#include "platform/Log.h"
+#include "platform/SqliteStore.h"
 #include "platform/Store.h"
 #include "tests/support/GameRun.h"
 
@@ -15,8 +17,8 @@ namespace {
 
 TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
     struct Case {
-        const char* text;
-        const char* expected;
+        std::string text;
+        std::string expected;
     };
     const std::vector<Case> cases = {
         {"0 quit\nx key left\n", "t:2: 'x' is not a frame number"},
@@ -32,6 +34,14 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
         {"0 call Nothing\n", "t:1: call: 'Nothing' is not Class.Operation"},
         {"0 time-scale -1\n", "t:1: time-scale: '-1' is not a time scale (0 or more)"},
         {"0 dump now\n", "t:1: dump: expected no arguments"},
+        {"0 set-position Karakter 1e6 0\n",
+         "t:1: set-position: '1e6' is outside the world (-100000 to 100000)"},
+        {"0 set-position Karakter 0 -100001\n",
+         "t:1: set-position: '-100001' is outside the world (-100000 to 100000)"},
+        {"0 set-int coin\xff 1\n", "t:1: set-int: the key is not valid UTF-8"},
+        {"0 set-float \xc0\xafskor 1\n", "t:1: set-float: the key is not valid UTF-8"},  // an overlong '/'
+        {"0 set-int \xed\xa0\x80 1\n", "t:1: set-int: the key is not valid UTF-8"},      // a lone surrogate
+        {"0 quit\n1 dump " + std::string(5000, 'x') + "\n", "t:2: longer than 4096 bytes"},
     };
     for (const Case& c : cases) {
         Scenario s;
@@ -43,6 +53,45 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
     EXPECT_FALSE(Scenario::parse(
         "# comment\n0 key left   # trailing\n10 set-position Karakter 0.1 15\n12 quit\n", "t", ok));
     EXPECT_EQ(ok.quitFrame(), 12);
+    EXPECT_FALSE(
+        Scenario::parse("0 set-position Karakter -100000 100000\n0 set-int seçilenKarakterNo 2\n", "t", ok))
+        << "the edge of the world and Turkish keys are fine";
+}
+
+TEST(ScenarioLoad, RefusesAFolderAndAFileThatNeverEnds) {
+    const std::string folder = ::testing::TempDir();
+    struct Case {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {folder, folder + ": is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: longer than 4096 KB"},
+        {"/no/such/scenario", "/no/such/scenario: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        const auto err = Scenario::load(c.path, s);
+        ASSERT_TRUE(err) << c.path;
+        EXPECT_EQ(*err, c.expected);
+    }
+}
+
+TEST(StateDump, AKeyThatIsNotUtf8FoundInTheSaveFileIsPrintedWithReplacementCharacters) {
+    const std::string path = ::testing::TempDir() + "/dump-utf8.db";
+    std::remove(path.c_str());
+    {
+        Log quiet;
+        auto opened = openStore(path, quiet);
+        opened.store->setInt("coin\xff", 5);
+        opened.store->setInt("coinDegeri", 7);
+    }
+    GameRun run({.store = path});
+    ::testing::internal::CaptureStdout();
+    run.app().printDump();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("\"coin\xef\xbf\xbd\":5"), std::string::npos) << printed.substr(0, 200);
+    EXPECT_NE(printed.find("\"coinDegeri\":7"), std::string::npos);
+    std::remove(path.c_str());
 }
 
 TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
@@ -56,6 +105,10 @@ TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
         {"roket", "--seed"},
         {"roket", "--reachability", "wifi"},
         {"roket", "--settings", "/no/such/file"},
+        {"roket", "--headless", "--settings"},
+        {"roket", "--settings", "/tmp"},
+        {"roket", "--settings", "/dev/zero"},
+        {"roket", "--scenario"},
     };
     for (const auto& argv : bad) {
         Options o;

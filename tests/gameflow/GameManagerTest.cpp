@@ -187,6 +187,15 @@ TEST(GameManager, ACounterOtherThanExactlyFourNeverRequests) {
     }
 }
 
+TEST(GameManager, AGameOverAtTheLargestCounterLeavesItThereInsteadOfWrapping) {
+    GameRun run({.scenario = "0 set-int ReklamIcinOyunBitti 2147483647\n"});
+    run.frames(2);
+    run.store().setInt("oyunBitti", 1);
+    run.frames(1);
+    EXPECT_EQ(run.store().getInt("ReklamIcinOyunBitti"), 2147483647);
+    EXPECT_EQ(run.object("OyunYoneticisi")->get<OyunYoneticisi>()->oyunBittiSayac, 2147483647);
+}
+
 TEST_F(ManagerFixture, TheScoreTextHasTwoDecimals) {
     struct Case {
         float value;

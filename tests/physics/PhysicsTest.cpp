@@ -490,6 +490,10 @@ TEST_F(PhysicsTest, ARayHitsCollidersOnItsMaskAlongItsLengthAndAtItsOrigin) {
         {"both layers", {0.0f, 0.0f}, {1.0f, 0.0f}, 5.0f, layerBit(9) | layerBit(10), true},
         {"empty mask", {0.0f, 5.0f}, {0.0f, 1.0f}, 1.0f, 0, false},
         {"direction not unit", {0.0f, 0.0f}, {0.0f, 10.0f}, 3.9f, layerBit(9), false},
+        // Far out a short ray's end rounds to its start: nothing to meet, and no assertion inside Box2D.
+        {"so far out that the end is the start", {1e6f, 1e6f}, {0.0f, 1.0f}, 0.01f, layerBit(9), false},
+        {"from an origin that is not finite", {INFINITY, 0.0f}, {0.0f, 1.0f}, 1.0f, layerBit(9), false},
+        {"of a length that is not finite", {0.0f, 0.0f}, {0.0f, 1.0f}, INFINITY, layerBit(9), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(physics().rayCast(c.origin, c.direction, c.length, c.mask), c.hit) << c.what;

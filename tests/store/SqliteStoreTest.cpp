@@ -2,7 +2,11 @@
 // wait for a commit that succeeds, and a file that cannot be used is left alone or moved aside, never
 // lost.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
@@ -238,6 +242,7 @@ void storeRow(const std::string& path, const std::string& row) {
 }
 
 const DamagedCase kDamagedCases[] = {
+    {"OneByte", [](const std::string& p) { writeFile(p, "x"); }},
     {"NotADatabase",
      [](const std::string& p) { writeFile(p, "coinDegeri = 100000\nthese are notes, not a store\n"); }},
     {"Garbage", [](const std::string& p) { writeFile(p, garbage(8192)); }},
@@ -530,6 +535,223 @@ TEST_F(FullDisk, PlaysFromMemoryWhenThereIsNoRoomForANewFile) {
     if (result.skipped) GTEST_SKIP() << *result.skipped;
     EXPECT_EQ(result.output, "unsaved, coinDegeri 3, 1 error");
 }
+
+TEST_F(FullDisk, SaysTheFolderIsReadOnlyWhenItsFileSystemIs) {
+    const ChildResult result = runOnTinyDisk(disk, kTinyDisk, [&] {
+        makeStoreFile(path);
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) !=
+            0)
+            return std::string("cannot remount read-only");
+        CapturedLog captured;
+        auto opened = openStore(path, captured.log);
+        std::string summary = std::string(outcomeName(opened.outcome)) + ", coinDegeri " +
+                              std::to_string(opened.store->getInt("coinDegeri"));
+        for (const auto& line : captured.errors) summary += "\n" + line;
+        return summary;
+    });
+    if (result.skipped) GTEST_SKIP() << *result.skipped;
+    EXPECT_TRUE(contains(result.output, "unsaved, coinDegeri 42\n")) << result.output;
+    EXPECT_TRUE(contains(result.output, disk + " is on a read-only file system")) << result.output;
+    EXPECT_FALSE(contains(result.output, "No such file")) << result.output;
+}
+
+// Room left on the disk besides what the game's own files take.
+void leaveFree(const std::string& disk, std::size_t bytes) {
+    struct statvfs fs {};
+    ::statvfs(disk.c_str(), &fs);
+    const std::size_t available = static_cast<std::size_t>(fs.f_bavail) * fs.f_frsize;
+    if (available > bytes) writeFile(disk + "/other-apps", std::string(available - bytes, 'x'));
+}
+
+// A run as the game commits it: the best score changes every frame, a coin now and then.
+std::string climbAndCollect(const std::string& path, int frames, int& coins, std::size_t& largestJournal) {
+    CapturedLog captured;
+    auto opened = openStore(path, captured.log);
+    if (opened.outcome != Outcome::Opened) return "could not open: " + captured.errors.at(0);
+    Store& store = *opened.store;
+    int failed = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        store.setFloat("yuksekSkor", static_cast<float>(frame) * 0.01f);
+        if (frame % 10 == 0) store.setInt("coinDegeri", ++coins);
+        if (!store.flush()) ++failed;
+        std::error_code ignored;
+        largestJournal =
+            std::max<std::size_t>(largestJournal, std::filesystem::file_size(path + "-wal", ignored));
+    }
+    return std::to_string(failed) + " failed commits, " + std::to_string(captured.errors.size()) + " errors";
+}
+
+TEST_F(FullDisk, AJournalThatFillsANearlyFullDiskIsFoldedBackAndEveryCoinIsSaved) {
+    const ChildResult result = runOnTinyDisk(disk, 1024 * 1024, [&] {
+        makeStoreFile(path);
+        leaveFree(disk, 96 * 1024);
+        int coins = 42;
+        std::size_t largestJournal = 0;
+        std::string summary = climbAndCollect(path, 1500, coins, largestJournal);
+        // The next launch on the same disk goes on saving.
+        summary += "; then " + climbAndCollect(path, 500, coins, largestJournal);
+        CapturedLog captured;
+        auto reopened = openStore(path, captured.log);
+        summary += "; coins in the file " +
+                   std::string(reopened.store->getInt("coinDegeri") == coins ? "all" : "NOT all") +
+                   ", best score " + std::to_string(reopened.store->getFloat("yuksekSkor"));
+        return summary;
+    });
+    if (result.skipped) GTEST_SKIP() << *result.skipped;
+    EXPECT_EQ(result.output,
+              "0 failed commits, 0 errors; then 0 failed commits, 0 errors; coins in the file all, best "
+              "score 4.990000");
+}
+
+TEST_F(StoreFile, KeepsItsJournalSmallWhileTheGameCommitsEveryFrame) {
+    int coins = 0;
+    std::size_t largestJournal = 0;
+    EXPECT_EQ(climbAndCollect(path, 3000, coins, largestJournal), "0 failed commits, 0 errors");
+    EXPECT_LT(largestJournal, 300u * 1024) << "a journal that grows without bound fills a nearly full phone";
+}
+
+// ---- Things that are not a file at the save path: the game must neither hang nor write over them.
+
+struct NotAFileCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* named;  // what the error line calls it
+};
+
+const NotAFileCase kNotAFileCases[] = {
+    {"Fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "roket.db is a FIFO"},
+    {"FifoAsItsJournal",
+     [](const std::string& p) {
+         makeStoreFile(p);
+         ::mkfifo((p + "-wal").c_str(), 0644);
+     },
+     "roket.db-wal is a FIFO"},
+    {"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "roket.db is a folder"},
+    {"LinkToAFifo",
+     [](const std::string& p) {
+         ::mkfifo((p + ".fifo").c_str(), 0644);
+         std::filesystem::create_symlink(p + ".fifo", p);
+     },
+     "roket.db is a FIFO"},
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+class NotAFileAtTheSavePath : public StoreFile, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFileAtTheSavePath, IsRefusedInOneLineAndTheGamePlaysFromMemory) {
+    GetParam().make(path);
+    // runUnprivileged() is the helper that runs a body in a child, where a hang can be ended.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ::chmod(entry.path().c_str(), 0777);
+    ::chmod(folder.path().c_str(), 0777);
+    const ChildResult result = runUnprivileged([&] {
+        ::alarm(20);  // a hang ends the child, and the test with it
+        CapturedLog log;
+        auto opened = openStore(path, log.log);
+        opened.store->setInt("coinDegeri", 3);
+        opened.store->flush();
+        std::string summary =
+            std::string(outcomeName(opened.outcome)) + ", " + std::to_string(log.errors.size()) + " error";
+        for (const auto& line : log.errors) summary += "\n" + line;
+        return summary;
+    });
+    if (result.skipped) GTEST_SKIP() << *result.skipped;
+    EXPECT_TRUE(result.output.starts_with("unsaved, 1 error\n")) << result.output;
+    EXPECT_TRUE(contains(result.output, std::string(GetParam().named) + ", not a regular file"))
+        << result.output;
+    EXPECT_TRUE(filesContaining(folder.path(), ".damaged-").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotAFileAtTheSavePath, ::testing::ValuesIn(kNotAFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A journal left by a game that stopped without closing its file (killed, or a flat battery).
+
+constexpr std::size_t kWalHeader = 32;
+constexpr std::size_t kFrame = 24 + 4096;
+
+// Commits the coin totals 1 to `commits`, one commit each, and stops without closing: the journal
+// keeps every commit, none folded into the database yet.
+void leaveJournalOfCoinCommits(const std::string& path, int commits) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Log quiet;
+        auto opened = openStore(path, quiet);
+        for (int coins = 1; coins <= commits; ++coins) {
+            opened.store->setInt("coinDegeri", coins);
+            if (!opened.store->flush()) ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+void changeByte(const std::string& file, std::size_t offset) {
+    std::string bytes = readFile(file);
+    ASSERT_LT(offset, bytes.size());
+    bytes[offset] = static_cast<char>(bytes[offset] ^ 0x5a);
+    writeFile(file, bytes);
+}
+
+struct JournalCase {
+    const char* name;
+    std::size_t changedByte;  // in the -wal file, or past its end for none
+    bool copyKept;
+};
+
+// Six commits of one frame each, after the frames that made the table.
+const JournalCase kJournalCases[] = {
+    {"IntactJournal", std::size_t(-1), false},
+    {"OneByteChangedInAMiddleFrame", kWalHeader + 3 * kFrame + 24 + 2000, true},
+    {"OneByteChangedInAFrameHeader", kWalHeader + 3 * kFrame + 5, true},
+    {"OneByteChangedInTheJournalHeader", 12, true},
+    // What a crash while writing leaves: only the last commit, never acknowledged, is cut short.
+    {"LastCommitCutShort", std::size_t(-2), false},
+};
+
+void PrintTo(const JournalCase& c, std::ostream* out) { *out << c.name; }
+
+class JournalOfAStoppedGame : public StoreFile, public ::testing::WithParamInterface<JournalCase> {};
+
+TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOpened) {
+    const JournalCase& c = GetParam();
+    leaveJournalOfCoinCommits(path, 6);
+    const std::string wal = path + "-wal";
+    const std::size_t walSize = std::filesystem::file_size(wal);
+    ASSERT_GE(walSize, kWalHeader + 6 * kFrame);
+    if (c.changedByte == std::size_t(-2))
+        changeByte(wal, walSize - 100);
+    else if (c.changedByte < walSize)
+        changeByte(wal, c.changedByte);
+    const std::string damagedWal = readFile(wal);
+    const std::string database = readFile(path);
+
+    auto opened = open();
+    EXPECT_EQ(outcomeName(opened.outcome), std::string("opened"));
+    if (!c.copyKept) {
+        EXPECT_TRUE(opened.journalKeptAt.empty());
+        EXPECT_TRUE(captured.errors.empty());
+        EXPECT_GE(opened.store->getInt("coinDegeri"), 5);
+        return;
+    }
+    ASSERT_FALSE(opened.journalKeptAt.empty());
+    ASSERT_EQ(captured.errors.size(), 1u);
+    EXPECT_TRUE(contains(captured.errors[0], "journal of " + path + " is damaged")) << captured.errors[0];
+    EXPECT_TRUE(contains(captured.errors[0], opened.journalKeptAt)) << captured.errors[0];
+    EXPECT_LT(opened.store->getInt("coinDegeri"), 6);
+    opened.store->setInt("coinDegeri", 100);
+    ASSERT_TRUE(opened.store->flush());
+    opened.store.reset();  // closing folds the journal in and deletes it: the copy must stay as found
+    EXPECT_TRUE(readFile(opened.journalKeptAt + "-wal") == damagedWal);
+    EXPECT_TRUE(readFile(opened.journalKeptAt) == database);
+    EXPECT_EQ(open().journalKeptAt, "") << "the next launch finds nothing more to keep";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalOfAStoppedGame, ::testing::ValuesIn(kJournalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace roket

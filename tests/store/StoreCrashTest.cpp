@@ -108,6 +108,8 @@ TEST(KilledGame, LeavesExactlyOneCommittedStateNeverOlderThanTheLastAcknowledged
     }
     EXPECT_GT(lastAcknowledged, 60) << "the writer was killed too early to test much";
     EXPECT_TRUE(filesContaining(folder.path(), ".damaged-").empty());
+    EXPECT_TRUE(filesContaining(folder.path(), ".unrecovered-").empty())
+        << "a kill only ever cuts short a commit that was never acknowledged: no journal copy is due";
 
     CapturedLog captured;
     auto opened = openStore(path, captured.log);

@@ -1,0 +1,71 @@
+#include "TextFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace roket {
+
+std::optional<std::string> readTextStream(std::istream& in, const std::string& name, std::size_t maxBytes,
+                                          std::string& text) {
+    text.clear();
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > maxBytes) {
+            text.clear();
+            return name + ": longer than " + std::to_string(maxBytes / 1024) + " KB";
+        }
+    }
+    if (in.bad()) return name + ": cannot be read";
+    return std::nullopt;
+}
+
+std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, std::string& text) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return path + ": " + std::strerror(errno);
+    // A folder opens as a stream that reads nothing, which would pass for an empty file.
+    if (S_ISDIR(st.st_mode)) return path + ": is a folder, not a file";
+
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return path + ": cannot be read";
+    return readTextStream(file, path, maxBytes, text);
+}
+
+bool isValidUtf8(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        std::size_t length;
+        char32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xe0) == 0xc0) {
+            length = 2;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            length = 3;
+            cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            length = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3f);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace roket
