@@ -110,6 +110,7 @@ function main() {
     "icons/icon-512.png", "icons/apple-touch-icon.png"];
   const whole = crypto.createHash("sha256").update(linked);
   for (const f of kept) whole.update(f).update(fs.readFileSync(path.join(site, f)));
+  whole.update(fs.readFileSync(path.join(__dirname, "sw.js")));
   const build = whole.digest("hex").slice(0, 16);
 
   // The page asks for this build's files by name, the preloads included.

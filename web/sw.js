@@ -54,6 +54,7 @@ self.addEventListener("install", (event) => {
     store().then(
       () => self.skipWaiting(),
       async (err) => {
+        console.warn(`roket: build ${build} not kept (${err.message}); the browser tries again later`);
         await caches.delete(cacheName);
         throw err;
       },

@@ -50,11 +50,10 @@ const limits = {
   // The game's own work for one frame on average (about 1 ms on two cores): a 60 Hz frame is 16.7 ms.
   gameMsPerFrame: 8,
   frameRateScale: Number(process.env.ROKET_WEB_FPS_SCALE || 1),
-  // Most of a start is the same work either way (the game's own start-up); the ratio is asserted
-  // a little above its target so a busy machine does not fail it, and printed as measured.
-  secondStartRatio: 0.7,
   hiddenCpuShare: 0.02,
 };
+// A good 4G connection (the starts are timed over it): 100 ms there and back, 20 Mbit/s down.
+const phoneNetwork = { latency: 100, downloadThroughput: 2500000, uploadThroughput: 750000 };
 // The menu's colour, which the app's bars and splash take.
 const menuColour = "#1a1f40";
 // A phone with a notch and a home indicator, in CSS pixels.
@@ -290,6 +289,8 @@ async function buildKept(page, build, ms) {
 async function manifestOf(page) {
   return withTimeout(page.evaluate(async () => {
     const link = document.querySelector('link[rel="manifest"]');
+    const theme = document.querySelector('meta[name="theme-color"]');
+    if (!link) return { manifest: {}, icons: [], themeColour: theme && theme.content };
     const manifest = await (await fetch(link.href)).json();
     const icons = [];
     for (const icon of manifest.icons || []) {
@@ -298,7 +299,7 @@ async function manifestOf(page) {
       await image.decode().catch(() => {});
       icons.push({ sizes: icon.sizes, purpose: icon.purpose || "any", type: icon.type, width: image.naturalWidth, height: image.naturalHeight });
     }
-    return { manifest, icons, themeColour: document.querySelector('meta[name="theme-color"]').content };
+    return { manifest, icons, themeColour: theme && theme.content };
   }), 10000, "the manifest");
 }
 
@@ -385,9 +386,12 @@ function printFigures() {
   console.log(`  frame rate of a run at ${limits.frameRateScale} pixel a point: ${rate(f.pace)} (target ${targets.framesPerSecond} fps)`);
   console.log(`  frame rate of a run at the phone's ${phone.deviceScaleFactor} pixels a point: ${rate(f.paceFullDensity)}`);
   console.log(`  the game's own time per frame: ${game(f.pace)} (at full density: ${game(f.paceFullDensity)})`);
-  console.log(`  second start's first frame: ${ms(f.secondStartMs)}, ` +
-    `${typeof f.secondStartRatio === "number" && isFinite(f.secondStartRatio) ? f.secondStartRatio.toFixed(2) : "no"} of the first's ` +
-    `(target at most ${targets.secondStartRatio})`);
+  console.log(`  over a 4G network: first start's first frame ${ms(f.firstStartMs)}, second start's ${ms(f.secondStartMs)}: ` +
+    `${typeof f.secondStartRatio === "number" ? f.secondStartRatio.toFixed(2) : "no"} of the first's (target at most ${targets.secondStartRatio})`);
+  if (f.localStarts) {
+    console.log(`  on this machine's own network: first ${ms(f.localStarts.firstMs)}, second ${ms(f.localStarts.secondMs)}: ` +
+      `${typeof f.localStarts.secondMs === "number" ? (f.localStarts.secondMs / f.localStarts.firstMs).toFixed(2) : "no"} of the first's`);
+  }
   const share = (x) => (typeof x === "number" ? `${(x * 100).toFixed(2)}% of a core` : "not measured");
   console.log(`  CPU of the page while hidden: ${share(f.hiddenCpuShare)} (target under ${targets.hiddenCpuShare * 100}%; ` +
     `playing: ${share(f.visibleCpuShare)})`);
@@ -573,8 +577,8 @@ async function main() {
     const framesOfFirst = await framesDrawn(page);
     await page.waitForTimeout(300);
     check("meanwhile the first tab plays on", (await framesDrawn(page)) > framesOfFirst);
-    await second.click("#roket-play-here");
-    const tookOver = await firstFrameIn(second, 20000);
+    const asked = notice && (await second.click("#roket-play-here", { timeout: 5000 }).then(() => true, () => false));
+    const tookOver = asked && (await firstFrameIn(second, 20000));
     d = tookOver ? await until(second, (x) => x.scene === "Giris", 5000) : null;
     check("taking over starts the game in the second tab with the first tab's coins",
       d && storedInt(d, "coinDegeri") === coinsBeforeReload && coinsBeforeReload > 0,
@@ -587,29 +591,28 @@ async function main() {
     await page.close();
     page = second;
 
-    // The second start: from the service worker, well under the first.
+    // The second start, as a player opens the game again: from the service worker, well under
+    // the first.
+    await page.close();
+    page = await context.newPage();
+    listen(page, "C");
     const secondFiles = watchFiles(page);
-    await page.reload({ waitUntil: "commit" });
+    await page.goto(url, { waitUntil: "commit" });
     const again = await firstFrameIn(page, 30000);
-    check("the game starts again after a reload", again);
-    const secondStartMs = again ? await page.evaluate(() => Module.roket.firstFrameAt) : null;
-    results.figures.secondStartMs = secondStartMs;
-    results.figures.secondStartRatio = secondStartMs / first.firstFrameMs;
+    check("the game starts again when opened again", again);
+    // (On this machine's own network, for the figures: the download costs next to nothing here.)
+    results.figures.localStarts = { firstMs: first.firstFrameMs, secondMs: again ? await page.evaluate(() => Module.roket.firstFrameAt) : null };
     check("the second start comes whole from the service worker, of one build", Object.keys(secondFiles).length === 4 &&
       Object.values(secondFiles).every((f) => f.fromServiceWorker && f.build === firstBuild), secondFiles);
-    check(`the second start's first frame comes well before the first's (target at most ${targets.secondStartRatio} of it)`,
-      again && results.figures.secondStartRatio <= limits.secondStartRatio,
-      `${Math.round(secondStartMs)} ms against ${Math.round(first.firstFrameMs)} ms: ${results.figures.secondStartRatio.toFixed(2)}; ` +
-        `at most ${limits.secondStartRatio} on a busy machine`);
     d = again ? await until(page, (x) => x.scene === "Giris", 5000) : null;
     const coinsAfterReload = d ? storedInt(d, "coinDegeri") : null;
     results.figures.afterReload = d ? { store: d.store } : null;
-    check("the coins survive a reload", d && coinsAfterReload === coinsBeforeReload && coinsAfterReload > 0,
+    check("the coins survive closing the game", d && coinsAfterReload === coinsBeforeReload && coinsAfterReload > 0,
       { before: coinsBeforeReload, after: coinsAfterReload });
-    check("the best score survives a reload", d && d.store.float && d.store.float.yuksekSkor > 0,
+    check("the best score survives closing the game", d && d.store.float && d.store.float.yuksekSkor > 0,
       d && d.store.float ? d.store.float.yuksekSkor : null);
     await page.waitForTimeout(300);
-    await shot(page, "07-after-reload");
+    await shot(page, "07-opened-again");
 
     // A new build on the server: the start that finds it runs one build whole, the old or the new;
     // once the new one is kept, every start runs it whole.
@@ -676,10 +679,36 @@ async function main() {
 
     await page.goto("about:blank");  // nothing else drawing meanwhile
 
+    // The first and the second start over a phone's network (a good 4G one): the first downloads
+    // the game, the second takes it from the service worker, in a new tab as an app opened again.
+    browser = await chromium.launch({ executablePath, args });
+    const startsContext = await browser.newContext(phone);
+    const overPhoneNetwork = async (p) => {
+      const session = await startsContext.newCDPSession(p);
+      await session.send("Network.enable");
+      await session.send("Network.emulateNetworkConditions", { offline: false, ...phoneNetwork });
+    };
+    let startPage = await startsContext.newPage();
+    await overPhoneNetwork(startPage);
+    const coldStart = await open(startPage, url);
+    const keptForLater = coldStart.ok && (await serviceWorkerReady(startPage, 20000)).controlled;
+    await startPage.close();
+    startPage = await startsContext.newPage();
+    await overPhoneNetwork(startPage);
+    const warmStart = keptForLater ? await open(startPage, url) : { ok: false };
+    await startsContext.close();
+    results.figures.firstStartMs = coldStart.firstFrameMs;
+    results.figures.secondStartMs = warmStart.firstFrameMs;
+    results.figures.secondStartRatio = coldStart.ok && warmStart.ok ? warmStart.firstFrameMs / coldStart.firstFrameMs : null;
+    check(`the second start's first frame comes well before the first's (at most ${targets.secondStartRatio} of it)`,
+      results.figures.secondStartRatio !== null && results.figures.secondStartRatio <= targets.secondStartRatio,
+      results.figures.secondStartRatio !== null
+        ? `${Math.round(warmStart.firstFrameMs)} ms against ${Math.round(coldStart.firstFrameMs)} ms: ${results.figures.secondStartRatio.toFixed(2)}`
+        : { first: coldStart, second: warmStart });
+
     // The frame rate of a run. Headless Chromium has no GPU: its software rasteriser cannot fill a
     // phone's 2.6 million pixels 60 times a second even for an empty frame, so the rate is taken on
     // the same phone at one pixel per point; the game's own time per frame is taken at full density.
-    browser = await chromium.launch({ executablePath, args });
     const fpsContext = await browser.newContext({ ...phone, deviceScaleFactor: limits.frameRateScale });
     const fpsPage = await fpsContext.newPage();
     const opened = await open(fpsPage, url);
