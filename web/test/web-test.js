@@ -231,9 +231,11 @@ function copySite(to) {
   fs.cpSync(site, to, { recursive: true });
 }
 
-// A new build in the served copy: the same game with one byte more in its script, made into an
-// app as the build does it. Returns the new build's name.
-function newBuildIn(folder) {
+// A new build in the served copy: the same game with a line more in its script, made into an
+// app as the build does it. Returns the new build's name. `spoiled`: a file then changes behind
+// the service worker's list, as when a server is caught between two builds.
+function newBuildIn(folder, spoiled = false) {
+  fs.copyFileSync(path.join(site, "index.data"), path.join(folder, "index.data"));
   const keep = path.join(path.dirname(site), "game", "web", "app-files");
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roket-build-"));
   fs.copyFileSync(path.join(keep, "index.linked.html"), path.join(scratch, "index.linked.html"));
@@ -242,6 +244,7 @@ function newBuildIn(folder) {
   const printed = execFileSync(process.execPath, [path.join(__dirname, "..", "make-app.js"), folder,
     path.join(__dirname, "..", "..", "assets"), scratch]).toString();
   fs.rmSync(scratch, { recursive: true, force: true });
+  if (spoiled) fs.appendFileSync(path.join(folder, "index.data"), "?");
   return /build ([0-9a-f]+)/.exec(printed)[1];
 }
 
@@ -269,6 +272,21 @@ async function serviceWorkerReady(page, ms) {
     }
     return { controlled: false, caches: await caches.keys() };
   }, ms), ms + 5000, "the service worker");
+}
+
+// Asks for the server's service worker once more and follows the new one to its end: "redundant"
+// when it could not keep its build, "activated" when it took over.
+async function updateOutcome(page, ms) {
+  return withTimeout(page.evaluate(async (limit) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing;
+    if (!worker) return "no new service worker";
+    const end = performance.now() + limit;
+    while (performance.now() < end && !["redundant", "activated"].includes(worker.state))
+      await new Promise((r) => setTimeout(r, 50));
+    return worker.state;
+  }, ms), ms + 5000, "the new service worker");
 }
 
 // Waits until the service worker of `build` runs the page and is the only build kept.
@@ -574,9 +592,11 @@ async function main() {
     const startedBehind = await firstFrameIn(second, 1500);
     await shot(second, "05-open-elsewhere");
     check("a second tab says the game is open elsewhere, and waits", notice && !startedBehind);
-    const framesOfFirst = await framesDrawn(page);
-    await page.waitForTimeout(300);
-    check("meanwhile the first tab plays on", (await framesDrawn(page)) > framesOfFirst);
+    // (A page opened beside it may hide the first one, which then rests as any hidden page does.)
+    const firstMeanwhile = await page.evaluate(() => ({ holding: Module.roket.tabs.holding, letGo: !!Module.roket.saves.letGo,
+      notice: !!document.getElementById("roket-elsewhere"), visibility: document.visibilityState }));
+    check("meanwhile the first tab keeps the game", firstMeanwhile.holding && !firstMeanwhile.letGo && !firstMeanwhile.notice,
+      firstMeanwhile);
     const asked = notice && (await second.click("#roket-play-here", { timeout: 5000 }).then(() => true, () => false));
     const tookOver = asked && (await firstFrameIn(second, 20000));
     d = tookOver ? await until(second, (x) => x.scene === "Giris", 5000) : null;
@@ -616,6 +636,14 @@ async function main() {
 
     // A new build on the server: the start that finds it runs one build whole, the old or the new;
     // once the new one is kept, every start runs it whole.
+    // First a build that does not match its list: it is never kept, the old one goes on.
+    const spoiledBuild = newBuildIn(served, true);
+    await page.reload({ waitUntil: "commit" });
+    const spoiledTried = (await firstFrameIn(page, 30000)) ? await updateOutcome(page, 15000) : "no start";
+    const afterSpoiled = await page.evaluate(async () => ({ caches: await caches.keys(), page: roketBuild }));
+    check("a build whose files do not match its list is not kept, and the old one plays on",
+      spoiledTried === "redundant" && afterSpoiled.page === firstBuild && afterSpoiled.caches.length === 1 &&
+        afterSpoiled.caches[0] === `roket-${firstBuild}`, { tried: spoiledTried, spoiled: spoiledBuild, ...afterSpoiled });
     const nextBuild = newBuildIn(served);
     const duringUpdate = watchFiles(page);
     await page.reload({ waitUntil: "commit" });
