@@ -94,6 +94,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_frame_stats() {
     return run.rectText.c_str();
 }
 
+// The page went to the background (web/phone.js stops the frames and the sound): a run on the way
+// pauses, as when a window loses the focus, so the player comes back to the pause screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void roket_pause_run() {
+    roket::BrowserRun& run = roket::browserRun();
+    if (!run.app || !run.app->engine().hasScene()) return;
+    roket::Engine& engine = run.app->engine();
+    if (engine.scene().name() == "Oyun" && engine.timeScale() == 1.0f)
+        engine.callOperation("OyunYoneticisi", "OyunDurdurma");
+}
+
+// The page's safe-area insets (a notch, rounded corners, the home indicator), in drawable pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void roket_set_safe_insets(float left, float right, float top, float bottom) {
+    roket::BrowserRun& run = roket::browserRun();
+    if (run.app) run.app->engine().setSafeInsets({left, right, top, bottom});
+}
+
 // Where an interface element of the current scene is, as "x y width height" in drawable pixels
 // from the lower-left corner; empty when there is none of that name. Lets the browser tests touch
 // the buttons a player would.

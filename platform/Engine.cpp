@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "Animator.h"
@@ -22,6 +23,11 @@ struct Engine::Posted {
 Engine::Engine(Store& store, Log& log) : store_(store), log_(log), posted_(std::make_unique<Posted>()) {}
 
 Engine::~Engine() { scene_.reset(); }
+
+void Engine::setSafeInsets(SafeInsets insets) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+    safeInsets_ = {clean(insets.left), clean(insets.right), clean(insets.top), clean(insets.bottom)};
+}
 
 void Engine::registerScene(int buildIndex, std::string name, std::function<void(Scene&)> build) {
     scenes_[buildIndex] = SceneEntry{std::move(name), std::move(build)};

@@ -38,6 +38,15 @@ public:
     virtual void render(class Engine& engine, float blend) = 0;
 };
 
+// Screen pixels along each edge that a notch, rounded corners or a home indicator may cover. The
+// interface lays its elements out inside what is left; the world is still drawn edge to edge.
+struct SafeInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
 struct SceneEntry {
     std::string name;
     std::function<void(Scene&)> build;
@@ -74,6 +83,9 @@ public:
 
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 s) { screen_ = s; }
+    SafeInsets safeInsets() const { return safeInsets_; }
+    // Negative or non-finite insets count as none.
+    void setSafeInsets(SafeInsets insets);
     Camera* mainCamera() const;
     DevicePlatform platform() const { return platform_; }
     void setPlatform(DevicePlatform p) { platform_ = p; }
@@ -124,6 +136,7 @@ private:
     int pendingLoad_ = -1;
     double accumulator_ = 0.0;
     Vec2 screen_{450.0f, 800.0f};
+    SafeInsets safeInsets_{};
     DevicePlatform platform_ = DevicePlatform::Desktop;
     FrameRenderer* renderer_ = nullptr;
     AudioBackend* audio_ = nullptr;

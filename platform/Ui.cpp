@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Engine.h"
+#include "Scene.h"
 #include "SceneObject.h"
 
 namespace roket {
@@ -12,7 +14,13 @@ float UiElement::scaleFor(Vec2 screen) {
 
 Rect UiElement::screenRect(Vec2 screen) const {
     const float scale = scaleFor(screen);
-    Rect area{0.0f, 0.0f, screen.x, screen.y};
+    // Elements of a canvas stand inside the safe area, so no control or score sits under a notch
+    // or the home indicator; full-screen panels are drawn larger than any screen and still cover it.
+    // The scale stays that of the whole screen: the interface keeps its size on every phone.
+    const SafeInsets safe = object().scene().engine().safeInsets();
+    const float left = std::min(safe.left, screen.x), bottom = std::min(safe.bottom, screen.y);
+    Rect area{left, bottom, std::max(0.0f, screen.x - left - safe.right),
+              std::max(0.0f, screen.y - bottom - safe.top)};
     for (SceneObject* p = object().parent(); p; p = p->parent()) {
         if (auto* parentElement = p->get<UiElement>()) {
             area = parentElement->screenRect(screen);

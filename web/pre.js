@@ -8,7 +8,12 @@
 //    half-way through a commit.
 // 2. Sound. Browsers keep audio silent until the player touches the page: the first touch, click
 //    or key resumes SDL's audio context.
-// 3. The page itself: no scrolling, zooming or context menu from touches on the game.
+// 3. One tab at a time. Two tabs with a copy each would lose the coins of the one that saves
+//    first: the first tab holds the saved folder (a Web Lock); a second one says the game is open
+//    elsewhere and offers to play there instead. Taking over asks the first tab to stop, write
+//    what it has and let go; only then is the folder read, so the new tab starts with the newest
+//    values. The tab that let go stays still and writes nothing more.
+// 4. The page itself: no scrolling, zooming or context menu from touches on the game.
 "use strict";
 
 var roketSaveFolder = "/libsdl";
@@ -51,7 +56,7 @@ var roketLaterMs = 1000;
 // then); otherwise within a second, so a run that beats its best score every frame does not copy
 // the files every frame.
 function roketScheduleSync(now) {
-  if (!roketSaves.ready || !roketSaves.usable) return;
+  if (!roketSaves.ready || !roketSaves.usable || roketSaves.letGo) return;
   if (!now) {
     if (!roketSaves.scheduled && roketSaves.later === null) {
       roketSaves.later = setTimeout(function () {
@@ -155,15 +160,133 @@ Module["preRun"].push(function () {
   FS.mount(IDBFS, {}, roketSaveFolder);
   roketWatchWrites();
   addRunDependency("roket-saves");
-  FS.syncfs(true, function (err) {
-    if (err) {
-      roketSaves.usable = false;
-      roketLog("this browser keeps no saved data here (" + err + "); playing without saving");
-    }
-    roketSaves.ready = true;
-    removeRunDependency("roket-saves");
+  roketHoldSaves(function () {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        roketSaves.usable = false;
+        roketLog("this browser keeps no saved data here (" + err + "); playing without saving");
+      }
+      roketSaves.ready = true;
+      removeRunDependency("roket-saves");
+    });
   });
 });
+
+// --- One tab at a time ----------------------------------------------------------------------
+
+var roketLockName = "roket-saves";
+var roketTabs = { holding: false, elsewhere: false, channel: null, takeOverMs: 4000 };
+Module["roket"]["tabs"] = roketTabs;
+
+function roketTabText() {
+  var english = /^en\b/i.test(navigator.language || "");
+  return english ? { open: "Roket is open in another tab.", here: "Play here" }
+                 : { open: "Roket başka bir sekmede açık.", here: "Burada oyna" };
+}
+
+// The notice over the page, with its one button.
+function roketShowElsewhere(onPlayHere) {
+  roketTabs.elsewhere = true;
+  var old = document.getElementById("roket-elsewhere");
+  if (old) old.remove();
+  var status = document.getElementById("status");
+  if (status) status.remove();
+  var text = roketTabText();
+  var box = document.createElement("div");
+  box.id = "roket-elsewhere";
+  box.style.cssText = "position:fixed;inset:0;display:flex;flex-direction:column;align-items:center;" +
+    "justify-content:center;gap:24px;background:rgba(26,31,64,0.94);color:#fff;font:bold 20px sans-serif;" +
+    "text-align:center;padding:24px;z-index:10;touch-action:manipulation";
+  var line = document.createElement("div");
+  line.textContent = text.open;
+  var button = document.createElement("button");
+  button.id = "roket-play-here";
+  button.textContent = text.here;
+  button.style.cssText = "font:bold 20px sans-serif;padding:14px 28px;border:0;border-radius:14px;" +
+    "background:#fa8c1f;color:#1f2140";
+  button.addEventListener("click", function () {
+    button.disabled = true;
+    onPlayHere();
+  });
+  box.appendChild(line);
+  box.appendChild(button);
+  document.body.appendChild(box);
+}
+
+// This tab holds the folder from now until another one takes over.
+function roketHold(start) {
+  roketTabs.holding = true;
+  var letGo;
+  var released = new Promise(function (resolve) { letGo = resolve; });
+  if (roketTabs.channel) {
+    roketTabs.channel.onmessage = function (event) {
+      if (event.data === "take-over" && roketTabs.holding) roketLetGo(letGo);
+    };
+  }
+  start();
+  return released;
+}
+
+// Stops this tab for good and writes what it has; `done` lets the other tab read the folder.
+function roketLetGo(done) {
+  roketTabs.holding = false;
+  if (Module["roket"]["quiet"]) Module["roket"]["quiet"].standingDown = true;
+  if (Module["calledRun"] && Module["_roket_pause_run"]) Module["_roket_pause_run"]();
+  if (Browser.mainLoop.func) Browser.mainLoop.pause();
+  var sdl = Module["SDL2"];
+  if (sdl && sdl.audioContext && sdl.audioContext.state === "running") sdl.audioContext.suspend();
+  var settled = roketSaves.ready && roketSaves.usable ? Module["roket"]["savesSettled"]() : Promise.resolve();
+  settled.then(function () {
+    roketSaves.letGo = true;
+    roketShowElsewhere(function () { location.reload(); });
+    if (done) done();
+  });
+}
+
+function roketHoldSaves(start) {
+  if (!navigator.locks || typeof navigator.locks.request !== "function") {
+    start();  // no Web Locks: every tab keeps its own copy, as browsers without them always did
+    return;
+  }
+  if (typeof BroadcastChannel === "function") roketTabs.channel = new BroadcastChannel(roketLockName);
+  // A tab being reloaded lets go of the lock as it unloads, a moment after this page asks.
+  var patience = new AbortController();
+  var timer = setTimeout(function () { patience.abort(); }, 1000);
+  navigator.locks.request(roketLockName, { signal: patience.signal }, function () {
+    clearTimeout(timer);
+    return roketHold(start);
+  }).catch(function (err) {
+    if (roketTabs.holding) {  // the lock was taken from this tab: it stops without writing
+      roketSaves.letGo = true;
+      roketLetGo(null);
+      return;
+    }
+    if (!err || err.name !== "AbortError") {
+      roketLog("one tab at a time is not possible here (" + err + "); this tab keeps its own copy");
+      start();
+      return;
+    }
+    roketShowElsewhere(function () { roketTakeOver(start); });
+  });
+}
+
+// Asks the tab that plays to let go, and waits for the lock; a tab that does not answer (frozen
+// in the background) has its lock taken after a while: it wrote everything when it was hidden.
+function roketTakeOver(start) {
+  var granted = false;
+  function begin() {
+    granted = true;
+    var notice = document.getElementById("roket-elsewhere");
+    if (notice) notice.remove();
+    roketTabs.elsewhere = false;
+    return roketHold(start);
+  }
+  navigator.locks.request(roketLockName, function () { return begin(); });
+  if (roketTabs.channel) roketTabs.channel.postMessage("take-over");
+  setTimeout(function () {
+    if (!granted) navigator.locks.request(roketLockName, { steal: true }, function () { return begin(); });
+  }, roketTabs.takeOverMs);
+}
 
 // Leaving the page (or the phone locking it): what is waiting goes now.
 document.addEventListener("visibilitychange", function () {

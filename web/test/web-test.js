@@ -6,8 +6,13 @@
 // A player opens the page and sees the menu quickly; sound waits for the first touch; the gift
 // advert pays coins; a tap on the play button starts a run whose score rises at a steady 60 frames
 // a second, until the run is over; a reload keeps the coins; losing the connection brings up the
-// overlay and finding it again takes it away. Screenshots of each step go to OUTPUT_FOLDER, the
-// figures to OUTPUT_FOLDER/results.json; the last line printed is "N passed, N failed".
+// overlay and finding it again takes it away. As an app: Chromium finds the page installable, the
+// second start comes from the service worker well before the first, a new build replaces the old
+// one whole, the page opens with no network on the game's own overlay, a hidden page pauses the
+// run, stops drawing and sounding and costs next to no CPU, the controls stay inside the safe
+// area, and a second tab takes the saves over without losing a coin. Screenshots of each step go
+// to OUTPUT_FOLDER, the figures to OUTPUT_FOLDER/results.json; the last line printed is
+// "N passed, N failed".
 //
 // What a player does is checked strictly. Timings are measured and printed against their targets
 // (first frame 1.5 s after navigation, 60 frames a second), but asserted only with bounds that a
@@ -16,7 +21,9 @@
 "use strict";
 
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
+const { execFileSync } = require("child_process");
 const zlib = require("zlib");
 const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
@@ -28,6 +35,9 @@ fs.mkdirSync(out, { recursive: true });
 const targets = {
   firstFrameMs: 1500,
   framesPerSecond: 60,
+  // The second start (files from the service worker) against the first, in one run.
+  secondStartRatio: 0.5,
+  hiddenCpuShare: 0.01,
 };
 const limits = {
   downloadBytes: 5 * 1024 * 1024,
@@ -40,7 +50,14 @@ const limits = {
   // The game's own work for one frame on average (about 1 ms on two cores): a 60 Hz frame is 16.7 ms.
   gameMsPerFrame: 8,
   frameRateScale: Number(process.env.ROKET_WEB_FPS_SCALE || 1),
+  hiddenCpuShare: 0.02,
 };
+// A good 4G connection (the starts are timed over it): 100 ms there and back, 20 Mbit/s down.
+const phoneNetwork = { latency: 100, downloadThroughput: 2500000, uploadThroughput: 750000 };
+// The menu's colour, which the app's bars and splash take.
+const menuColour = "#1a1f40";
+// A phone with a notch and a home indicator, in CSS pixels.
+const notch = { top: 47, bottom: 34, left: 0, right: 0 };
 // A phone held upright (412 x 915 points at 2.625 pixels a point).
 const phone = {
   viewport: { width: 412, height: 915 },
@@ -206,6 +223,172 @@ function downloadSize() {
   return { raw, gzip, each };
 }
 
+// --- The page as an app ---------------------------------------------------------------------
+
+// The site is served from a copy, so that the test can put a new build in its place.
+function copySite(to) {
+  fs.rmSync(to, { recursive: true, force: true });
+  fs.cpSync(site, to, { recursive: true });
+}
+
+// A new build in the served copy: the same game with a line more in its script, made into an
+// app as the build does it. Returns the new build's name. `spoiled`: a file then changes behind
+// the service worker's list, as when a server is caught between two builds.
+function newBuildIn(folder, spoiled = false) {
+  fs.copyFileSync(path.join(site, "index.data"), path.join(folder, "index.data"));
+  const keep = path.join(path.dirname(site), "game", "web", "app-files");
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roket-build-"));
+  fs.copyFileSync(path.join(keep, "index.linked.html"), path.join(scratch, "index.linked.html"));
+  fs.copyFileSync(path.join(scratch, "index.linked.html"), path.join(folder, "index.html"));
+  fs.appendFileSync(path.join(folder, "index.js"), "\n// the next build\n");
+  const printed = execFileSync(process.execPath, [path.join(__dirname, "..", "make-app.js"), folder,
+    path.join(__dirname, "..", "..", "assets"), scratch]).toString();
+  fs.rmSync(scratch, { recursive: true, force: true });
+  if (spoiled) fs.appendFileSync(path.join(folder, "index.data"), "?");
+  return /build ([0-9a-f]+)/.exec(printed)[1];
+}
+
+// Which build each of the game's files came from on the page's last start, and whether the
+// service worker served it.
+function watchFiles(page) {
+  const seen = {};
+  page.on("response", (response) => {
+    const name = new URL(response.url()).pathname.replace(/^.*\//, "") || "index.html";
+    if (!/^index\.(html|js|wasm|data)$/.test(name)) return;
+    seen[name] = { build: response.headers()["x-roket-build"] || null, fromServiceWorker: response.fromServiceWorker() };
+  });
+  return seen;
+}
+
+async function serviceWorkerReady(page, ms) {
+  return withTimeout(page.evaluate(async (limit) => {
+    const end = performance.now() + limit;
+    while (performance.now() < end) {
+      if (navigator.serviceWorker.controller) {
+        const names = await caches.keys();
+        return { controlled: true, caches: names };
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return { controlled: false, caches: await caches.keys() };
+  }, ms), ms + 5000, "the service worker");
+}
+
+// Asks for the server's service worker once more and follows the new one to its end: "redundant"
+// when it could not keep its build, "activated" when it took over.
+async function updateOutcome(page, ms) {
+  return withTimeout(page.evaluate(async (limit) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing;
+    if (!worker) return "no new service worker";
+    const end = performance.now() + limit;
+    while (performance.now() < end && !["redundant", "activated"].includes(worker.state))
+      await new Promise((r) => setTimeout(r, 50));
+    return worker.state;
+  }, ms), ms + 5000, "the new service worker");
+}
+
+// Waits until the service worker of `build` runs the page and is the only build kept.
+async function buildKept(page, build, ms) {
+  return withTimeout(page.evaluate(async ([name, limit]) => {
+    const end = performance.now() + limit;
+    let names = [];
+    while (performance.now() < end) {
+      names = await caches.keys();
+      const active = navigator.serviceWorker.controller;
+      if (active && names.length === 1 && names[0] === "roket-" + name) return { ok: true, caches: names };
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return { ok: false, caches: names };
+  }, [build, ms]), ms + 5000, "the new build");
+}
+
+async function manifestOf(page) {
+  return withTimeout(page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const theme = document.querySelector('meta[name="theme-color"]');
+    if (!link) return { manifest: {}, icons: [], themeColour: theme && theme.content };
+    const manifest = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const image = new Image();
+      image.src = new URL(icon.src, link.href).href;
+      await image.decode().catch(() => {});
+      icons.push({ sizes: icon.sizes, purpose: icon.purpose || "any", type: icon.type, width: image.naturalWidth, height: image.naturalHeight });
+    }
+    return { manifest, icons, themeColour: theme && theme.content };
+  }), 10000, "the manifest");
+}
+
+// A hidden page, as when the player switches to another app. Headless Chromium never hides a
+// page (no window is ever covered), so the page is told what a phone's browser would tell it.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+async function framesDrawn(page) {
+  return withTimeout(page.evaluate(() => Number(Module.UTF8ToString(Module._roket_frame_stats()).split(" ")[0])), 5000, "the frames");
+}
+
+// The page's main-thread time over `ms` of wall time, as a share of one core.
+async function cpuShare(cdp, page, ms) {
+  const taskTime = async () => {
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    return metrics.find((m) => m.name === "TaskDuration").value;
+  };
+  const before = await taskTime();
+  const started = Date.now();
+  await page.waitForTimeout(ms);
+  const after = await taskTime();
+  return (after - before) / ((Date.now() - started) / 1000);
+}
+
+async function audioState(page) {
+  return page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+}
+
+// Where the named controls are (drawable pixels, lower-left origin) and the screen's size.
+async function rectsOf(page, names) {
+  return withTimeout(page.evaluate((list) => {
+    const out = { screen: { width: Module.canvas.width, height: Module.canvas.height }, rects: {} };
+    for (const name of list) {
+      const text = Module.UTF8ToString(Module.ccall("roket_element_rect", "number", ["string"], [name]));
+      if (text) {
+        const [x, y, width, height] = text.split(" ").map(Number);
+        out.rects[name] = { x, y, width, height };
+      }
+    }
+    return out;
+  }, names), 10000, "the controls' places");
+}
+
+// The controls and the score that a notch or a home indicator could hide.
+function outsideSafeArea(layout, insets, names) {
+  const bad = [];
+  for (const name of names) {
+    const r = layout.rects[name];
+    if (!r) {
+      bad.push(`${name} missing`);
+      continue;
+    }
+    if (r.x < insets.left - 0.5 || r.x + r.width > layout.screen.width - insets.right + 0.5 ||
+        r.y < insets.bottom - 0.5 || r.y + r.height > layout.screen.height - insets.top + 0.5)
+      bad.push(name);
+  }
+  return bad;
+}
+
+async function firstFrameIn(page, ms) {
+  return withTimeout(
+    page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: ms }),
+    ms + 5000, "the first frame").then(() => true, () => false);
+}
+
 // The figures a report asks for, against their targets.
 function printFigures() {
   const f = results.figures;
@@ -221,6 +404,15 @@ function printFigures() {
   console.log(`  frame rate of a run at ${limits.frameRateScale} pixel a point: ${rate(f.pace)} (target ${targets.framesPerSecond} fps)`);
   console.log(`  frame rate of a run at the phone's ${phone.deviceScaleFactor} pixels a point: ${rate(f.paceFullDensity)}`);
   console.log(`  the game's own time per frame: ${game(f.pace)} (at full density: ${game(f.paceFullDensity)})`);
+  console.log(`  over a 4G network: first start's first frame ${ms(f.firstStartMs)}, second start's ${ms(f.secondStartMs)}: ` +
+    `${typeof f.secondStartRatio === "number" ? f.secondStartRatio.toFixed(2) : "no"} of the first's (target at most ${targets.secondStartRatio})`);
+  if (f.localStarts) {
+    console.log(`  on this machine's own network: first ${ms(f.localStarts.firstMs)}, second ${ms(f.localStarts.secondMs)}: ` +
+      `${typeof f.localStarts.secondMs === "number" ? (f.localStarts.secondMs / f.localStarts.firstMs).toFixed(2) : "no"} of the first's`);
+  }
+  const share = (x) => (typeof x === "number" ? `${(x * 100).toFixed(2)}% of a core` : "not measured");
+  console.log(`  CPU of the page while hidden: ${share(f.hiddenCpuShare)} (target under ${targets.hiddenCpuShare * 100}%; ` +
+    `playing: ${share(f.visibleCpuShare)})`);
 }
 
 async function main() {
@@ -229,7 +421,10 @@ async function main() {
   check("the download is under 5 MB compressed", size.gzip < limits.downloadBytes,
     `${(size.gzip / 1048576).toFixed(2)} MB gzip, ${(size.raw / 1048576).toFixed(2)} MB raw`);
 
-  const server = await serve(site, 0);
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roket-web-test-"));
+  const served = path.join(scratch, "site");
+  copySite(served);
+  const server = await serve(served, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = [
     "--autoplay-policy=user-gesture-required",  // as on a phone: sound only after a touch
@@ -238,21 +433,30 @@ async function main() {
     "--disable-renderer-backgrounding",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
-  const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
+  const executablePath = process.env.ROKET_CHROMIUM || "/usr/bin/chromium";
+  // A profile of its own (in a fresh folder): Chromium installs no app from a private window.
+  const context = await chromium.launchPersistentContext(path.join(scratch, "profile"), { executablePath, args, ...phone });
+  let browser = null;
+  let page = context.pages()[0] || (await context.newPage());
   const consoleLines = [];
-  page.on("console", (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
-  page.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+  const listen = (p, who) => {
+    p.on("console", (m) => consoleLines.push(`${who} ${m.type()}: ${m.text()}`));
+    p.on("pageerror", (e) => consoleLines.push(`${who} pageerror: ${e.message}`));
+  };
+  listen(page, "A");
+  const firstBuild = /const build = "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(served, "sw.js"), "utf8"))[1];
 
   try {
-    // The menu.
+    // The menu, on the first start: nothing kept yet.
+    const firstFiles = watchFiles(page);
     const first = await open(page, url);
     results.figures.firstFrameMs = first.firstFrameMs;
     if (!check("the game draws its first frame", first.ok, first)) throw new Error("no first frame");
     check(`the first frame appears soon after navigation (target ${targets.firstFrameMs / 1000} s)`,
       first.firstFrameMs < limits.firstFrameMs,
       `${Math.round(first.firstFrameMs)} ms; at most ${limits.firstFrameMs / 1000} s on a busy machine`);
+    check("the first start comes from the network", Object.keys(firstFiles).length === 4 &&
+      Object.values(firstFiles).every((f) => !f.fromServiceWorker), firstFiles);
     let d = await until(page, (x) => x.scene === "Giris", 5000);
     check("the page opens on the menu", d, d && d.scene);
     const layout = await page.evaluate(() => {
@@ -263,6 +467,7 @@ async function main() {
         window: { width: innerWidth, height: innerHeight },
         scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
         zoomable: !/user-scalable=no/.test(viewport) || !/maximum-scale=1\b/.test(viewport),
+        cover: /viewport-fit=cover/.test(viewport),
         touchAction: getComputedStyle(Module.canvas).touchAction,
         pixels: { width: Module.canvas.width, height: Module.canvas.height },
       };
@@ -276,6 +481,26 @@ async function main() {
       Math.abs(layout.pixels.width - Math.round(layout.window.width * phone.deviceScaleFactor)) <= 1, layout.pixels);
     await page.waitForTimeout(500);
     await shot(page, "01-menu");
+
+    // Installable: a manifest with the game's icons and a service worker that runs the page.
+    const worker = await serviceWorkerReady(page, 20000);
+    check("a service worker keeps this build and runs the page", worker.controlled &&
+      worker.caches.length === 1 && worker.caches[0] === `roket-${firstBuild}`, worker);
+    const cdp = await context.newCDPSession(page);
+    const installable = await cdp.send("Page.getInstallabilityErrors").catch((e) => ({ error: e.message }));
+    results.figures.installability = installable;
+    check("Chromium finds the page installable (no installability errors)",
+      Array.isArray(installable.installabilityErrors) && installable.installabilityErrors.length === 0, installable);
+    const app = await manifestOf(page);
+    const m = app.manifest;
+    const icon = (size, purpose) => app.icons.some((i) => i.sizes === `${size}x${size}` && i.purpose.split(" ").includes(purpose) &&
+      i.type === "image/png" && i.width === size && i.height === size);
+    check("the manifest names the game, stands upright, full screen, in the menu's colours",
+      m.name === "Roket" && m.orientation === "portrait" && ["fullscreen", "standalone"].includes(m.display) &&
+        m.theme_color === menuColour && m.background_color === menuColour && app.themeColour === menuColour,
+      { name: m.name, display: m.display, orientation: m.orientation, theme: m.theme_color, background: m.background_color });
+    check("the icons come at the sizes phones ask for (192 and 512, and a maskable one)",
+      icon(192, "any") && icon(512, "any") && icon(512, "maskable"), app.icons);
 
     // Headless Chromium may let a page sound at once; a phone does not. Stand for the phone: the
     // game's sound is held until the first touch, which must start it.
@@ -291,7 +516,7 @@ async function main() {
     check("the gift button is there to touch", await touch(page, "HediyeButonu"));
     const audioAfter = await page
       .waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running", null, { timeout: 5000 })
-      .then(() => "running", async () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none")));
+      .then(() => "running", async () => audioState(page));
     check("the sound, held until the first touch, starts with it", audioBefore === "suspended" && audioAfter === "running",
       { before: audioBefore, after: audioAfter });
     d = await until(page, (x) => visible(x, "ReklamEkrani"), 10000);
@@ -310,9 +535,39 @@ async function main() {
     d = await until(page, (x) => x.scene === "Oyun" && x.timeScale === 1, 10000);
     if (!check("a touch on the play button starts a run", d, d && d.scene)) throw new Error("no run");
     const scoreAtStart = score(d);
+    // Sent to the background mid-run: paused, silent, not drawing, next to no CPU.
+    await cdp.send("Performance.enable");
+    results.figures.visibleCpuShare = await cpuShare(cdp, page, 1000);
+    const soundBeforeHiding = await audioState(page);
+    const playing = await until(page, (x) => x.scene === "Oyun" && x.timeScale === 1, 1000);
+    await setHidden(page, true);
+    const framesHidden = await framesDrawn(page);
+    results.figures.hiddenCpuShare = await cpuShare(cdp, page, 2000);
+    const framesLater = await framesDrawn(page);
+    const soundHidden = await audioState(page);
+    await setHidden(page, false);
+    d = await until(page, (x) => x.scene === "Oyun", 3000);
+    check("a hidden page pauses the run on its pause screen", playing && d && d.timeScale === 0 && visible(d, "CanvasDurdurma"),
+      d && { timeScale: d.timeScale, pauseScreen: visible(d, "CanvasDurdurma") });
+    check("a hidden page is silent", soundBeforeHiding === "running" && soundHidden === "suspended",
+      { before: soundBeforeHiding, hidden: soundHidden });
+    check("a hidden page draws nothing", framesLater === framesHidden, { atHiding: framesHidden, twoSecondsLater: framesLater });
+    check(`a hidden page costs under ${targets.hiddenCpuShare * 100}% of a core`,
+      results.figures.hiddenCpuShare < limits.hiddenCpuShare,
+      `${(results.figures.hiddenCpuShare * 100).toFixed(2)}% hidden, ${(results.figures.visibleCpuShare * 100).toFixed(1)}% playing; ` +
+        `at most ${limits.hiddenCpuShare * 100}% on a busy machine`);
+    await page.waitForTimeout(300);
+    const framesBack = await framesDrawn(page);
+    check("coming back, the page draws and sounds again", framesBack > framesLater && (await audioState(page)) === "running",
+      { frames: framesBack - framesLater, sound: await audioState(page) });
+    await touch(page, "DevamButonu");
+    d = await until(page, (x) => x.timeScale === 1, 3000);
+    check("the run goes on from the pause screen", d);
+
     // For the figures: the pace at the phone's full density.
     results.figures.paceFullDensity = await pace(page, 2000);
     await shot(page, "03-run");
+
     // The direction buttons answer touches.
     for (const button of ["SagButonu", "SolButonu", "SagButonu"]) {
       await touch(page, button);
@@ -328,36 +583,160 @@ async function main() {
     const bestBeforeReload = (d.store.float && d.store.float.yuksekSkor) || 0;
     results.figures.beforeReload = { coins: coinsBeforeReload, best: bestBeforeReload, store: d.store };
 
-    // A reload keeps what was earned: the page is simply loaded again, as a player would.
-    await page.reload({ waitUntil: "commit" });
-    const again = await withTimeout(
-      page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 30000 }),
-      35000, "the first frame after the reload").then(() => true, () => false);
-    check("the game starts again after a reload", again);
+    // A second tab: it says the game is open elsewhere; taking over stops the first tab and starts
+    // with the coins the first one had.
+    const second = await context.newPage();
+    listen(second, "B");
+    await second.goto(url, { waitUntil: "commit" });
+    const notice = await second.waitForSelector("#roket-elsewhere", { timeout: 10000 }).then(() => true, () => false);
+    const startedBehind = await firstFrameIn(second, 1500);
+    await shot(second, "05-open-elsewhere");
+    check("a second tab says the game is open elsewhere, and waits", notice && !startedBehind);
+    // (A page opened beside it may hide the first one, which then rests as any hidden page does.)
+    const firstMeanwhile = await page.evaluate(() => ({ holding: Module.roket.tabs.holding, letGo: !!Module.roket.saves.letGo,
+      notice: !!document.getElementById("roket-elsewhere"), visibility: document.visibilityState }));
+    check("meanwhile the first tab keeps the game", firstMeanwhile.holding && !firstMeanwhile.letGo && !firstMeanwhile.notice,
+      firstMeanwhile);
+    const asked = notice && (await second.click("#roket-play-here", { timeout: 5000 }).then(() => true, () => false));
+    const tookOver = asked && (await firstFrameIn(second, 20000));
+    d = tookOver ? await until(second, (x) => x.scene === "Giris", 5000) : null;
+    check("taking over starts the game in the second tab with the first tab's coins",
+      d && storedInt(d, "coinDegeri") === coinsBeforeReload && coinsBeforeReload > 0,
+      { first: coinsBeforeReload, second: d ? storedInt(d, "coinDegeri") : null });
+    const firstLetGo = await page.evaluate(() => !!document.getElementById("roket-elsewhere") && Module.roket.saves.letGo === true);
+    const stillFrames = await framesDrawn(page);
+    await page.waitForTimeout(300);
+    check("the first tab then says the game is open elsewhere and stands still", firstLetGo && (await framesDrawn(page)) === stillFrames);
+    await shot(page, "06-let-go");
+    await page.close();
+    page = second;
+
+    // The second start, as a player opens the game again: from the service worker, well under
+    // the first.
+    await page.close();
+    page = await context.newPage();
+    listen(page, "C");
+    const secondFiles = watchFiles(page);
+    await page.goto(url, { waitUntil: "commit" });
+    const again = await firstFrameIn(page, 30000);
+    check("the game starts again when opened again", again);
+    // (On this machine's own network, for the figures: the download costs next to nothing here.)
+    results.figures.localStarts = { firstMs: first.firstFrameMs, secondMs: again ? await page.evaluate(() => Module.roket.firstFrameAt) : null };
+    check("the second start comes whole from the service worker, of one build", Object.keys(secondFiles).length === 4 &&
+      Object.values(secondFiles).every((f) => f.fromServiceWorker && f.build === firstBuild), secondFiles);
     d = again ? await until(page, (x) => x.scene === "Giris", 5000) : null;
     const coinsAfterReload = d ? storedInt(d, "coinDegeri") : null;
     results.figures.afterReload = d ? { store: d.store } : null;
-    check("the coins survive a reload", d && coinsAfterReload === coinsBeforeReload && coinsAfterReload > 0,
+    check("the coins survive closing the game", d && coinsAfterReload === coinsBeforeReload && coinsAfterReload > 0,
       { before: coinsBeforeReload, after: coinsAfterReload });
-    check("the best score survives a reload", d && d.store.float && d.store.float.yuksekSkor > 0,
+    check("the best score survives closing the game", d && d.store.float && d.store.float.yuksekSkor > 0,
       d && d.store.float ? d.store.float.yuksekSkor : null);
     await page.waitForTimeout(300);
-    await shot(page, "05-after-reload");
+    await shot(page, "07-opened-again");
 
-    // No connection: the overlay; the connection back: the overlay goes.
+    // A new build on the server: the start that finds it runs one build whole, the old or the new;
+    // once the new one is kept, every start runs it whole.
+    // First a build that does not match its list: it is never kept, the old one goes on.
+    const spoiledBuild = newBuildIn(served, true);
+    await page.reload({ waitUntil: "commit" });
+    const spoiledTried = (await firstFrameIn(page, 30000)) ? await updateOutcome(page, 15000) : "no start";
+    const afterSpoiled = await page.evaluate(async () => ({ caches: await caches.keys(), page: roketBuild }));
+    check("a build whose files do not match its list is not kept, and the old one plays on",
+      spoiledTried === "redundant" && afterSpoiled.page === firstBuild && afterSpoiled.caches.length === 1 &&
+        afterSpoiled.caches[0] === `roket-${firstBuild}`, { tried: spoiledTried, spoiled: spoiledBuild, ...afterSpoiled });
+    const nextBuild = newBuildIn(served);
+    const duringUpdate = watchFiles(page);
+    await page.reload({ waitUntil: "commit" });
+    const updatingOk = await firstFrameIn(page, 30000);
+    // (Chromium may look for the new service worker before it answers the page or after.)
+    const buildDuring = updatingOk ? await page.evaluate(() => roketBuild) : null;
+    const oldWhole = updatingOk && Object.keys(duringUpdate).length === 4 && [firstBuild, nextBuild].includes(buildDuring) &&
+      Object.values(duringUpdate).every((f) => f.build === buildDuring);
+    const kept = await buildKept(page, nextBuild, 20000);
+    const afterUpdate = watchFiles(page);
+    await page.reload({ waitUntil: "commit" });
+    const updatedOk = await firstFrameIn(page, 30000);
+    const newWhole = updatedOk && Object.keys(afterUpdate).length === 4 &&
+      Object.values(afterUpdate).every((f) => f.fromServiceWorker && f.build === nextBuild) &&
+      (await page.evaluate(() => roketBuild)) === nextBuild;
+    check("a new build replaces the old one whole, never mixing their files", oldWhole && kept.ok && newWhole,
+      { during: duringUpdate, kept, after: afterUpdate });
+
+    // No network at all: the page still opens, on the game's own overlay; the connection back
+    // takes the overlay away.
     await context.setOffline(true);
-    d = await until(page, (x) => x.reachability === "none" && visible(x, "onFade"), 5000);
-    check("losing the connection brings up the overlay", d, d && d.reachability);
+    const offlineOpen = await page.reload({ waitUntil: "commit" }).then(() => true, (e) => e.message);
+    let shown = await firstFrameIn(page, 30000);
+    check("with no network the page opens all the same", offlineOpen === true && shown, offlineOpen);
+    d = shown ? await until(page, (x) => x.reachability === "none" && visible(x, "onFade"), 8000) : null;
+    check("with no network the game shows its own offline overlay", d, d && d.reachability);
     await page.waitForTimeout(800);  // the overlay fades in
-    await shot(page, "06-offline");
+    await shot(page, "10-offline");
     await context.setOffline(false);
     d = await until(page, (x) => x.reachability !== "none" && !visible(x, "onFade"), 8000);
     check("the overlay goes when the connection is back", d, d && d.reachability);
+    // With a notch and a home indicator: the controls and the score stay out from under them.
+    // (A second DevTools session of the page's own; it goes again at the end: while it is
+    // attached Chromium's offline emulation misses the page's reloads.)
+    const insetsCdp = await context.newCDPSession(page);
+    const insetsSet = await insetsCdp.send("Emulation.setSafeAreaInsetsOverride", { insets: notch }).then(() => true, (e) => e.message);
+    check("Chromium emulates a phone's safe-area insets", insetsSet === true, insetsSet);
+    await page.reload({ waitUntil: "commit" });
+    shown = await firstFrameIn(page, 30000);
+    d = shown ? await until(page, (x) => x.scene === "Giris", 5000) : null;
+    const insets = await page.evaluate(() => Module.roket.safeInsets || null);
+    const density = phone.deviceScaleFactor;
+    check("the page hands its safe-area insets to the game", insets && Math.abs(insets.top - notch.top * density) < 1 &&
+      Math.abs(insets.bottom - notch.bottom * density) < 1, insets);
+    const menuControls = ["CoinPaneli", "HediyeButonu", "OynaButonu", "MagazaButonu", "AyarlarButonu"];
+    const menuLayout = await rectsOf(page, menuControls);
+    const menuBad = insets ? outsideSafeArea(menuLayout, insets, menuControls) : ["no insets"];
+    await shot(page, "08-menu-with-a-notch");
+    check("the menu's controls stand inside the safe area", menuBad.length === 0, { outside: menuBad, layout: menuLayout });
+    const gameControls = ["DurdurButonu", "skorText", "MenuLogo", "SolButonu", "SagButonu"];
+    let gameBad = ["no run"];
+    let gameLayout = null;
+    if (await touch(page, "OynaButonu") && await until(page, (x) => x.scene === "Oyun" && x.timeScale === 1, 10000)) {
+      gameLayout = await rectsOf(page, gameControls);
+      gameBad = outsideSafeArea(gameLayout, insets, gameControls);
+      await shot(page, "09-run-with-a-notch");
+    }
+    check("the run's controls and score stand inside the safe area", gameBad.length === 0, { outside: gameBad, layout: gameLayout });
+    await insetsCdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 0, bottom: 0, left: 0, right: 0 } }).catch(() => {});
+    await insetsCdp.detach().catch(() => {});
+
+    await page.goto("about:blank");  // nothing else drawing meanwhile
+
+    // The first and the second start over a phone's network (a good 4G one): the first downloads
+    // the game, the second takes it from the service worker, in a new tab as an app opened again.
+    browser = await chromium.launch({ executablePath, args });
+    const startsContext = await browser.newContext(phone);
+    const overPhoneNetwork = async (p) => {
+      const session = await startsContext.newCDPSession(p);
+      await session.send("Network.enable");
+      await session.send("Network.emulateNetworkConditions", { offline: false, ...phoneNetwork });
+    };
+    let startPage = await startsContext.newPage();
+    await overPhoneNetwork(startPage);
+    const coldStart = await open(startPage, url);
+    const keptForLater = coldStart.ok && (await serviceWorkerReady(startPage, 20000)).controlled;
+    await startPage.close();
+    startPage = await startsContext.newPage();
+    await overPhoneNetwork(startPage);
+    const warmStart = keptForLater ? await open(startPage, url) : { ok: false };
+    await startsContext.close();
+    results.figures.firstStartMs = coldStart.firstFrameMs;
+    results.figures.secondStartMs = warmStart.firstFrameMs;
+    results.figures.secondStartRatio = coldStart.ok && warmStart.ok ? warmStart.firstFrameMs / coldStart.firstFrameMs : null;
+    check(`the second start's first frame comes well before the first's (at most ${targets.secondStartRatio} of it)`,
+      results.figures.secondStartRatio !== null && results.figures.secondStartRatio <= targets.secondStartRatio,
+      results.figures.secondStartRatio !== null
+        ? `${Math.round(warmStart.firstFrameMs)} ms against ${Math.round(coldStart.firstFrameMs)} ms: ${results.figures.secondStartRatio.toFixed(2)}`
+        : { first: coldStart, second: warmStart });
 
     // The frame rate of a run. Headless Chromium has no GPU: its software rasteriser cannot fill a
     // phone's 2.6 million pixels 60 times a second even for an empty frame, so the rate is taken on
     // the same phone at one pixel per point; the game's own time per frame is taken at full density.
-    await page.goto("about:blank");  // nothing else drawing meanwhile
     const fpsContext = await browser.newContext({ ...phone, deviceScaleFactor: limits.frameRateScale });
     const fpsPage = await fpsContext.newPage();
     const opened = await open(fpsPage, url);
@@ -386,8 +765,10 @@ async function main() {
   results.passed = passed;
   results.failed = failed;
   fs.writeFileSync(path.join(out, "results.json"), JSON.stringify(results, null, 2) + "\n");
-  await withTimeout(browser.close(), 15000, "closing the browser").catch(() => {});
+  await withTimeout(context.close(), 15000, "closing the browser").catch(() => {});
+  if (browser) await withTimeout(browser.close(), 15000, "closing the browser").catch(() => {});
   server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
   printFigures();
   console.log(`screenshots and figures in ${out}`);
   console.log(`${passed} passed, ${failed} failed`);

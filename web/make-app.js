@@ -1,0 +1,134 @@
+// Turns the linked page into an app a phone can install: the icons (drawn from the game's own
+// rocket and character), the web app manifest, and the service worker that keeps the game's files.
+// Runs after every link of the page (web/CMakeLists.txt).
+//
+//   node web/make-app.js SITE_FOLDER ASSETS_FOLDER [KEEP_FOLDER]
+//
+// Every build gets a name made from the content of its files. The page asks for its script, its
+// WebAssembly and its packed assets under that name (index.wasm?v=NAME), and the service worker
+// keeps each build in a cache of its own, checking every file against its digest as it stores it:
+// a page never runs with files of two builds, and a new build replaces the old one whole.
+"use strict";
+
+const crypto = require("crypto");
+const fs = require("fs");
+const path = require("path");
+const { execFileSync } = require("child_process");
+
+const site = path.resolve(process.argv[2] || "build-web/site");
+const assets = path.resolve(process.argv[3] || path.join(__dirname, "..", "assets"));
+const keepFolder = path.resolve(process.argv[4] || path.join(site, "..", "app-files"));
+
+// The menu's colours: its camera's background (content/GirisScene.cpp).
+const menuColour = "#1a1f40";
+
+function digest(bytes) {
+  return crypto.createHash("sha256").update(bytes).digest("hex");
+}
+
+// An SVG drawing to nest in another: its ids made unique with `prefix`.
+function nested(file, prefix, x, y, width, height) {
+  let text = fs.readFileSync(file, "utf8").replace(/<\?xml[^>]*>/, "");
+  text = text.replace(/\bid="([^"]+)"/g, `id="${prefix}$1"`).replace(/url\(#([^)]+)\)/g, `url(#${prefix}$1)`);
+  text = text.replace(/(xlink:)?href="#([^"]+)"/g, (m, x1, id) => `${x1 || ""}href="#${prefix}${id}"`);
+  return text.replace(/<svg\b([^>]*?)\swidth="[^"]*"\s+height="[^"]*"/, `<svg$1 x="${x}" y="${y}" width="${width}" height="${height}"`);
+}
+
+// The home-screen icon: the first rocket with the first character beside it, on the menu's night
+// sky. Everything stands inside the middle 80 %, so the one drawing serves as a maskable icon too
+// (phones cut icons to circles, squircles or rounded squares).
+function iconSvg() {
+  const stars = [[96, 120, 5], [400, 92, 4], [150, 400, 3], [420, 330, 5], [330, 60, 3], [70, 260, 3]]
+    .map(([x, y, r]) => `<circle cx="${x}" cy="${y}" r="${r}" fill="#ffffff" fill-opacity="0.8"/>`)
+    .join("");
+  return `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="512" height="512" viewBox="0 0 512 512">
+<defs><radialGradient id="icon-glow" cx="50%" cy="45%" r="60%"><stop offset="0" stop-color="#3a4a8c"/><stop offset="1" stop-color="${menuColour}"/></radialGradient></defs>
+<rect width="512" height="512" fill="url(#icon-glow)"/>${stars}
+${nested(path.join(assets, "rockets", "R1.svg"), "rocket-", 150, 96, 107, 320)}
+${nested(path.join(assets, "characters", "K1.svg"), "climber-", 250, 236, 150, 150)}
+</svg>
+`;
+}
+
+function renderIcons() {
+  const folder = path.join(site, "icons");
+  fs.mkdirSync(folder, { recursive: true });
+  const svg = path.join(folder, "icon.svg");
+  fs.writeFileSync(svg, iconSvg());
+  const sizes = { "icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180 };
+  for (const [name, size] of Object.entries(sizes)) {
+    try {
+      execFileSync("rsvg-convert", ["-w", String(size), "-h", String(size), "-o", path.join(folder, name), svg]);
+    } catch (e) {
+      console.error(`make-app: rsvg-convert could not draw ${name} (${e.message}); ROKET_WEB=1 scripts/install-deps installs librsvg2-bin`);
+      process.exit(1);
+    }
+  }
+}
+
+function manifest() {
+  return {
+    name: "Roket",
+    short_name: "Roket",
+    description: "Roketten rokete tırman.",
+    lang: "tr",
+    id: "./",
+    start_url: "./",
+    scope: "./",
+    display: "fullscreen",
+    display_override: ["fullscreen", "standalone"],
+    orientation: "portrait",
+    background_color: menuColour,
+    theme_color: menuColour,
+    icons: [
+      { src: "icons/icon-192.png", sizes: "192x192", type: "image/png", purpose: "any" },
+      { src: "icons/icon-512.png", sizes: "512x512", type: "image/png", purpose: "any" },
+      { src: "icons/icon-512.png", sizes: "512x512", type: "image/png", purpose: "maskable" },
+    ],
+  };
+}
+
+function main() {
+  // The page as linked is kept beside the build, so the app can be made again without a new link
+  // (after a change to this script or to the service worker).
+  const page = path.join(site, "index.html");
+  const keep = path.join(keepFolder, "index.linked.html");
+  let linked = fs.readFileSync(page, "utf8");
+  if (linked.includes("@ROKET_BUILD@")) {
+    fs.mkdirSync(keepFolder, { recursive: true });
+    fs.writeFileSync(keep, linked);
+  } else if (fs.existsSync(keep)) {
+    linked = fs.readFileSync(keep, "utf8");
+  } else {
+    console.error(`make-app: ${page} has no @ROKET_BUILD@ mark and no linked copy is kept; link the page again`);
+    process.exit(1);
+  }
+  renderIcons();
+  fs.writeFileSync(path.join(site, "manifest.webmanifest"), JSON.stringify(manifest(), null, 2) + "\n");
+
+  const kept = ["index.js", "index.wasm", "index.data", "manifest.webmanifest", "icons/icon-192.png",
+    "icons/icon-512.png", "icons/apple-touch-icon.png"];
+  const whole = crypto.createHash("sha256").update(linked);
+  for (const f of kept) whole.update(f).update(fs.readFileSync(path.join(site, f)));
+  whole.update(fs.readFileSync(path.join(__dirname, "sw.js")));
+  const build = whole.digest("hex").slice(0, 16);
+
+  // The page asks for this build's files by name, the preloads included.
+  let html = linked.split("@ROKET_BUILD@").join(build);
+  for (const f of ["index.js", "index.wasm", "index.data"])
+    html = html.split(`"${f}"`).join(`"${f}?v=${build}"`);
+  fs.writeFileSync(page, html);
+
+  const files = [{ url: "./", sha256: digest(Buffer.from(html)) }];
+  for (const f of kept) {
+    const versioned = /^index\./.test(f) ? `${f}?v=${build}` : f;
+    files.push({ url: versioned, sha256: digest(fs.readFileSync(path.join(site, f))) });
+  }
+  const worker = fs.readFileSync(path.join(__dirname, "sw.js"), "utf8")
+    .replace("@ROKET_BUILD@", build)
+    .replace('"@ROKET_FILES@"', JSON.stringify(files, null, 2));
+  fs.writeFileSync(path.join(site, "sw.js"), worker);
+  console.log(`make-app: build ${build}: manifest, icons and service worker in ${site}`);
+}
+
+main();

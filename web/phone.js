@@ -1,0 +1,85 @@
+// Runs inside the game's script, before main(), after pre.js. What a phone expects of an app:
+//
+// 1. Quiet in the background. A hidden page (another app in front, the screen locked, another
+//    tab) pauses a run as a lost focus does natively, stops the frame loop, so nothing is drawn
+//    and nothing is computed, and suspends the sound. Coming back starts the frames and the sound
+//    again; the run waits on its pause screen.
+// 2. Safe areas. With viewport-fit=cover the canvas reaches under a notch and the home indicator;
+//    the page's safe-area insets go to the game, which keeps its controls and score inside them.
+"use strict";
+
+var roketQuiet = { hidden: false, loopPaused: false, soundWasOn: false, standingDown: false };
+Module["roket"]["quiet"] = roketQuiet;
+
+function roketAudioContext() {
+  var sdl = Module["SDL2"];
+  return sdl && sdl.audioContext ? sdl.audioContext : null;
+}
+
+function roketGoQuiet() {
+  if (roketQuiet.hidden) return;
+  roketQuiet.hidden = true;
+  if (Module["calledRun"] && Module["_roket_pause_run"]) Module["_roket_pause_run"]();
+  if (Browser.mainLoop.func && !roketQuiet.loopPaused) {
+    Browser.mainLoop.pause();
+    roketQuiet.loopPaused = true;
+  }
+  var context = roketAudioContext();
+  roketQuiet.soundWasOn = !!(context && context.state === "running");
+  if (roketQuiet.soundWasOn) context.suspend();
+}
+
+function roketWakeUp() {
+  if (!roketQuiet.hidden) return;
+  roketQuiet.hidden = false;
+  if (roketQuiet.standingDown) return;  // another tab plays now: this one stays still
+  if (roketQuiet.loopPaused) {
+    roketQuiet.loopPaused = false;
+    Browser.mainLoop.resume();
+  }
+  var context = roketAudioContext();
+  if (context && roketQuiet.soundWasOn) context.resume();
+}
+
+document.addEventListener("visibilitychange", function () {
+  if (document.visibilityState === "hidden") roketGoQuiet();
+  else roketWakeUp();
+});
+// A page put into the back-forward cache is hidden first; one frozen by the browser may not be.
+document.addEventListener("freeze", roketGoQuiet);
+document.addEventListener("resume", function () {
+  if (document.visibilityState !== "hidden") roketWakeUp();
+});
+
+// The safe area, measured by an element padded with the insets (CSS has no other way to read
+// them), cut to the canvas (on a wide screen it stands in a column) and sent in its pixels.
+var roketSafeProbe = null;
+function roketSendSafeInsets() {
+  if (!Module["calledRun"] || !Module["_roket_set_safe_insets"] || !Module["canvas"]) return;
+  if (!roketSafeProbe) {
+    roketSafeProbe = document.createElement("div");
+    roketSafeProbe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+      "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+    document.body.appendChild(roketSafeProbe);
+  }
+  var style = getComputedStyle(roketSafeProbe);
+  var inset = {
+    left: parseFloat(style.paddingLeft) || 0, right: parseFloat(style.paddingRight) || 0,
+    top: parseFloat(style.paddingTop) || 0, bottom: parseFloat(style.paddingBottom) || 0,
+  };
+  var canvas = Module["canvas"];
+  var box = canvas.getBoundingClientRect();
+  if (!(box.width > 0) || !(box.height > 0)) return;
+  var sx = canvas.width / box.width, sy = canvas.height / box.height;
+  var left = Math.max(0, inset.left - box.left) * sx;
+  var right = Math.max(0, box.right - (innerWidth - inset.right)) * sx;
+  var top = Math.max(0, inset.top - box.top) * sy;
+  var bottom = Math.max(0, box.bottom - (innerHeight - inset.bottom)) * sy;
+  Module["_roket_set_safe_insets"](left, right, top, bottom);
+  Module["roket"]["safeInsets"] = { left: left, right: right, top: top, bottom: bottom };
+}
+Module["roket"]["sendSafeInsets"] = roketSendSafeInsets;
+// After SDL's own resize handler has sized the canvas anew.
+["resize", "orientationchange"].forEach(function (name) {
+  window.addEventListener(name, function () { setTimeout(roketSendSafeInsets, 0); });
+});
