@@ -3,10 +3,11 @@
 // total. A find prints its seed and the shortest command list it cuts down to, ready to become a
 // plain regression test.
 //
-//   roket_explore [--seconds S] [--seed N] [--games N] [--replay FILE]
+//   roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]
 //
-// --seconds bounds the whole run (exploring, then cutting a find down); --seed picks the first
-// game's seed (the next games take the following ones). Exit code 0: nothing found; 1: a find.
+// --seconds bounds the exploring (cutting a find down has a time of its own); --seed picks the
+// first game's seed (the next games take the following ones); --keep-going 1 explores on after a
+// find (for long runs). Exit code 0: nothing found; 1: a find.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -464,6 +465,7 @@ int main(int argc, char** argv) {
     double seconds = 60.0;
     std::uint64_t seed = 1;
     long long games = -1;
+    bool keepGoing = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--seconds")
@@ -472,8 +474,11 @@ int main(int argc, char** argv) {
             seed = std::stoull(argv[i + 1]);
         else if (a == "--games")
             games = std::stoll(argv[i + 1]);
+        else if (a == "--keep-going")
+            keepGoing = std::string(argv[i + 1]) == "1";
         else {
-            std::fprintf(stderr, "usage: roket_explore [--seconds S] [--seed N] [--games N]\n");
+            std::fprintf(stderr,
+                         "usage: roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]\n");
             return 2;
         }
     }
@@ -481,7 +486,7 @@ int main(int argc, char** argv) {
     const auto started = WallClock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(WallClock::now() - started).count(); };
 
-    long long played = 0, frames = 0, checkedTwice = 0;
+    long long played = 0, frames = 0, checkedTwice = 0, finds = 0;
     for (std::uint64_t s = seed; (games < 0 || played < games) && elapsed() < seconds; ++s) {
         const long long length = gameLength(s);
         Hands hands(s, length);
@@ -519,16 +524,18 @@ int main(int argc, char** argv) {
             if (check.find)
                 std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(),
                             check.find->detail.c_str(), check.find->frame);
-            std::printf("explored %lld games, %lld frames in %.0f s: 1 find\n", played, frames, elapsed());
-            return 1;
+            std::fflush(stdout);
+            ++finds;
+            if (!keepGoing) break;
         }
     }
-    std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: nothing found\n",
-                played, checkedTwice, frames, elapsed());
+    std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: %s\n", played,
+                checkedTwice, frames, elapsed(),
+                finds == 0 ? "nothing found" : (std::to_string(finds) + " finds").c_str());
     std::printf(
         "with the replays, they went through %lld random commands, %lld network flaps, %lld scene loads, "
         "%lld game overs,\n"
         "%lld credited rewards and %lld purchases\n",
         tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases);
-    return 0;
+    return finds > 0 ? 1 : 0;
 }
