@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,7 +118,9 @@ struct Find {
 // Watches one game frame by frame.
 class Watch {
 public:
-    explicit Watch(Application& app) : app_(app) { remember(); }
+    // The earlier course counts no coins of the run: its pickups are bounded by the coins that
+    // went from the scene instead.
+    Watch(Application& app, bool earlierCourse) : app_(app), earlierCourse_(earlierCourse) { remember(); }
 
     // Commands this frame that the coin rule must know of.
     int coinTestsThisFrame = 0;
@@ -152,6 +155,12 @@ public:
         const std::int32_t run = FizikAlgoritma3::oyundaToplananCoinMiktari;
         long long expected = previousCoins_;
         expected += run >= previousRun_ ? run - previousRun_ : run;
+        std::set<std::uint64_t> coinsNow;
+        for (SceneObject* o : scene.objects())
+            if (!o->destroyPending() && o->tag() == "Coin") coinsNow.insert(o->id());
+        long long gone = 0;
+        for (std::uint64_t id : coinsHere_) gone += coinsNow.count(id) == 0 ? 1 : 0;
+        coinsHere_ = std::move(coinsNow);
         const auto& records = e.ads() ? e.ads()->records() : std::vector<AdRecord>{};
         for (std::size_t i = recordsSeen_; i < records.size(); ++i) {
             if (records[i].event != "reward") continue;
@@ -180,7 +189,8 @@ public:
         }
         expected = std::min<long long>(expected, INT32_MAX);
         if (coins < 0) return fail("coins are never negative", std::to_string(coins));
-        if (!wiped && coins != expected)
+        const bool picked = earlierCourse_ && coins > expected && coins <= expected + gone;
+        if (!wiped && !picked && coins != expected)
             return fail("coins only change by the rules", "expected " + std::to_string(expected) +
                                                               ", found " + std::to_string(coins) + " (was " +
                                                               std::to_string(previousCoins_) + ")");
@@ -242,6 +252,8 @@ private:
     }
 
     Application& app_;
+    bool earlierCourse_;
+    std::set<std::uint64_t> coinsHere_;
     std::string sceneName_;
     std::uint64_t sceneId_ = 0;
     long long sceneFrames_ = 0;
@@ -305,6 +317,16 @@ public:
             line = "set-int oyunBitti 1";
         } else if (roll < 93) {
             line = "call AnaMenu.coinTest";
+        } else if (roll < 97) {
+            // Random hands seldom climb to a coin: bring one to the climber, as a good run would.
+            SceneObject* coin = e.scene().find("Coin");
+            SceneObject* climber = e.scene().find("Karakter");
+            if (coin && climber && !coin->destroyPending()) {
+                char at[64];
+                std::snprintf(at, sizeof at, " %.4f %.4f", static_cast<double>(climber->position().x),
+                              static_cast<double>(climber->position().y));
+                line = std::string("set-position Coin") + at;
+            }
         }
         // Mostly a human's pace, sometimes a burst that lands inside a transition.
         next_ = app.frameIndex() + (d.chance(30) ? 1 + d.below(4) : 5 + d.below(90));
@@ -354,7 +376,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
         out.find = Find{"the game starts", "start() failed", 0};
         return out;
     }
-    Watch watch(app);
+    Watch watch(app, o.course == "earlier");
     std::size_t replayed = 0;
     std::vector<std::string> wayOut;  // the finale's commands for this frame
     app.beforeFrame.push_back([&](Application& a) {
