@@ -40,8 +40,14 @@ using namespace roket;
 
 namespace {
 
-constexpr double kFrameTime = 1.0 / 60.0;
-constexpr int kFramesPerSecond = 60;
+// Most games run at 60 frames a second; some on a 120 Hz screen, some on a slow phone at 30.
+int framesPerSecondFor(std::uint64_t seed) {
+    const int r = static_cast<int>((seed / 4) % 8);
+    return r == 5 ? 120 : r == 6 ? 30 : 60;
+}
+// Of the game being played.
+int fps = 60;
+double frameSeconds = 1.0 / 60.0;
 
 // A small generator of our own: the same seed gives the same game on every library.
 class Dice {
@@ -143,7 +149,7 @@ public:
             ++sceneFrames_;
         }
         const bool reachable = e.reachability() != Reachability::NotReachable;
-        if (!reachable && reachableFrames_ > 0 && reachableFrames_ < 2 * kFramesPerSecond) ++tally.flaps;
+        if (!reachable && reachableFrames_ > 0 && reachableFrames_ < 2 * fps) ++tally.flaps;
         reachableFrames_ = reachable ? reachableFrames_ + 1 : 0;
         const bool advert = app_.localAds().onScreen().has_value();
         advertFrames_ = advert ? 0 : advertFrames_ + 1;
@@ -204,7 +210,7 @@ public:
         if (sceneFrames_ == 0) return std::nullopt;
 
         // The overlay leaves once the network is back, and blocks nothing when it is not drawn.
-        if (reachableFrames_ > 2 * kFramesPerSecond)
+        if (reachableFrames_ > 2 * fps)
             for (const char* layer : {"arkaFade", "onFade", "logo"})
                 if (shown(scene, layer))
                     return fail("no overlay while reachable", std::string(layer) + " up " +
@@ -223,8 +229,7 @@ public:
 
         // The time scale.
         const float timeScale = e.timeScale();
-        if (scene.name() == "Giris" && sceneFrames_ > kFramesPerSecond && advertFrames_ > 2 &&
-            timeScale != 1.0f)
+        if (scene.name() == "Giris" && sceneFrames_ > fps && advertFrames_ > 2 && timeScale != 1.0f)
             return fail("the time scale is 1 in the menu", "time scale " + std::to_string(timeScale));
         if (scene.name() == "Oyun" && timeScale == 0.0f && !advert && !shown(scene, "CanvasDurdurma") &&
             !shown(scene, "CanvasKaybettin"))
@@ -233,10 +238,10 @@ public:
 
         // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
         curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
-        if (curtainFrames_ > kFramesPerSecond)
+        if (curtainFrames_ > fps)
             return fail("never locked", "the curtain back to the menu is still down after 1 s");
-        if (reachableFrames_ >= 2 * kFramesPerSecond && advertFrames_ >= 2 * kFramesPerSecond &&
-            curtainFrames_ == 0 && answeringControls(e).empty())
+        if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
+            answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
     }
@@ -357,12 +362,14 @@ bool isCoinTest(const std::string& line) { return line == "call AnaMenu.coinTest
 // reached from each scene within 5 s of presses.
 Outcome play(std::uint64_t seed, long long length, std::vector<Command>& commands, Hands* hands) {
     resetClassWideValues();
+    fps = framesPerSecondFor(seed);
+    frameSeconds = 1.0 / fps;
     Options o;
     o.headless = true;
     o.store = "memory";
     o.scene = "Giris";
     o.seed = seed;
-    o.frameTime = kFrameTime;
+    o.frameTime = frameSeconds;
     o.reachability = "lan";
     o.course = seed % 4 == 3 ? "earlier" : "current";
     o.log = "error";
@@ -397,7 +404,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
         wayOut.clear();
     });
     auto step = [&]() -> bool {
-        app.step(kFrameTime);
+        app.step(frameSeconds);
         ++out.frames;
         out.find = watch.afterFrame();
         return !out.find;
@@ -409,13 +416,13 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
 
     // The way out.
     wayOut = {"reachability lan", "ad-close"};
-    for (int i = 0; i < 2 * kFramesPerSecond; ++i)
+    for (int i = 0; i < 2 * fps; ++i)
         if (!step()) return out;
     for (int leg = 0; leg < 2; ++leg) {
         const std::string from = app.engine().scene().name();
         int waited = 0;
-        for (; waited < 5 * kFramesPerSecond && app.engine().scene().name() == from; ++waited) {
-            if (waited % 12 == 0) {
+        for (; waited < 5 * fps && app.engine().scene().name() == from; ++waited) {
+            if (waited % (fps / 5) == 0) {
                 Scene& s = app.engine().scene();
                 if (app.localAds().onScreen())
                     wayOut = {"ad-close"};
@@ -438,7 +445,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
                 Find{"never locked", "the way out of " + from + " takes more than 5 s", app.frameIndex()};
             return out;
         }
-        for (int i = 0; i < kFramesPerSecond; ++i)
+        for (int i = 0; i < fps; ++i)
             if (!step()) return out;
     }
     out.finalDump = app.dump().dump();
@@ -478,7 +485,7 @@ std::vector<Command> shortest(std::uint64_t seed, long long length, std::vector<
 
 long long gameLength(std::uint64_t seed) {
     Dice d(seed ^ 0x5DEECE66Dull);
-    return (10 + d.below(50)) * kFramesPerSecond;
+    return (10 + d.below(50)) * framesPerSecondFor(seed);
 }
 
 }  // namespace
@@ -540,9 +547,10 @@ int main(int argc, char** argv) {
             std::vector<Command> cut = shortest(s, length, commands, o.find->rule, timeLeft);
             Outcome check = play(s, length, cut, nullptr);
             std::printf(
-                "shortest scenario (%zu commands; play %lld frames from the menu with seed %llu, then\n"
-                "the network back, the advert closed and the other scene reached within 5 s):\n%s",
-                cut.size(), length, static_cast<unsigned long long>(s), scenarioText(cut).c_str());
+                "shortest scenario (%zu commands; play %lld frames of %d a second from the menu with seed\n"
+                "%llu, then the network back, the advert closed and the other scene reached within 5 s):\n%s",
+                cut.size(), length, framesPerSecondFor(s), static_cast<unsigned long long>(s),
+                scenarioText(cut).c_str());
             if (check.find)
                 std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(),
                             check.find->detail.c_str(), check.find->frame);
