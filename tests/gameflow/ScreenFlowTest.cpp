@@ -193,4 +193,17 @@ TEST(ScreenFlow, TheWayBackPressedBeforeTheGamesArrivalStillReachesTheMenu) {
     EXPECT_EQ(run.scene().name(), "Giris");
 }
 
+// Found by the explorer at 60 frames a second: the back key as the game arrives pauses it before
+// its first physics step, and the way back from that pause screen must still arrive.
+TEST(ScreenFlow, TheBackKeyAsTheGameArrivesThenTheWayBackReachesTheMenu) {
+    GameRun run({.scene = "Giris",
+                 .frameTime = 1.0 / 60.0,
+                 .scenario = "90 press OynaButonu\n119 key escape\n200 press DurdurmaMenuButonu\n"});
+    run.frames(150);
+    ASSERT_EQ(run.scene().name(), "Oyun");
+    ASSERT_TRUE(run.object("CanvasDurdurma")->activeSelf());
+    run.frames(100);
+    EXPECT_EQ(run.scene().name(), "Giris");
+}
+
 }  // namespace
