@@ -112,3 +112,33 @@ TEST_F(Layer, TwoInstructionsRaisedTogetherGoToTheLaterClipInTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two transitions of 0.1 s; the first loads a scene at its end, which the second must not cut.
+struct Transitions : Layer {
+    void SetUp() override {
+        Layer::SetUp();
+        animator->latestStandingWins = false;
+        animator->queueCrossings = true;
+    }
+};
+
+TEST_F(Transitions, ACrossingWaitsForTheClipPlayingAndThenPlays) {
+    set("Acil", 1.0f);
+    frames(1);
+    set("Kapan", 1.0f);  // crosses while "Acil" plays
+    frames(1);
+    EXPECT_EQ(animator->currentClip(), "Acil");
+    frames(5);
+    EXPECT_EQ(reports->heard, (std::vector<std::string>{"AcilBitti", "KapanBitti"}));
+}
+
+TEST_F(Transitions, TwoCrossingsInOneFrameBothPlayInListOrder) {
+    set("Acil", 1.0f);
+    set("Kapan", 1.0f);
+    frames(8);
+    EXPECT_EQ(reports->heard, (std::vector<std::string>{"KapanBitti", "AcilBitti"}));
+}
+
+}  // namespace
