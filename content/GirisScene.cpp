@@ -29,6 +29,9 @@ void buildGirisScene(Scene& scene) {
                                  {0.02f, 0.02f, 0.06f, curtainAlpha});
     curtain.blocksPointer = false;
     auto& animator = menuObject.add<Animator>();
+    // A transition waits for the one playing: the player's press during the arrival would be
+    // lost otherwise, its parameter already standing at 1 for good.
+    animator.queueCrossings = true;
     animator.declare("Gecis");
     animator.declare("Gecis4");
     animator.addClip({"Gecis",

@@ -35,6 +35,9 @@ void addTransitions(Scene& scene, AnaMenu& menu, SceneObject& menuObject) {
     wall.size = {4000.0f, 4000.0f};
     blocker.setActive(false);
     auto& animator = menuObject.add<Animator>();
+    // A transition waits for the one playing: the player's press during the arrival would be
+    // lost otherwise, its parameter already standing at 1 for good.
+    animator.queueCrossings = true;
     // On unscaled time: a run that ends under the falling curtain sets the time scale to 0, and
     // the way back to the menu must still complete.
     animator.unscaledTime = true;

@@ -10,10 +10,11 @@
 // clip here waits for a parameter to cross: each layer plays the latest instruction still
 // standing, and starts it afresh when the gate shows the layer again.
 //
-// A layer reports its close only once the layers above it are closed. The network lost again
-// while the back fade closes opens the front fade over it; had the back fade reported at once,
-// the gate would take that report, then the front fade's, and wait at state 1 for a close that
-// was over already: the overlay would stay up, or the next loss would open it only in part.
+// A layer reports its close only once the layers above it are closed and have reported theirs.
+// The network lost again while the back fade closes opens the front fade over it; had the back
+// fade reported at once, the gate would take that report, then the front fade's, and wait at
+// state 1 for a close that was over already: the overlay would stay up, or the next loss would
+// open it only in part.
 // The animators run on unscaled time, since a game over or a pause stops the clock.
 //
 // Presses are held back by one invisible full-screen element under the back fade, shown by the
@@ -58,6 +59,8 @@ public:
             target_->invoke(heldReport);
         }
     }
+
+    bool holding() const { return holding_; }
 
     std::string heldReport;            // the close report
     std::string heldClip;              // the close clip that gives it
@@ -218,14 +221,18 @@ Network& buildConnectivityOverlay(Scene& scene) {
     };
     SceneObject* frontLayer = &front.object();
     SceneObject* logoLayer = &logo.object();
-    auto& backRelay = *back.object().get<AnimationEventRelay>();
-    backRelay.heldReport = "ArkaFadeKapandi";
-    backRelay.heldClip = "KapanB";
-    backRelay.layerAbove = [=] { return !closed(*frontLayer, "AcilP", "KapanP") || logoLayer->activeSelf(); };
+    // A report the front fade holds goes first: the gate must hear the layers close top down.
     auto& frontRelay = *front.object().get<AnimationEventRelay>();
     frontRelay.heldReport = "ArkaFadeAcildi";
     frontRelay.heldClip = "KapanP";
     frontRelay.layerAbove = [=] { return logoLayer->activeSelf(); };
+    auto& backRelay = *back.object().get<AnimationEventRelay>();
+    backRelay.heldReport = "ArkaFadeKapandi";
+    backRelay.heldClip = "KapanB";
+    AnimationEventRelay* frontReports = &frontRelay;
+    backRelay.layerAbove = [=] {
+        return !closed(*frontLayer, "AcilP", "KapanP") || logoLayer->activeSelf() || frontReports->holding();
+    };
 
     gate.ArkaFade = &backAnimator;
     gate.OnFade = &frontAnimator;

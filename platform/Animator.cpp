@@ -64,6 +64,15 @@ void Animator::advance(float dt) {
     const AnimationClip* starting = nullptr;
     for (const AnimationClip& clip : clips_) {
         if (latestStandingWins) break;
+        if (queueCrossings && !clip.parameter.empty()) {
+            const float now = getFloat(clip.parameter);
+            float& before = lastSeen_[clip.parameter + "#" + clip.name];
+            const bool crossed = clip.whenBelow ? (before > clip.threshold && now <= clip.threshold)
+                                                : (before <= clip.threshold && now > clip.threshold);
+            before = now;
+            if (crossed) queued_.push_back(&clip);
+            continue;
+        }
         if (clip.parameter.empty()) {
             if (current_.empty() && !starting) starting = &clip;
             continue;
@@ -75,6 +84,10 @@ void Animator::advance(float dt) {
                                             : (before <= clip.threshold && now > clip.threshold);
         lastSeen_[clip.parameter + "#" + clip.name] = now;
         if (crossed) starting = &clip;
+    }
+    if (queueCrossings && !queued_.empty() && (current_.empty() || currentFinished())) {
+        starting = queued_.front();
+        queued_.erase(queued_.begin());
     }
     if (starting) {
         start(*starting);
@@ -109,6 +122,12 @@ void Animator::advance(float dt) {
             if (auto* s = dynamic_cast<Script*>(object().components()[i].get())) s->invoke(op);
         if (current_ != name) break;  // an event restarted the animator
     }
+}
+
+bool Animator::currentFinished() const {
+    for (const AnimationClip& clip : clips_)
+        if (clip.name == current_) return !clip.loop && time_ >= clip.length;
+    return true;
 }
 
 void Animator::start(const AnimationClip& clip) {

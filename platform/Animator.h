@@ -82,12 +82,17 @@ public:
     // already stands; `whenBelow` clips take no part. With `restartOnActivation` the standing
     // clip starts from its beginning when the object is shown.
     bool latestStandingWins = false;
+    // Clips whose parameter crossed wait their turn instead of cutting in: each plays to its end,
+    // then the next that crossed starts (in the order they crossed, list order within a frame).
+    // For transitions whose end does something (loads a scene) that a later one must not undo.
+    bool queueCrossings = false;
     void activationChanged() override;
 
 private:
     void start(const AnimationClip& clip);
     void apply(const AnimationClip& clip, float t);
     const AnimationClip* standingClip();
+    bool currentFinished() const;
     bool enabled_ = true;
     std::map<std::string, float> parameters_;
     std::map<std::string, float> lastSeen_;
@@ -100,6 +105,7 @@ private:
     unsigned long long rises_ = 0;
     unsigned long long currentRise_ = 0;
     bool restartStanding_ = false;
+    std::vector<const AnimationClip*> queued_;
 };
 
 }  // namespace roket

@@ -3,10 +3,11 @@
 // total. A find prints its seed and the shortest command list it cuts down to, ready to become a
 // plain regression test.
 //
-//   roket_explore [--seconds S] [--seed N] [--games N] [--replay FILE]
+//   roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]
 //
-// --seconds bounds the whole run (exploring, then cutting a find down); --seed picks the first
-// game's seed (the next games take the following ones). Exit code 0: nothing found; 1: a find.
+// --seconds bounds the exploring (cutting a find down has a time of its own); --seed picks the
+// first game's seed (the next games take the following ones); --keep-going 1 explores on after a
+// find (for long runs). Exit code 0: nothing found; 1: a find.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,8 +40,14 @@ using namespace roket;
 
 namespace {
 
-constexpr double kFrameTime = 1.0 / 60.0;
-constexpr int kFramesPerSecond = 60;
+// Most games run at 60 frames a second; some on a 120 Hz screen, some on a slow phone at 30.
+int framesPerSecondFor(std::uint64_t seed) {
+    const int r = static_cast<int>((seed / 4) % 8);
+    return r == 5 ? 120 : r == 6 ? 30 : 60;
+}
+// Of the game being played.
+int fps = 60;
+double frameSeconds = 1.0 / 60.0;
 
 // A small generator of our own: the same seed gives the same game on every library.
 class Dice {
@@ -116,7 +124,9 @@ struct Find {
 // Watches one game frame by frame.
 class Watch {
 public:
-    explicit Watch(Application& app) : app_(app) { remember(); }
+    // The earlier course counts no coins of the run: its pickups are bounded by the coins that
+    // went from the scene instead.
+    Watch(Application& app, bool earlierCourse) : app_(app), earlierCourse_(earlierCourse) { remember(); }
 
     // Commands this frame that the coin rule must know of.
     int coinTestsThisFrame = 0;
@@ -139,7 +149,7 @@ public:
             ++sceneFrames_;
         }
         const bool reachable = e.reachability() != Reachability::NotReachable;
-        if (!reachable && reachableFrames_ > 0 && reachableFrames_ < 2 * kFramesPerSecond) ++tally.flaps;
+        if (!reachable && reachableFrames_ > 0 && reachableFrames_ < 2 * fps) ++tally.flaps;
         reachableFrames_ = reachable ? reachableFrames_ + 1 : 0;
         const bool advert = app_.localAds().onScreen().has_value();
         advertFrames_ = advert ? 0 : advertFrames_ + 1;
@@ -151,6 +161,12 @@ public:
         const std::int32_t run = FizikAlgoritma3::oyundaToplananCoinMiktari;
         long long expected = previousCoins_;
         expected += run >= previousRun_ ? run - previousRun_ : run;
+        std::set<std::uint64_t> coinsNow;
+        for (SceneObject* o : scene.objects())
+            if (!o->destroyPending() && o->tag() == "Coin") coinsNow.insert(o->id());
+        long long gone = 0;
+        for (std::uint64_t id : coinsHere_) gone += coinsNow.count(id) == 0 ? 1 : 0;
+        coinsHere_ = std::move(coinsNow);
         const auto& records = e.ads() ? e.ads()->records() : std::vector<AdRecord>{};
         for (std::size_t i = recordsSeen_; i < records.size(); ++i) {
             if (records[i].event != "reward") continue;
@@ -179,7 +195,8 @@ public:
         }
         expected = std::min<long long>(expected, INT32_MAX);
         if (coins < 0) return fail("coins are never negative", std::to_string(coins));
-        if (!wiped && coins != expected)
+        const bool picked = earlierCourse_ && coins > expected && coins <= expected + gone;
+        if (!wiped && !picked && coins != expected)
             return fail("coins only change by the rules", "expected " + std::to_string(expected) +
                                                               ", found " + std::to_string(coins) + " (was " +
                                                               std::to_string(previousCoins_) + ")");
@@ -193,7 +210,7 @@ public:
         if (sceneFrames_ == 0) return std::nullopt;
 
         // The overlay leaves once the network is back, and blocks nothing when it is not drawn.
-        if (reachableFrames_ > 2 * kFramesPerSecond)
+        if (reachableFrames_ > 2 * fps)
             for (const char* layer : {"arkaFade", "onFade", "logo"})
                 if (shown(scene, layer))
                     return fail("no overlay while reachable", std::string(layer) + " up " +
@@ -212,8 +229,7 @@ public:
 
         // The time scale.
         const float timeScale = e.timeScale();
-        if (scene.name() == "Giris" && sceneFrames_ > kFramesPerSecond && advertFrames_ > 2 &&
-            timeScale != 1.0f)
+        if (scene.name() == "Giris" && sceneFrames_ > fps && advertFrames_ > 2 && timeScale != 1.0f)
             return fail("the time scale is 1 in the menu", "time scale " + std::to_string(timeScale));
         if (scene.name() == "Oyun" && timeScale == 0.0f && !advert && !shown(scene, "CanvasDurdurma") &&
             !shown(scene, "CanvasKaybettin"))
@@ -222,10 +238,10 @@ public:
 
         // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
         curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
-        if (curtainFrames_ > kFramesPerSecond)
+        if (curtainFrames_ > fps)
             return fail("never locked", "the curtain back to the menu is still down after 1 s");
-        if (reachableFrames_ >= 2 * kFramesPerSecond && advertFrames_ >= 2 * kFramesPerSecond &&
-            curtainFrames_ == 0 && answeringControls(e).empty())
+        if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
+            answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
     }
@@ -241,6 +257,8 @@ private:
     }
 
     Application& app_;
+    bool earlierCourse_;
+    std::set<std::uint64_t> coinsHere_;
     std::string sceneName_;
     std::uint64_t sceneId_ = 0;
     long long sceneFrames_ = 0;
@@ -304,6 +322,16 @@ public:
             line = "set-int oyunBitti 1";
         } else if (roll < 93) {
             line = "call AnaMenu.coinTest";
+        } else if (roll < 97) {
+            // Random hands seldom climb to a coin: bring one to the climber, as a good run would.
+            SceneObject* coin = e.scene().find("Coin");
+            SceneObject* climber = e.scene().find("Karakter");
+            if (coin && climber && !coin->destroyPending()) {
+                char at[64];
+                std::snprintf(at, sizeof at, " %.4f %.4f", static_cast<double>(climber->position().x),
+                              static_cast<double>(climber->position().y));
+                line = std::string("set-position Coin") + at;
+            }
         }
         // Mostly a human's pace, sometimes a burst that lands inside a transition.
         next_ = app.frameIndex() + (d.chance(30) ? 1 + d.below(4) : 5 + d.below(90));
@@ -334,12 +362,14 @@ bool isCoinTest(const std::string& line) { return line == "call AnaMenu.coinTest
 // reached from each scene within 5 s of presses.
 Outcome play(std::uint64_t seed, long long length, std::vector<Command>& commands, Hands* hands) {
     resetClassWideValues();
+    fps = framesPerSecondFor(seed);
+    frameSeconds = 1.0 / fps;
     Options o;
     o.headless = true;
     o.store = "memory";
     o.scene = "Giris";
     o.seed = seed;
-    o.frameTime = kFrameTime;
+    o.frameTime = frameSeconds;
     o.reachability = "lan";
     o.course = seed % 4 == 3 ? "earlier" : "current";
     o.log = "error";
@@ -353,7 +383,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
         out.find = Find{"the game starts", "start() failed", 0};
         return out;
     }
-    Watch watch(app);
+    Watch watch(app, o.course == "earlier");
     std::size_t replayed = 0;
     std::vector<std::string> wayOut;  // the finale's commands for this frame
     app.beforeFrame.push_back([&](Application& a) {
@@ -374,7 +404,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
         wayOut.clear();
     });
     auto step = [&]() -> bool {
-        app.step(kFrameTime);
+        app.step(frameSeconds);
         ++out.frames;
         out.find = watch.afterFrame();
         return !out.find;
@@ -386,13 +416,13 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
 
     // The way out.
     wayOut = {"reachability lan", "ad-close"};
-    for (int i = 0; i < 2 * kFramesPerSecond; ++i)
+    for (int i = 0; i < 2 * fps; ++i)
         if (!step()) return out;
     for (int leg = 0; leg < 2; ++leg) {
         const std::string from = app.engine().scene().name();
         int waited = 0;
-        for (; waited < 5 * kFramesPerSecond && app.engine().scene().name() == from; ++waited) {
-            if (waited % 12 == 0) {
+        for (; waited < 5 * fps && app.engine().scene().name() == from; ++waited) {
+            if (waited % (fps / 5) == 0) {
                 Scene& s = app.engine().scene();
                 if (app.localAds().onScreen())
                     wayOut = {"ad-close"};
@@ -415,7 +445,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
                 Find{"never locked", "the way out of " + from + " takes more than 5 s", app.frameIndex()};
             return out;
         }
-        for (int i = 0; i < kFramesPerSecond; ++i)
+        for (int i = 0; i < fps; ++i)
             if (!step()) return out;
     }
     out.finalDump = app.dump().dump();
@@ -455,7 +485,7 @@ std::vector<Command> shortest(std::uint64_t seed, long long length, std::vector<
 
 long long gameLength(std::uint64_t seed) {
     Dice d(seed ^ 0x5DEECE66Dull);
-    return (10 + d.below(50)) * kFramesPerSecond;
+    return (10 + d.below(50)) * framesPerSecondFor(seed);
 }
 
 }  // namespace
@@ -464,6 +494,7 @@ int main(int argc, char** argv) {
     double seconds = 60.0;
     std::uint64_t seed = 1;
     long long games = -1;
+    bool keepGoing = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--seconds")
@@ -472,8 +503,11 @@ int main(int argc, char** argv) {
             seed = std::stoull(argv[i + 1]);
         else if (a == "--games")
             games = std::stoll(argv[i + 1]);
+        else if (a == "--keep-going")
+            keepGoing = std::string(argv[i + 1]) == "1";
         else {
-            std::fprintf(stderr, "usage: roket_explore [--seconds S] [--seed N] [--games N]\n");
+            std::fprintf(stderr,
+                         "usage: roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]\n");
             return 2;
         }
     }
@@ -481,7 +515,7 @@ int main(int argc, char** argv) {
     const auto started = WallClock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(WallClock::now() - started).count(); };
 
-    long long played = 0, frames = 0, checkedTwice = 0;
+    long long played = 0, frames = 0, checkedTwice = 0, finds = 0;
     for (std::uint64_t s = seed; (games < 0 || played < games) && elapsed() < seconds; ++s) {
         const long long length = gameLength(s);
         Hands hands(s, length);
@@ -513,22 +547,25 @@ int main(int argc, char** argv) {
             std::vector<Command> cut = shortest(s, length, commands, o.find->rule, timeLeft);
             Outcome check = play(s, length, cut, nullptr);
             std::printf(
-                "shortest scenario (%zu commands; play %lld frames from the menu with seed %llu, then\n"
-                "the network back, the advert closed and the other scene reached within 5 s):\n%s",
-                cut.size(), length, static_cast<unsigned long long>(s), scenarioText(cut).c_str());
+                "shortest scenario (%zu commands; play %lld frames of %d a second from the menu with seed\n"
+                "%llu, then the network back, the advert closed and the other scene reached within 5 s):\n%s",
+                cut.size(), length, framesPerSecondFor(s), static_cast<unsigned long long>(s),
+                scenarioText(cut).c_str());
             if (check.find)
                 std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(),
                             check.find->detail.c_str(), check.find->frame);
-            std::printf("explored %lld games, %lld frames in %.0f s: 1 find\n", played, frames, elapsed());
-            return 1;
+            std::fflush(stdout);
+            ++finds;
+            if (!keepGoing) break;
         }
     }
-    std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: nothing found\n",
-                played, checkedTwice, frames, elapsed());
+    std::printf("explored %lld games (%lld replayed to compare), %lld frames in %.0f s: %s\n", played,
+                checkedTwice, frames, elapsed(),
+                finds == 0 ? "nothing found" : (std::to_string(finds) + " finds").c_str());
     std::printf(
         "with the replays, they went through %lld random commands, %lld network flaps, %lld scene loads, "
         "%lld game overs,\n"
         "%lld credited rewards and %lld purchases\n",
         tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases);
-    return 0;
+    return finds > 0 ? 1 : 0;
 }

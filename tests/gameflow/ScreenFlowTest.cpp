@@ -154,4 +154,56 @@ TEST(ScreenFlow, TheFallingCurtainTakesThePressesSoTheWayBackCannotTurnIntoARest
     }
 }
 
+// Found by the explorer: Play pressed while the menu's arrival curtain was about to lift (or
+// lifting) was cut short by the lift, and its parameter, left standing at 1, never started the
+// game again: the menu answered no further Play.
+TEST(ScreenFlow, PlayPressedAsTheMenuArrivesFromTheGameStillStartsTheGame) {
+    for (int late = 0; late <= 30; late += 3) {
+        GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0});
+        auto untilScene = [&](const char* name) {
+            for (int i = 0; i < 120 && run.scene().name() != name; ++i) run.frames(1);
+            return run.scene().name() == name;
+        };
+        run.frames(5);
+        run.command("press OynaButonu");
+        ASSERT_TRUE(untilScene("Oyun"));
+        run.frames(10);
+        run.command("set-int oyunBitti 1");
+        run.frames(2);
+        run.command("press KaybettinMenuButonu");
+        ASSERT_TRUE(untilScene("Giris")) << late;
+        run.frames(late);
+        run.command("press OynaButonu");
+        EXPECT_TRUE(untilScene("Oyun")) << "Play pressed " << late << " frames after the menu came";
+    }
+}
+
+// The same in the game: on a 120 Hz screen the pause and the menu button can both land before
+// the game's first physics step, whose arrival lift would otherwise cut the way back short.
+TEST(ScreenFlow, TheWayBackPressedBeforeTheGamesArrivalStillReachesTheMenu) {
+    GameRun run({.scene = "Giris", .frameTime = 1.0 / 120.0});
+    run.frames(5);
+    run.command("press OynaButonu");
+    for (int i = 0; i < 240 && run.scene().name() != "Oyun"; ++i) run.frames(1);
+    ASSERT_EQ(run.scene().name(), "Oyun");
+    run.command("press DurdurButonu");
+    run.frames(1);
+    run.command("press DurdurmaMenuButonu");
+    for (int i = 0; i < 240 && run.scene().name() != "Giris"; ++i) run.frames(1);
+    EXPECT_EQ(run.scene().name(), "Giris");
+}
+
+// Found by the explorer at 60 frames a second: the back key as the game arrives pauses it before
+// its first physics step, and the way back from that pause screen must still arrive.
+TEST(ScreenFlow, TheBackKeyAsTheGameArrivesThenTheWayBackReachesTheMenu) {
+    GameRun run({.scene = "Giris",
+                 .frameTime = 1.0 / 60.0,
+                 .scenario = "90 press OynaButonu\n119 key escape\n200 press DurdurmaMenuButonu\n"});
+    run.frames(150);
+    ASSERT_EQ(run.scene().name(), "Oyun");
+    ASSERT_TRUE(run.object("CanvasDurdurma")->activeSelf());
+    run.frames(100);
+    EXPECT_EQ(run.scene().name(), "Giris");
+}
+
 }  // namespace

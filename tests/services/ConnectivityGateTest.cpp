@@ -375,3 +375,29 @@ TEST(ConnectivityGate, AfterAnyFlapDuringTheClosingTheOverlayLeavesAndTheNextLos
         }
     }
 }
+
+// Found by the explorer (at 60 frames a second): flaps that leave the front fade and the back
+// fade both holding their close reports. The gate must hear them top down, or it takes the back
+// fade's report first and then waits at state 1 for good.
+TEST(ConnectivityGate, FlapsThatLeaveTwoLayersHoldingTheirReportsStillCloseTheOverlay) {
+    const std::vector<std::string> flaps = {
+        "46 reachability none\n262 reachability carrier\n314 reachability none\n1024 reachability lan\n"
+        "1050 reachability none\n1320 reachability lan\n",
+        "0 reachability none\n300 reachability lan\n335 reachability none\n363 reachability lan\n"
+        "390 reachability none\n413 reachability lan\n",
+    };
+    for (const std::string& scenario : flaps) {
+        GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .scenario = scenario});
+        run.frames(1500);
+        Network* gate = run.object("Network")->get<Network>();
+        EXPECT_EQ(gate->m, 0) << scenario;
+        for (const char* layer : {"arkaFade", "onFade", "logo"})
+            EXPECT_FALSE(run.object(layer)->activeSelf()) << layer;
+        EXPECT_FALSE(run.engine().pointerOverInterface({3.0f, 400.0f})) << scenario;
+        run.command("reachability none");
+        run.frames(120);
+        EXPECT_EQ(gate->m, 3) << scenario;
+        EXPECT_GT(run.object("arkaFade")->get<UiImage>()->color.a, 0.7f) << scenario;
+        EXPECT_TRUE(run.engine().pointerOverInterface({3.0f, 400.0f})) << scenario;
+    }
+}
