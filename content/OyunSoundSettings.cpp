@@ -20,9 +20,12 @@ void buildOyunSoundSettings(Scene& scene, OyunParts& parts) {
     Toggle& pauseSound = makeToggle(scene, parts.pauseScreen, "OyunDurdurmaSes", text(Text::Sound),
                                     {0.5f, 0.5f}, {82.0f, -148.0f}, size);
     Toggle& overMusic = makeToggle(scene, parts.overScreen, "OyunBittiMuzik", text(Text::Music), {0.5f, 0.5f},
-                                   {-82.0f, -188.0f}, size);
+                                   {-82.0f, -255.0f}, size);
     Toggle& overSound = makeToggle(scene, parts.overScreen, "OyunBittiSes", text(Text::Sound), {0.5f, 0.5f},
-                                   {82.0f, -188.0f}, size);
+                                   {82.0f, -255.0f}, size);
+
+    parts.overRows.push_back(&overMusic);
+    parts.overRows.push_back(&overSound);
 
     settings.OyunDurdurmaMuzik = &pauseMusic;
     settings.OyunBittiMuzik = &overMusic;

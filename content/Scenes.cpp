@@ -4,6 +4,7 @@
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
 #include "course/Meteor.h"
+#include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
@@ -65,6 +66,7 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     v.emplace_back("YeniKameraTakip.speed", YeniKameraTakip::speed);
     v.emplace_back("YuksekSkor.skor", YuksekSkor::skor);
     v.emplace_back("YuksekSkor.yuksekSkor", YuksekSkor::yuksekSkor);
+    v.emplace_back("IlkOyunRehberi.yakalananZiplama", IlkOyunRehberi::yakalananZiplama);
     return v;
 }
 
@@ -77,6 +79,7 @@ void resetClassWideValues() {
     OyununFizigi::resetClassWide();
     YeniKameraTakip::resetClassWide();
     YuksekSkor::resetClassWide();
+    IlkOyunRehberi::resetClassWide();
 }
 
 }  // namespace roket
