@@ -51,6 +51,7 @@ std::string menuText(MenuText t) {
 }
 
 const Color kPanelColor{0.08f, 0.1f, 0.2f, 0.94f};
+const Color kOpaquePanel{0.08f, 0.1f, 0.2f, 1.0f};
 const Color kDim{0.0f, 0.0f, 0.04f, 0.62f};
 const Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
 const Color kPale{0.78f, 0.84f, 0.95f, 1.0f};
@@ -92,6 +93,7 @@ void buildCoinBar(Scene& scene) {
                                  {104.0f, 40.0f}, 26.0f);
     coins.color = kGold;
     scene.create("AnaMenuCoin").add<AnaMenuCoin>().CoinText = &coins.object();
+    addRewardCounter(scene, bar, {1.0f, 1.0f}, {-88.0f, -84.0f}, nullptr);
 }
 
 struct MainPanel {
@@ -276,8 +278,10 @@ Settings buildSettings(Scene& scene) {
     SceneObject& canvas = makeCanvas(scene, "AyarlarMenu", 20);
     // Over the main panel, taking every press that misses the settings.
     makePanel(scene, &canvas, "AyarlarKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
-    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 430.0f},
-                               kPanelColor, "ui/panel");
+    // Opaque, and tall enough to hold the course viewer's button too: nothing of the menu shows
+    // through or beside it.
+    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 500.0f},
+                               kOpaquePanel, "ui/panel");
     SceneObject* p = &panel.object();
     makeLabel(scene, p, "AyarlarBaslik", text(Text::Settings), {0.5f, 1.0f}, {0.0f, -48.0f}, {300.0f, 44.0f},
               32.0f);
@@ -291,10 +295,10 @@ Settings buildSettings(Scene& scene) {
     bind(music, sound, "MuzikDurumuGuncelle");
     bind(effects, sound, "SesDurumuGuncelle");
     Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", menuText(MenuText::ResetData), "ui/button",
-                               {0.5f, 0.0f}, {0.0f, 140.0f}, {260.0f, 56.0f});
+                               {0.5f, 0.0f}, {0.0f, 128.0f}, {260.0f, 56.0f});
     reset.color = kDanger;
     Button& back = makeButton(scene, p, "AyarlarGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
-                              {0.0f, 60.0f}, {200.0f, 56.0f});
+                              {0.0f, 52.0f}, {200.0f, 56.0f});
     back.color = kCalm;
 
     SceneObject& confirmation = makeCanvas(scene, "SifirlamaOnayi", 30);

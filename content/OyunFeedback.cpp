@@ -75,7 +75,7 @@ Template coinPopTemplate() {
 }
 
 // The shake of a press that can do nothing, around the button's own place.
-void addNudge(Button& button) {
+Animator& addNudge(Button& button) {
     const float x = button.offset.x;
     auto& a = button.object().add<Animator>();
     a.declare("Bos");
@@ -93,6 +93,7 @@ void addNudge(Button& button) {
                                                     {kNudge * 0.8f, x + 4.0f},
                                                     {kNudge, x}})},
                {}});
+    return a;
 }
 
 // The guide's pulsing arrow over a direction button.
@@ -217,6 +218,9 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     if (SceneObject* o = scene.find("KaybettinCoinBaslik")) o->get<TextLabel>()->text = text(Text::Coins);
     if (SceneObject* o = scene.find("YeniRekorYazi")) o->get<TextLabel>()->text = text(Text::NewRecord);
 
+    // A credited double-coins reward counts up into the run's coins.
+    addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 50.0f}, parts.overScreen);
+
     // The effects.
     SceneObject& effectsObject = scene.create("OyunEfektleri");
     auto& effects = effectsObject.add<OyunEfektleri>();
@@ -292,7 +296,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     OyunEfektleri* fx = &effects;
     auto hear = [fx](Button* b, int direction) {
         if (!b) return;
-        addNudge(*b);
+        (direction > 0 ? fx->sagButon : fx->solButon) = &addNudge(*b);
         auto inner = b->onClick;
         b->onClick = [fx, direction, inner] {
             fx->yonBasildi(direction);

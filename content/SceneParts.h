@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/Math.h"
+
 // The objects one part of a scene's content hands to the others while the scene is built.
 // Each subsystem's content lives in its own file and fills in or uses these.
 
@@ -62,6 +64,12 @@ void buildOyunSoundSettings(Scene& scene, OyunParts& parts);
 void buildOyunServices(Scene& scene, OyunParts& parts);
 // What the player sees and hears of each action, the first-run guide and the game-over content.
 void buildOyunFeedback(Scene& scene, OyunParts& parts);
+
+// A click for every button tap of the scene (the direction buttons have the jump's sound).
+void addTapSounds(Scene& scene);
+// A reward's "+45" counting up and rising toward `offset` on `canvas`, its chime, and a purchase's
+// sound. Rises of the coin total count only while `onlyWhile` is up (none: always).
+void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile);
 
 // The menu scene's readouts, shop and settings.
 void buildGirisMenus(Scene& scene, GirisParts& parts);

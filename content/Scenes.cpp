@@ -3,6 +3,7 @@
 #include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
+#include "content/SceneParts.h"
 #include "course/Meteor.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/OyunYoneticisi.h"
@@ -23,9 +24,14 @@ ClassWideValue handleValue(const ObjectHandle& h) {
 }  // namespace
 
 void registerScenes(Engine& engine, ContentChoices choices) {
-    engine.registerScene(kGirisBuildIndex, "Giris", buildGirisScene);
-    engine.registerScene(kOyunBuildIndex, "Oyun",
-                         [choices](Scene& scene) { buildOyunScene(scene, choices); });
+    engine.registerScene(kGirisBuildIndex, "Giris", [](Scene& scene) {
+        buildGirisScene(scene);
+        addTapSounds(scene);
+    });
+    engine.registerScene(kOyunBuildIndex, "Oyun", [choices](Scene& scene) {
+        buildOyunScene(scene, choices);
+        addTapSounds(scene);
+    });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [] { GoogleAdsOlumArasi::RequestInterstitial(); });
     GoogleAdsOlumArasi::useEngine(&engine);

@@ -9,7 +9,7 @@
 namespace roket {
 
 // Before any frame of the run has written its height into the stored best.
-void OyunSonuEkrani::created() { oncekiRekor_ = engine().store().getFloat("yuksekSkor"); }
+void OyunSonuEkrani::beforeFirstFrame() { oncekiRekor_ = engine().store().getFloat("yuksekSkor"); }
 
 bool OyunSonuEkrani::yeniRekor() const {
     const float skor = engine().store().getFloat("SonOyundakiSkor");

@@ -34,7 +34,7 @@ public:
     std::vector<UiElement*> altSiralar;  // the rows under the offer, raised when it is away
     float teklifYuksekligi = 0.0f;       // reference pixels the offer takes, with its margin
 
-    void created() override;
+    void beforeFirstFrame() override;
     void afterFrame() override;
     // Whether this run's score beat the best stored before the run began.
     bool yeniRekor() const;

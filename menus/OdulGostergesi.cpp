@@ -1,0 +1,56 @@
+#include "OdulGostergesi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+void OdulGostergesi::cal(AudioSource* ses) {
+    if (!ses || engine().store().getInt("SesDurum") == 1) return;
+    ses->playOnce();
+}
+
+void OdulGostergesi::perFrame() {
+    Store& store = engine().store();
+    const std::int32_t coin = store.getInt("coinDegeri");
+    int sahip = 0;
+    for (int n = 2; n <= 15; ++n) sahip += store.getInt("K" + std::to_string(n) + "SatinAlindi") == 1 ? 1 : 0;
+    // Open since the frame before: a rise in the frame that opened it is the run's last coin.
+    const bool acik = !yalnizcaAcikken || yalnizcaAcikken->activeInScene();
+    if (indir_ && artiAnimator) artiAnimator->setFloat("Odul", 0.0f);
+    indir_ = false;
+    if (!ilk_) {
+        if (coin > sonCoin_ && acik && acikti_) {
+            miktar_ = coin - sonCoin_;
+            sayim_ = 0.0f;
+            cal(odulSesi);
+            if (artiAnimator) {
+                artiAnimator->setFloat("Odul", 1.0f);
+                indir_ = true;
+            }
+        }
+        if (sahip > sonSahip_) cal(satinAlmaSesi);
+    }
+    ilk_ = false;
+    acikti_ = acik;
+    sonCoin_ = coin;
+    sonSahip_ = sahip;
+
+    if (!artiText) return;
+    if (sayim_ < 1e8f) {
+        sayim_ += engine().clock().unscaledFrameTime();
+        const float kesir = sayimSuresi > 0.0f ? std::min(1.0f, sayim_ / sayimSuresi) : 1.0f;
+        const auto gosterilen = static_cast<long long>(std::lround(static_cast<double>(miktar_) * kesir));
+        artiText->text = "+" + std::to_string(gosterilen);
+    }
+}
+
+}  // namespace roket
