@@ -256,7 +256,7 @@ Shop buildShop(Scene& scene) {
         UiImage& lock = makePicture(scene, &button.object(), k + "Kilit", "ui/lock", {1.0f, 1.0f},
                                     {-8.0f, -8.0f}, {26.0f, 26.0f});
         signs.kilitler[n - 1] = &lock.object();
-        TextLabel& label = makeLabel(scene, &grid, k + "Etiket", "", {0.5f, 0.5f}, {at.x, at.y - 50.0f},
+        TextLabel& label = makeLabel(scene, &grid, k + "Etiket", "", {0.5f, 0.5f}, {at.x, at.y - 48.0f},
                                      {84.0f, 22.0f}, 17.0f);
         signs.listeEtiketleri[n - 1] = &label;
     }
