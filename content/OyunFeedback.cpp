@@ -96,13 +96,18 @@ Animator& addNudge(Button& button) {
     return a;
 }
 
-// The guide's pulsing arrow over a direction button.
+// The guide's pulsing arrow over a direction button: a gold arrow on a dark disc, so it reads over
+// any rocket or sky.
 SceneObject& guideArrow(Scene& scene, Button& button, const char* name, const char* image) {
-    UiImage& arrow = makePanel(scene, &button.object(), name, {0.5f, 1.0f}, {0.0f, kArrowLift},
-                               {84.0f, 84.0f}, {1.0f, 0.86f, 0.3f, 1.0f}, image);
+    UiImage& disc = makePanel(scene, &button.object(), name, {0.5f, 1.0f}, {0.0f, kArrowLift}, {96.0f, 96.0f},
+                              {0.04f, 0.05f, 0.14f, 0.8f}, "ui/button_round");
+    disc.blocksPointer = false;
+    disc.order = 5;
+    UiImage& arrow = makePanel(scene, &disc.object(), std::string(name) + "Isareti", {0.5f, 0.5f}, {},
+                               {72.0f, 72.0f}, {1.0f, 0.86f, 0.3f, 1.0f}, image);
     arrow.blocksPointer = false;
-    arrow.order = 5;
-    auto& a = arrow.object().add<Animator>();
+    arrow.order = 6;
+    auto& a = disc.object().add<Animator>();
     a.unscaledTime = true;
     a.addClip({"RehberNabiz",
                "",
@@ -112,10 +117,11 @@ SceneObject& guideArrow(Scene& scene, Button& button, const char* name, const ch
                true,
                {track(AnimatedProperty::UiOffsetY,
                       {{0.0f, kArrowLift}, {kPulse * 0.5f, kArrowLift - 18.0f}, {kPulse, kArrowLift}}),
-                track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kPulse * 0.5f, 0.55f}, {kPulse, 1.0f}})},
+                track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kPulse * 0.5f, 0.55f}, {kPulse, 1.0f}},
+                      std::string(name) + "Isareti")},
                {}});
-    arrow.object().setActive(false);
-    return arrow.object();
+    disc.object().setActive(false);
+    return disc.object();
 }
 
 template <class Controller>
@@ -212,7 +218,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     over.teklifMetni = text(Text::DoubleCoins);
     over.panel = parts.overPanel;
     over.altSiralar = parts.overRows;
-    over.teklifYuksekligi = 126.0f;
+    over.teklifYuksekligi = 134.0f;
     if (SceneObject* o = scene.find("KaybettinSkorBaslik")) o->get<TextLabel>()->text = text(Text::Score);
     if (SceneObject* o = scene.find("KaybettinEnYuksekBaslik")) o->get<TextLabel>()->text = text(Text::Best);
     if (SceneObject* o = scene.find("KaybettinCoinBaslik")) o->get<TextLabel>()->text = text(Text::Coins);

@@ -131,7 +131,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     scoreBacking.blocksPointer = false;
     scoreBacking.order = -1;
     TextLabel& heading =
-        makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -40.0f}, {190.0f, 30.0f}, 22.0f);
+        makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -30.0f}, {190.0f, 24.0f}, 20.0f);
     TextLabel& scoreText =
         makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {190.0f, 44.0f}, 38.0f);
     UiImage& coinIcon = makePanel(scene, &scoreBacking.object(), "OyunCoinIkon", {0.5f, 0.0f},
@@ -186,34 +186,35 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     overScoreHeading.color = {0.85f, 0.85f, 0.92f, 1.0f};
     TextLabel& overScore = makeLabel(scene, &overScreen, "KaybettinSkor", "0.00", {0.5f, 0.5f},
                                      {0.0f, 172.0f}, {300.0f, 50.0f}, 44.0f);
-    UiImage& badge = makePanel(scene, &overScreen, "YeniRekor", {0.5f, 0.5f}, {0.0f, 134.0f}, {200.0f, 30.0f},
-                               {1.0f, 0.78f, 0.16f, 1.0f});
+    // The badge stands under the best score, which the run has just raised.
+    UiImage& badge = makePanel(scene, &overScreen, "YeniRekor", {0.5f, 0.5f}, {-80.0f, 74.0f},
+                               {150.0f, 26.0f}, {1.0f, 0.78f, 0.16f, 1.0f});
     badge.blocksPointer = false;
     TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", "YENİ REKOR", {0.5f, 0.5f}, {},
-                                     {180.0f, 26.0f}, 20.0f);
+                                     {140.0f, 24.0f}, 17.0f);
     badgeText.color = {0.25f, 0.1f, 0.02f, 1.0f};
     badge.object().setActive(false);
     TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", "EN YÜKSEK",
-                                       {0.5f, 0.5f}, {-80.0f, 100.0f}, {150.0f, 22.0f}, 18.0f);
+                                       {0.5f, 0.5f}, {-80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
     bestHeading.color = overScoreHeading.color;
     TextLabel& best = makeLabel(scene, &overScreen, "KaybettinEnYuksek", "0.00", {0.5f, 0.5f},
-                                {-80.0f, 76.0f}, {150.0f, 30.0f}, 26.0f);
+                                {-80.0f, 106.0f}, {150.0f, 30.0f}, 26.0f);
     TextLabel& coinsHeading = makeLabel(scene, &overScreen, "KaybettinCoinBaslik", "ALTIN", {0.5f, 0.5f},
-                                        {80.0f, 100.0f}, {150.0f, 22.0f}, 18.0f);
+                                        {80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
     coinsHeading.color = overScoreHeading.color;
     SceneObject& coinsRow = scene.create("KaybettinCoinSatiri", &overScreen);
     {
         auto& row = coinsRow.add<UiElement>();
         row.anchor = {0.5f, 0.5f};
-        row.offset = {80.0f, 76.0f};
+        row.offset = {80.0f, 106.0f};
         row.size = {150.0f, 30.0f};
         row.blocksPointer = false;
     }
-    makePanel(scene, &coinsRow, "KaybettinCoinIkon", {0.5f, 0.5f}, {-30.0f, 0.0f}, {24.0f, 24.0f},
+    makePanel(scene, &coinsRow, "KaybettinCoinIkon", {0.5f, 0.5f}, {-34.0f, 0.0f}, {24.0f, 24.0f},
               {1, 1, 1, 1}, "ui/coin_icon")
         .blocksPointer = false;
     TextLabel& overCoins =
-        makeLabel(scene, &coinsRow, "KaybettinCoin", "0", {0.5f, 0.5f}, {20.0f, 0.0f}, {80.0f, 30.0f}, 26.0f);
+        makeLabel(scene, &coinsRow, "KaybettinCoin", "0", {0.5f, 0.5f}, {26.0f, 0.0f}, {80.0f, 30.0f}, 26.0f);
     overCoins.align = TextLabel::Align::Left;
     overCoins.color = {1.0f, 0.86f, 0.3f, 1.0f};
     Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", "YENİDEN", "ui/button",

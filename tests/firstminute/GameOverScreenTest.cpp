@@ -2,6 +2,7 @@
 // the run beat the stored best, and the double-coins offer with its amount (or no gap without it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -72,6 +73,16 @@ TEST(GameOverScreen, ABestThatStandsShowsNoBadgeAndKeepsTheStoredBest) {
     EXPECT_EQ(label(run, "KaybettinEnYuksek"), "100.00");
 }
 
+TEST(GameOverScreen, ARunThatClimbedPastTheBestAndFellBackStillSetANewOne) {
+    GameRun run;
+    run.store().setFloat("yuksekSkor", 0.5f);
+    playAndFall(run, 0);
+    // The score is the height at the end, below the old best; the best followed the climb.
+    ASSERT_LT(run.store().getFloat("SonOyundakiSkor"), 0.5f);
+    ASSERT_GT(run.store().getFloat("yuksekSkor"), 0.5f);
+    EXPECT_TRUE(run.object("YeniRekor")->activeInScene());
+}
+
 TEST(GameOverScreen, TheOfferSaysWhatItWouldAddAndWithoutItTheButtonsMoveUp) {
     GameRun withCoins;
     playAndFall(withCoins, 3);
@@ -87,7 +98,9 @@ TEST(GameOverScreen, TheOfferSaysWhatItWouldAddAndWithoutItTheButtonsMoveUp) {
 
     // With the offer, the restart button sits under it; without, right under the run's figures.
     EXPECT_LT(offered.at("KaybettinYenidenButonu").top(), offered.at("menu").y);
-    const float gap = bare.at("KaybettinEnYuksek").y - bare.at("KaybettinYenidenButonu").top();
+    float lowestFigure = bare.at("KaybettinEnYuksek").y;
+    if (bare.count("YeniRekor")) lowestFigure = std::min(lowestFigure, bare.at("YeniRekor").y);
+    const float gap = lowestFigure - bare.at("KaybettinYenidenButonu").top();
     EXPECT_GT(gap, 0.0f);
     EXPECT_LT(gap, 40.0f);
     // The panel still holds everything, and shrinks with the rows.
