@@ -225,7 +225,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     if (SceneObject* o = scene.find("YeniRekorYazi")) o->get<TextLabel>()->text = text(Text::NewRecord);
 
     // A credited double-coins reward counts up into the run's coins.
-    addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 50.0f}, parts.overScreen);
+    addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 80.0f}, parts.overScreen);
 
     // The effects.
     SceneObject& effectsObject = scene.create("OyunEfektleri");

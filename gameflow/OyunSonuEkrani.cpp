@@ -11,9 +11,11 @@ namespace roket {
 // Before any frame of the run has written its height into the stored best.
 void OyunSonuEkrani::beforeFirstFrame() { oncekiRekor_ = engine().store().getFloat("yuksekSkor"); }
 
+// The score of a run is its height at the end, but the stored best follows the highest point it
+// reached: a run that climbed past the best and fell back still set a new one.
 bool OyunSonuEkrani::yeniRekor() const {
-    const float skor = engine().store().getFloat("SonOyundakiSkor");
-    return CanvasKaybettin && CanvasKaybettin->activeSelf() && skor > oncekiRekor_ && skor > 0.0f;
+    return CanvasKaybettin && CanvasKaybettin->activeSelf() &&
+           engine().store().getFloat("yuksekSkor") > oncekiRekor_;
 }
 
 void OyunSonuEkrani::afterFrame() {

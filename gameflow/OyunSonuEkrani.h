@@ -1,8 +1,8 @@
 #pragma once
 // The game-over screen's content: the run's score, the best score, the run's coins, a "YENİ
-// REKOR" badge (`YeniRekor`) when the run beat the best stored before it, and the amount the
-// double-coins offer would add. Without the offer the rows below it move up, so the panel has no
-// empty gap.
+// REKOR" badge (`YeniRekor`) under the best when the run raised the best stored before it, and
+// the amount the double-coins offer would add. Without the offer the rows below it move up, so
+// the panel has no empty gap.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ public:
 
     void beforeFirstFrame() override;
     void afterFrame() override;
-    // Whether this run's score beat the best stored before the run began.
+    // Whether this run raised the best score stored before it began.
     bool yeniRekor() const;
 
 private:
