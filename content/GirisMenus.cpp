@@ -93,7 +93,8 @@ void buildCoinBar(Scene& scene) {
                                  {104.0f, 40.0f}, 26.0f);
     coins.color = kGold;
     scene.create("AnaMenuCoin").add<AnaMenuCoin>().CoinText = &coins.object();
-    addRewardCounter(scene, bar, {1.0f, 1.0f}, {-88.0f, -84.0f}, nullptr);
+    // Under the bar, clear of the logo, rising into it.
+    addRewardCounter(scene, bar, {1.0f, 1.0f}, {-88.0f, -76.0f}, nullptr);
 }
 
 struct MainPanel {

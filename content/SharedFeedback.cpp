@@ -16,7 +16,8 @@
 namespace roket {
 
 namespace {
-constexpr float kRise = 1.2f;  // seconds of the "+45" rising into the coin bar
+constexpr float kRise = 1.2f;     // seconds of the "+45" rising into the coin bar
+constexpr float kRiseBy = 22.0f;  // reference pixels it rises
 }
 
 void addTapSounds(Scene& scene) {
@@ -35,7 +36,7 @@ void addTapSounds(Scene& scene) {
 }
 
 void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile) {
-    TextLabel& plus = makeLabel(scene, &canvas, "OdulArtisi", "", anchor, {offset.x, offset.y - 30.0f},
+    TextLabel& plus = makeLabel(scene, &canvas, "OdulArtisi", "", anchor, {offset.x, offset.y - kRiseBy},
                                 {140.0f, 32.0f}, 26.0f);
     plus.color = {0.55f, 1.0f, 0.55f, 0.0f};
     plus.order = 20;
@@ -48,7 +49,7 @@ void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offse
                   false,
                   kRise,
                   false,
-                  {{AnimatedProperty::UiOffsetY, {{0.0f, offset.y - 30.0f}, {kRise, offset.y}}, ""},
+                  {{AnimatedProperty::UiOffsetY, {{0.0f, offset.y - kRiseBy}, {kRise, offset.y}}, ""},
                    {AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kRise * 0.7f, 1.0f}, {kRise, 0.0f}}, ""}},
                   {}});
     auto& counter = scene.create("OdulGostergesi").add<OdulGostergesi>();

@@ -37,7 +37,10 @@ void OyunSonuEkrani::afterFrame() {
         }
     }
     // The offer's own script shows or hides it in the frame's work, so this runs after it.
-    const float kayma = teklif && teklif->activeSelf() ? 0.0f : teklifYuksekligi;
+    // On the screen's first frame the offer has not yet had its first look at the run's coins: a
+    // run without coins has no offer from the start.
+    const bool teklifVar = teklif && teklif->activeSelf() && (!teklifMiktari || *teklifMiktari != 0);
+    const float kayma = teklifVar ? 0.0f : teklifYuksekligi;
     for (std::size_t i = 0; i < altSiralar.size(); ++i) altSiralar[i]->offset.y = altSiraYerleri_[i] + kayma;
     if (panel) {
         panel->size.y = panelYuksekligi_ - kayma;

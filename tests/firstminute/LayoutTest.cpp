@@ -190,6 +190,27 @@ TEST(Layout, NoTwoVisibleControlsOverlap) {
     });
 }
 
+TEST(Layout, TheOfflineOverlayCoversEveryControlOfBothScenes) {
+    for (const char* scene : {"Giris", "Oyun"}) {
+        for (const Shape shape : kShapes) {
+            GameRun run({.scene = scene, .screenWidth = shape.w, .screenHeight = shape.h});
+            run.frames(2);
+            run.command("reachability none");
+            run.frames(120);
+            const auto all = elements(run);
+            const Element* fade = find(all, "arkaFade");
+            ASSERT_NE(fade, nullptr) << scene;
+            EXPECT_GE(fade->alpha, 0.9f) << scene;
+            const std::string where = std::string(scene) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            for (const Element& e : all) {
+                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label" && e.kind != "image")) continue;
+                EXPECT_LT(e.canvasOrder, fade->canvasOrder) << e.name << ", " << where;
+                EXPECT_TRUE(inside(e.rect, fade->rect)) << e.name << ", " << where;
+            }
+        }
+    }
+}
+
 TEST(Layout, TheScoreStandsOnItsBackingClearOfTheWarningAndTheLogo) {
     for (const Shape shape : kShapes) {
         GameRun run({.screenWidth = shape.w, .screenHeight = shape.h});
