@@ -322,6 +322,8 @@ Settings buildSettings(Scene& scene) {
                                 {0.73f, 0.0f}, {0.0f, 52.0f}, {140.0f, 56.0f});
     cancel.color = kCalm;
 
+    addOpening(panel);
+    addOpening(box);
     confirmation.setActive(false);
     canvas.setActive(false);
     return {&canvas, &confirmation, &back, &reset, &confirm, &cancel};

@@ -224,6 +224,14 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     if (SceneObject* o = scene.find("KaybettinCoinBaslik")) o->get<TextLabel>()->text = text(Text::Coins);
     if (SceneObject* o = scene.find("YeniRekorYazi")) o->get<TextLabel>()->text = text(Text::NewRecord);
 
+    // The pause screen's panel carries its rows, so that it opens as one.
+    if (SceneObject* panel = scene.find("DurdurmaPanel")) {
+        for (const char* row : {"DurdurmaBaslik", "DevamButonu", "DurdurmaYenidenButonu",
+                                "DurdurmaMenuButonu", "OyunDurdurmaMuzik", "OyunDurdurmaSes"})
+            if (SceneObject* o = scene.find(row)) o->setParent(panel);
+        addOpening(*panel->get<UiElement>());
+    }
+
     // A credited double-coins reward counts up into the run's coins.
     addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 80.0f}, parts.overScreen);
 

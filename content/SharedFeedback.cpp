@@ -18,6 +18,23 @@ namespace roket {
 namespace {
 constexpr float kRise = 1.2f;     // seconds of the "+45" rising into the coin bar
 constexpr float kRiseBy = 22.0f;  // reference pixels it rises
+}  // namespace
+
+void addOpening(UiElement& panel) {
+    constexpr float kOpen = 0.2f;
+    const float y = panel.offset.y;
+    auto& a = panel.object().add<Animator>();
+    // Panels open over a frozen run too.
+    a.unscaledTime = true;
+    a.replayOnActivation = true;
+    a.addClip({"Acilis",
+               "",
+               0.5f,
+               false,
+               kOpen,
+               false,
+               {{AnimatedProperty::UiOffsetY, {{0.0f, y - 40.0f}, {kOpen * 0.7f, y + 6.0f}, {kOpen, y}}, ""}},
+               {}});
 }
 
 void addTapSounds(Scene& scene) {

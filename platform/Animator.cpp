@@ -18,6 +18,10 @@ void Animator::setFloat(const std::string& name, float value) { parameters_[name
 
 void Animator::activationChanged() {
     if (restartOnActivation && object().activeInScene()) lastSeen_.clear();
+    if (replayOnActivation && object().activeInScene()) {
+        current_.clear();
+        time_ = 0.0f;
+    }
 }
 
 void Animator::advance(float dt) {

@@ -75,6 +75,9 @@ public:
     // a parameter above a clip's threshold then starts that clip (the last such clip in the list
     // wins). For layers that are hidden and shown again while their parameters stay up.
     bool restartOnActivation = false;
+    // Plays the default clip again from its start each time its object becomes active (a panel's
+    // opening).
+    bool replayOnActivation = false;
     void activationChanged() override;
 
 private:

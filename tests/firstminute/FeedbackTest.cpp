@@ -255,3 +255,28 @@ TEST(VisibleFeedback, AMenuRewardCountsUpIntoTheCoinBar) {
     run.frames(60);
     EXPECT_EQ(plus->color.a, 0.0f);
 }
+
+TEST(VisibleFeedback, PanelsDropIntoPlaceEachTimeTheyOpen) {
+    struct Case {
+        const char* scene;
+        const char* open;
+        const char* close;
+        const char* panel;
+    };
+    for (const Case c : {Case{"Giris", "AyarlarButonu", "AyarlarGeriButonu", "AyarlarPaneli"},
+                         Case{"Oyun", "DurdurButonu", "DevamButonu", "DurdurmaPanel"}}) {
+        GameRun run({.scene = c.scene});
+        run.frames(2);
+        UiElement* panel = run.object(c.panel)->get<UiElement>();
+        const float home = panel->offset.y;
+        for (int time = 0; time < 2; ++time) {
+            run.command(std::string("press ") + c.open);
+            run.frames(2);
+            EXPECT_LT(panel->offset.y, home - 5.0f) << c.panel << " opening, time " << time;
+            run.frames(20);
+            EXPECT_EQ(panel->offset.y, home) << c.panel;
+            run.command(std::string("press ") + c.close);
+            run.frames(3);
+        }
+    }
+}

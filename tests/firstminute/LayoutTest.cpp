@@ -201,9 +201,11 @@ TEST(Layout, TheOfflineOverlayCoversEveryControlOfBothScenes) {
             const Element* fade = find(all, "arkaFade");
             ASSERT_NE(fade, nullptr) << scene;
             EXPECT_GE(fade->alpha, 0.9f) << scene;
-            const std::string where = std::string(scene) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            const std::string where =
+                std::string(scene) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
             for (const Element& e : all) {
-                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label" && e.kind != "image")) continue;
+                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label" && e.kind != "image"))
+                    continue;
                 EXPECT_LT(e.canvasOrder, fade->canvasOrder) << e.name << ", " << where;
                 EXPECT_TRUE(inside(e.rect, fade->rect)) << e.name << ", " << where;
             }
