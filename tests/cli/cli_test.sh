@@ -42,6 +42,18 @@ check "a damaged save file does not stop the game" test $? -eq 0
 check "a damaged save file is reported in one line" test "$(grep -c 'garbage.db' "$tmp/err")" -eq 1
 check "a damaged save file is moved aside, not deleted" bash -c "ls '$tmp' | grep -q 'garbage.db.damaged'"
 
+"$roket" --headless --scene Oyun --frames 2 --dump --store memory --screen 600x800 >"$tmp/wide.json" 2>"$tmp/err"
+check "--screen sets the headless screen" python3 -c "
+import json, sys
+d = json.load(open('$tmp/wide.json'))
+pause = [u for u in d['ui'] if u['name'] == 'DurdurButonu'][0]
+sys.exit(0 if abs(pause['x'] + pause['w'] - 588) < 1 else 1)"
+for bad in 600 0x800 600x 600x-1 axb 99999x800; do
+  "$roket" --headless --store memory --screen "$bad" >/dev/null 2>"$tmp/err"
+  check "--screen $bad exits 2" test $? -eq 2
+  check "--screen $bad is explained" grep -q "is not WIDTHxHEIGHT" "$tmp/err"
+done
+
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"
 
