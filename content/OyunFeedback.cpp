@@ -147,10 +147,10 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     // A soft light behind the climber keeps a dark character readable at night.
     SceneObject& glow = scene.create("KarakterParlama", &climber);
     auto& halo =
-        glow.add<SpriteRenderer>("climber_glow", kClimberSpriteSize * 1.35f, kClimberSpriteSize * 1.35f);
+        glow.add<SpriteRenderer>("climber_glow", kClimberSpriteSize * 1.5f, kClimberSpriteSize * 1.5f);
     halo.sortingOrder = 9;
     halo.lit = false;
-    halo.color.a = 0.75f;
+    halo.color.a = 0.9f;
 
     // The stand-in that tumbles out of the frame at the game over (the run itself is frozen).
     SceneObject& faller = scene.create("DusenKarakter");

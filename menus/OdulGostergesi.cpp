@@ -29,7 +29,8 @@ void OdulGostergesi::perFrame() {
     indir_ = false;
     if (!ilk_) {
         if (coin > sonCoin_ && acik && acikti_) {
-            miktar_ = coin - sonCoin_;
+            // Wide, so that a total at either end of its range cannot overflow the difference.
+            miktar_ = static_cast<long long>(coin) - sonCoin_;
             sayim_ = 0.0f;
             cal(odulSesi);
             if (artiAnimator) {
@@ -48,7 +49,7 @@ void OdulGostergesi::perFrame() {
     if (sayim_ < 1e8f) {
         sayim_ += engine().clock().unscaledFrameTime();
         const float kesir = sayimSuresi > 0.0f ? std::min(1.0f, sayim_ / sayimSuresi) : 1.0f;
-        const auto gosterilen = static_cast<long long>(std::lround(static_cast<double>(miktar_) * kesir));
+        const auto gosterilen = std::llround(static_cast<double>(miktar_) * kesir);
         artiText->text = "+" + std::to_string(gosterilen);
     }
 }

@@ -33,7 +33,7 @@ private:
     bool acikti_ = false;
     std::int32_t sonCoin_ = 0;
     int sonSahip_ = 0;
-    std::int32_t miktar_ = 0;
+    long long miktar_ = 0;
     float sayim_ = 1e9f;
     bool indir_ = false;
 };

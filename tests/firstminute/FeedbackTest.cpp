@@ -280,3 +280,28 @@ TEST(VisibleFeedback, PanelsDropIntoPlaceEachTimeTheyOpen) {
         }
     }
 }
+
+TEST(VisibleFeedback, TheClimberCarriesAnUnlitHaloAndCoinsStayGoldAtNight) {
+    GameRun run;
+    run.frames(2);
+    SceneObject* halo = run.object("KarakterParlama");
+    ASSERT_NE(halo, nullptr);
+    EXPECT_EQ(halo->parent(), run.object("Karakter"));
+    const SpriteRenderer* light = halo->get<SpriteRenderer>();
+    // Behind the character, not darkened by the atmosphere light, and larger than the character.
+    EXPECT_FALSE(light->lit);
+    EXPECT_LT(light->sortingOrder, run.object("Karakter")->get<SpriteRenderer>()->sortingOrder);
+    EXPECT_GT(light->size.x, run.object("Karakter")->get<SpriteRenderer>()->size.x);
+    const Vec3 p = run.object("Karakter")->position();
+    SceneObject& coin = run.scene().instantiate(*run.scene().findTemplate("Coin"), {p.x + 0.3f, p.y});
+    EXPECT_FALSE(coin.get<SpriteRenderer>()->lit);
+}
+
+TEST(VisibleFeedback, ARiseAcrossTheWholeRangeOfTheTotalCountsUpWithoutOverflow) {
+    GameRun run({.scene = "Giris"});
+    run.store().setInt("coinDegeri", -25);
+    run.frames(2);
+    run.store().setInt("coinDegeri", 2147483647);
+    run.frames(60);
+    EXPECT_EQ(run.object("OdulArtisi")->get<TextLabel>()->text, "+2147483672");
+}
