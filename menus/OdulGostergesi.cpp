@@ -1,6 +1,7 @@
 #include "OdulGostergesi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,19 @@
 
 namespace roket {
 
+namespace {
+// The ownership keys of characters 2 to 15, read every frame.
+const std::array<std::string, 14>& satinAlmaAnahtarlari() {
+    static const std::array<std::string, 14> keys = [] {
+        std::array<std::string, 14> k;
+        for (int n = 2; n <= 15; ++n)
+            k[static_cast<std::size_t>(n - 2)] = "K" + std::to_string(n) + "SatinAlindi";
+        return k;
+    }();
+    return keys;
+}
+}  // namespace
+
 void OdulGostergesi::cal(AudioSource* ses) {
     if (!ses || engine().store().getInt("SesDurum") == 1) return;
     ses->playOnce();
@@ -22,7 +36,7 @@ void OdulGostergesi::perFrame() {
     Store& store = engine().store();
     const std::int32_t coin = store.getInt("coinDegeri");
     int sahip = 0;
-    for (int n = 2; n <= 15; ++n) sahip += store.getInt("K" + std::to_string(n) + "SatinAlindi") == 1 ? 1 : 0;
+    for (const std::string& key : satinAlmaAnahtarlari()) sahip += store.getInt(key) == 1 ? 1 : 0;
     // Open since the frame before: a rise in the frame that opened it is the run's last coin.
     const bool acik = !yalnizcaAcikken || yalnizcaAcikken->activeInScene();
     if (indir_ && artiAnimator) artiAnimator->setFloat("Odul", 0.0f);
