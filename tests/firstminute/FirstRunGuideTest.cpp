@@ -58,6 +58,14 @@ TEST(FirstRunGuide, APlayerWhoPressesAtItsSignalCatchesTheFirstThreeLadders) {
     }
 }
 
+TEST(FirstRunGuide, ItGuidesOnTheEarlierCourseToo) {
+    GameRun run({.frameTime = 1.0 / 60.0, .course = "earlier"});
+    run.frames(2);
+    const int presses = pressAtTheSignal(run, 60 * 30);
+    EXPECT_FALSE(gameOver(run)) << presses;
+    EXPECT_EQ(run.store().getInt("rehberTamam"), 1);
+}
+
 TEST(FirstRunGuide, TheSignalPointsAcrossAndLightsTheLadderEndOnlyWhenAJumpWouldCatch) {
     GameRun run;
     run.frames(2);
