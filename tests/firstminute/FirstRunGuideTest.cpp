@@ -20,16 +20,23 @@ bool shown(GameRun& run, const char* name) {
 
 bool gameOver(GameRun& run) { return run.object("CanvasKaybettin")->activeSelf(); }
 
-// Plays as a new player who does nothing but press the button the guide points at, as soon as it
-// points, until the guide is done. Returns the number of signals pressed.
-int pressAtTheSignal(GameRun& run, int frames) {
+// Plays as a new player who does nothing but press the button the guide points at, `delay` frames
+// after it starts pointing, until the guide is done. Returns the number of signals pressed.
+int pressAtTheSignal(GameRun& run, int frames, int delay = 0) {
     int presses = 0;
     bool wasShown = false;
+    int pendingIn = -1;
+    const char* pending = nullptr;
     for (int i = 0; i < frames && !gameOver(run) && run.store().getInt("rehberTamam") == 0; ++i) {
         const bool right = shown(run, "RehberSagOk");
         const bool left = shown(run, "RehberSolOk");
         if ((right || left) && !wasShown) {
-            run.command(right ? "press SagButonu" : "press SolButonu");
+            pending = right ? "press SagButonu" : "press SolButonu";
+            pendingIn = delay;
+        }
+        if (pending && pendingIn-- == 0) {
+            run.command(pending);
+            pending = nullptr;
             ++presses;
         }
         wasShown = right || left;
@@ -55,6 +62,21 @@ TEST(FirstRunGuide, APlayerWhoPressesAtItsSignalCatchesTheFirstThreeLadders) {
         EXPECT_EQ(run.store().getInt("rehberTamam"), 1) << c.frameTime;
         // Every signal obeyed was a catch.
         EXPECT_EQ(presses, IlkOyunRehberi::kGerekenYakalama) << c.frameTime;
+    }
+}
+
+TEST(FirstRunGuide, AHumanReactionAfterTheArrowStillCatches) {
+    // The arrow stands for the whole moment a jump can carry the climber across, so a press a
+    // quarter of a second late still catches (measured: up to 33 frames at 60 a second, 0.55 s; 36 is too
+    // late).
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        for (int delay : {6, 15, 30}) {
+            GameRun run({.frameTime = 1.0 / 60.0, .seed = seed});
+            run.frames(2);
+            pressAtTheSignal(run, 60 * 30, delay);
+            EXPECT_EQ(run.store().getInt("rehberTamam"), 1)
+                << "seed " << seed << ", " << delay << " frames late";
+        }
     }
 }
 
