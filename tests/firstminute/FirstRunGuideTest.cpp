@@ -66,9 +66,8 @@ TEST(FirstRunGuide, APlayerWhoPressesAtItsSignalCatchesTheFirstThreeLadders) {
 }
 
 TEST(FirstRunGuide, AHumanReactionAfterTheArrowStillCatches) {
-    // The arrow stands for the whole moment a jump can carry the climber across, so a press a
-    // quarter of a second late still catches (measured: up to 33 frames at 60 a second, 0.55 s; 36 is too
-    // late).
+    // The arrow stands for the whole moment a jump can carry the climber across, so a press half a
+    // second late still catches (measured: up to 33 frames at 60 a second, 0.55 s; 36 is too late).
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         for (int delay : {6, 15, 30}) {
             GameRun run({.frameTime = 1.0 / 60.0, .seed = seed});
