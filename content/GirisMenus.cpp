@@ -263,6 +263,8 @@ Shop buildShop(Scene& scene) {
         signs.listeEtiketleri[n - 1] = &label;
     }
 
+    // The list rises into place each time the shop opens.
+    addOpening(*grid.get<UiElement>());
     canvas.setActive(false);
     return {&canvas, &shop, &back};
 }

@@ -264,6 +264,7 @@ TEST(VisibleFeedback, PanelsDropIntoPlaceEachTimeTheyOpen) {
         const char* panel;
     };
     for (const Case c : {Case{"Giris", "AyarlarButonu", "AyarlarGeriButonu", "AyarlarPaneli"},
+                         Case{"Giris", "MagazaButonu", "MagazaGeriButonu", "KarakterListesi"},
                          Case{"Oyun", "DurdurButonu", "DevamButonu", "DurdurmaPanel"}}) {
         GameRun run({.scene = c.scene});
         run.frames(2);
