@@ -62,6 +62,7 @@ std::string usageText() {
            "  --bot                   the built-in player plays the game scene\n"
            "  --reachability auto|none|carrier|lan\n"
            "  --course current|earlier\n"
+           "  --screen WxH            the headless screen's size in pixels (default 450x800)\n"
            "  --help, --version\n";
 }
 
@@ -207,6 +208,15 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;
             if (auto e = checkChoice("--course", out.course, {"current", "earlier"})) return e;
+        } else if (arg == "--screen") {
+            if (auto e = value(v)) return e;
+            const std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseInteger(v.substr(0, x), w) ||
+                !parseInteger(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                return OptionsError{"--screen: '" + v + "' is not WIDTHxHEIGHT in pixels (1 to 16384)"};
+            out.screenWidth = w;
+            out.screenHeight = h;
         } else {
             return OptionsError{"unknown option '" + arg + "' (see --help)"};
         }

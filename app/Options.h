@@ -27,6 +27,9 @@ struct Options {
     bool reachabilityOnCommandLine = false;  // headless runs use the probe only when asked for here
     std::string course = "current";
     std::string language;  // empty: from the system
+    // The headless screen in pixels (a window takes its own size).
+    int screenWidth = 450;
+    int screenHeight = 800;
     // Advertising settings: ad unit identifiers and the local provider's behaviour.
     std::map<std::string, std::string> ads;
     // Anything else a later subsystem reads from the settings file: "section.key" -> text.

@@ -13,6 +13,89 @@
 
 namespace roket {
 
+namespace {
+
+Json rectJson(Json entry, const Rect& r) {
+    entry["x"] = r.x;
+    entry["y"] = r.y;
+    entry["w"] = r.width;
+    entry["h"] = r.height;
+    return entry;
+}
+
+Json effectsDump(const Engine& engine) {
+    Json list = Json::array();
+    for (const PlayedEffect& e : engine.effects()) list.push_back({{"frame", e.frame}, {"clip", e.clip}});
+    return list;
+}
+
+const char* elementKind(const UiElement& e) {
+    if (dynamic_cast<const Button*>(&e)) return "button";
+    if (dynamic_cast<const Toggle*>(&e)) return "toggle";
+    if (dynamic_cast<const TextLabel*>(&e)) return "label";
+    if (dynamic_cast<const UiImage*>(&e)) return "image";
+    return "element";
+}
+
+// Every interface element that is drawn (active, inside a canvas), with its screen rectangle in
+// pixels from the lower-left corner, so layout rules can be checked on any screen size.
+Json interfaceDump(const Engine& engine) {
+    Json list = Json::array();
+    const Vec2 screen = engine.screenSize();
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        auto* e = o->get<UiElement>();
+        if (!e) continue;
+        const SceneObject* canvas = nullptr;
+        int canvasOrder = 0;
+        for (const SceneObject* p = o; p && !canvas; p = p->parent())
+            if (auto* c = p->get<Canvas>()) {
+                canvas = p;
+                canvasOrder = c->sortingOrder;
+            }
+        if (!canvas) continue;
+        const SceneObject* parent = nullptr;
+        for (const SceneObject* p = o->parent(); p && !parent; p = p->parent())
+            if (p->get<UiElement>()) parent = p;
+        float alpha = 1.0f;
+        if (auto* image = dynamic_cast<UiImage*>(e)) alpha = image->color.a;
+        if (auto* label = dynamic_cast<TextLabel*>(e)) alpha = label->color.a;
+        if (auto* button = dynamic_cast<Button*>(e)) alpha = button->color.a;
+        list.push_back(rectJson({{"name", o->name()},
+                                 {"kind", elementKind(*e)},
+                                 {"parent", parent ? Json(parent->name()) : Json(nullptr)},
+                                 {"canvas", canvas->name()},
+                                 {"canvasOrder", canvasOrder},
+                                 {"order", e->order},
+                                 {"alpha", alpha},
+                                 {"blocksPointer", e->blocksPointer}},
+                                e->screenRect(screen)));
+    }
+    return list;
+}
+
+// Every world object the main camera draws, with its picture's screen rectangle.
+Json worldDump(const Engine& engine) {
+    Json list = Json::array();
+    const Camera* camera = engine.mainCamera();
+    if (!camera) return list;
+    const Vec2 screen = engine.screenSize();
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        auto* r = o->get<SpriteRenderer>();
+        if (!r || !r->visible || r->tiled) continue;
+        const Rect b = r->worldBounds();
+        const Vec2 low = camera->worldToScreen({b.x, b.y, 0.0f}, screen);
+        const Vec2 high = camera->worldToScreen({b.x + b.width, b.y + b.height, 0.0f}, screen);
+        const Rect s{low.x, low.y, high.x - low.x, high.y - low.y};
+        if (s.x > screen.x || s.y > screen.y || s.x + s.width < 0.0f || s.y + s.height < 0.0f) continue;
+        list.push_back(rectJson({{"name", o->name()}, {"tag", o->tag()}}, s));
+    }
+    return list;
+}
+
+}  // namespace
+
 Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     Json root = Json::object();
     Scene& scene = engine.scene();
@@ -80,6 +163,9 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["animators"] = std::move(animators);
     root["audio"] = std::move(audio);
     root["lights"] = std::move(lights);
+    root["effects"] = effectsDump(engine);
+    root["ui"] = interfaceDump(engine);
+    root["world"] = worldDump(engine);
     for (const auto& section : extra) section(root);
     return root;
 }

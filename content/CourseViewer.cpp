@@ -209,10 +209,11 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
         viewer.roketler[n - 1] = scene.findTemplate("ParkurRoketi" + std::to_string(n));
     bind(back, viewer, "Kapat");
 
-    // On the settings screen, under its panel, when the menu has one; else at the foot of the main panel.
-    SceneObject* settings = scene.find("AyarlarMenu");
+    // Inside the settings panel, above its reset button, when the menu has one; else at the foot of
+    // the main panel.
+    SceneObject* settings = scene.find("AyarlarPaneli");
     Button& open = settings ? makeButton(scene, settings, "ParkurButonu", viewerText(true), "ui/button",
-                                         {0.5f, 0.5f}, {0.0f, -262.0f}, {220.0f, 56.0f})
+                                         {0.5f, 0.0f}, {0.0f, 204.0f}, {220.0f, 56.0f})
                             : makeButton(scene, parts.mainPanel, "ParkurButonu", viewerText(true),
                                          "ui/button", {0.5f, 0.0f}, {0.0f, 150.0f}, {220.0f, 56.0f});
     bind(open, viewer, "Ac");

@@ -51,6 +51,7 @@ std::string menuText(MenuText t) {
 }
 
 const Color kPanelColor{0.08f, 0.1f, 0.2f, 0.94f};
+const Color kOpaquePanel{0.08f, 0.1f, 0.2f, 1.0f};
 const Color kDim{0.0f, 0.0f, 0.04f, 0.62f};
 const Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
 const Color kPale{0.78f, 0.84f, 0.95f, 1.0f};
@@ -83,15 +84,18 @@ UiImage& makePicture(Scene& scene, SceneObject* parent, const std::string& name,
 // The coin total, over the main panel and the shop alike.
 void buildCoinBar(Scene& scene) {
     SceneObject& bar = makeCanvas(scene, "UstBar", 5);
-    UiImage& back = makePanel(scene, &bar, "CoinPaneli", {1.0f, 1.0f}, {-88.0f, -38.0f}, {156.0f, 50.0f},
+    UiImage& back = makePanel(scene, &bar, "CoinPaneli", {1.0f, 1.0f}, {-92.0f, -38.0f}, {164.0f, 50.0f},
                               kPanelColor, "ui/panel");
     back.blocksPointer = false;
     makePicture(scene, &back.object(), "CoinIkonu", "ui/coin_icon", {0.0f, 0.5f}, {26.0f, 0.0f},
                 {34.0f, 34.0f});
-    TextLabel& coins = makeLabel(scene, &back.object(), "CoinText", "0", {0.5f, 0.5f}, {16.0f, 0.0f},
-                                 {104.0f, 40.0f}, 26.0f);
+    // Room for a six-figure purse.
+    TextLabel& coins = makeLabel(scene, &back.object(), "CoinText", "0", {0.5f, 0.5f}, {18.0f, 0.0f},
+                                 {116.0f, 40.0f}, 24.0f);
     coins.color = kGold;
     scene.create("AnaMenuCoin").add<AnaMenuCoin>().CoinText = &coins.object();
+    // Under the bar, clear of the logo, rising into it.
+    addRewardCounter(scene, bar, {1.0f, 1.0f}, {-92.0f, -76.0f}, nullptr);
 }
 
 struct MainPanel {
@@ -144,7 +148,7 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel) {
     scoreReadout.sonSkorText = &last.object();
 
     Button& shop = makeButton(scene, &panel, "MagazaButonu", menuText(MenuText::Characters), "ui/button",
-                              {0.5f, 0.5f}, {0.0f, -255.0f}, {250.0f, 66.0f});
+                              {0.5f, 0.5f}, {0.0f, -255.0f}, {290.0f, 62.0f});
     shop.color = kGold;
     Button& settings = makeButton(scene, &panel, "AyarlarButonu", "", "ui/settings", {0.0f, 0.0f},
                                   {56.0f, 74.0f}, {64.0f, 64.0f});
@@ -204,7 +208,7 @@ Shop buildShop(Scene& scene) {
         price.color = kGold;
         signs.fiyatEtiketleri[n - 2] = &price;
         Button& buy = makeButton(scene, &offer.object(), k + "SatinAlButonu", text(Text::Buy), "ui/button",
-                                 {1.0f, 0.5f}, {-80.0f, 0.0f}, {136.0f, 58.0f});
+                                 {1.0f, 0.5f}, {-86.0f, 0.0f}, {156.0f, 52.0f});
         buy.color = kGo;
         roket::bind(buy, shop, k + "SatinAlma");
         panels[n - 2] = &offer.object();
@@ -254,11 +258,13 @@ Shop buildShop(Scene& scene) {
         UiImage& lock = makePicture(scene, &button.object(), k + "Kilit", "ui/lock", {1.0f, 1.0f},
                                     {-8.0f, -8.0f}, {26.0f, 26.0f});
         signs.kilitler[n - 1] = &lock.object();
-        TextLabel& label = makeLabel(scene, &grid, k + "Etiket", "", {0.5f, 0.5f}, {at.x, at.y - 50.0f},
-                                     {84.0f, 22.0f}, 17.0f);
+        TextLabel& label = makeLabel(scene, &grid, k + "Etiket", "", {0.5f, 0.5f}, {at.x, at.y - 48.0f},
+                                     {84.0f, 22.0f}, 13.0f);
         signs.listeEtiketleri[n - 1] = &label;
     }
 
+    // The list rises into place each time the shop opens.
+    addOpening(*grid.get<UiElement>());
     canvas.setActive(false);
     return {&canvas, &shop, &back};
 }
@@ -276,8 +282,10 @@ Settings buildSettings(Scene& scene) {
     SceneObject& canvas = makeCanvas(scene, "AyarlarMenu", 20);
     // Over the main panel, taking every press that misses the settings.
     makePanel(scene, &canvas, "AyarlarKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
-    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 430.0f},
-                               kPanelColor, "ui/panel");
+    // Opaque, and tall enough to hold the course viewer's button too: nothing of the menu shows
+    // through or beside it.
+    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 500.0f},
+                               kOpaquePanel, "ui/panel");
     SceneObject* p = &panel.object();
     makeLabel(scene, p, "AyarlarBaslik", text(Text::Settings), {0.5f, 1.0f}, {0.0f, -48.0f}, {300.0f, 44.0f},
               32.0f);
@@ -291,10 +299,10 @@ Settings buildSettings(Scene& scene) {
     bind(music, sound, "MuzikDurumuGuncelle");
     bind(effects, sound, "SesDurumuGuncelle");
     Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", menuText(MenuText::ResetData), "ui/button",
-                               {0.5f, 0.0f}, {0.0f, 140.0f}, {260.0f, 56.0f});
+                               {0.5f, 0.0f}, {0.0f, 128.0f}, {300.0f, 52.0f});
     reset.color = kDanger;
     Button& back = makeButton(scene, p, "AyarlarGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
-                              {0.0f, 60.0f}, {200.0f, 56.0f});
+                              {0.0f, 52.0f}, {200.0f, 56.0f});
     back.color = kCalm;
 
     SceneObject& confirmation = makeCanvas(scene, "SifirlamaOnayi", 30);
@@ -303,7 +311,7 @@ Settings buildSettings(Scene& scene) {
                              {0.22f, 0.07f, 0.09f, 0.97f}, "ui/panel");
     SceneObject* b = &box.object();
     makeLabel(scene, b, "SifirlamaBaslik", menuText(MenuText::ResetQuestion), {0.5f, 1.0f}, {0.0f, -46.0f},
-              {310.0f, 36.0f}, 25.0f);
+              {310.0f, 36.0f}, 22.0f);
     makeLabel(scene, b, "SifirlamaAciklama1", menuText(MenuText::ResetLine1), {0.5f, 1.0f}, {0.0f, -92.0f},
               {310.0f, 26.0f}, 19.0f)
         .color = kPale;
@@ -317,6 +325,8 @@ Settings buildSettings(Scene& scene) {
                                 {0.73f, 0.0f}, {0.0f, 52.0f}, {140.0f, 56.0f});
     cancel.color = kCalm;
 
+    addOpening(panel);
+    addOpening(box);
     confirmation.setActive(false);
     canvas.setActive(false);
     return {&canvas, &confirmation, &back, &reset, &confirm, &cancel};

@@ -65,7 +65,9 @@ Template coinTemplate() {
     return Template{
         "Coin", [](SceneObject& root) {
             root.setTag("Coin");
-            root.add<SpriteRenderer>("coin", kCoinSize, kCoinSize).sortingOrder = 5;
+            auto& picture = root.add<SpriteRenderer>("coin", kCoinSize, kCoinSize);
+            picture.sortingOrder = 5;
+            picture.lit = false;  // gold stays gold at night
             Collider& c = root.add<Collider>(Collider::Shape::Circle, Vec2{kCoinRadius, kCoinRadius}, Vec2{});
             c.setLayer(kLayerPickup);
             c.setTrigger(true);

@@ -5,6 +5,7 @@
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
 #include "gameflow/DurdurmaKontrol.h"
+#include "gameflow/KarakterTemasi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
@@ -97,7 +98,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
         parts.backgrounds[i] = &bg;
     }
     SceneObject& warning = scene.create("MeteorUyari", &camera);
-    warning.setLocalPosition({0.0f, kCameraSize - 0.22f, 10.0f});
+    // Under the score and the run's coins, not over them.
+    warning.setLocalPosition({0.0f, kCameraSize - kWarningBelowTop, 10.0f});
     warning.setLocalScale({0.12f, 0.12f, 1.0f});
     warning.add<SpriteRenderer>("warning", 1.0f, 1.0f).sortingOrder = 50;
     warning.setActive(false);
@@ -110,6 +112,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     climber.setLocalScale({kClimberScale, kClimberScale, kClimberScale});
     climber.add<SpriteRenderer>("characters/K1", kClimberSpriteSize, kClimberSpriteSize).sortingOrder = 10;
     parts.climber = &climber;
+    // Ahead of the controller, which removes a coin as it touches it.
+    parts.contact = &climber.add<KarakterTemasi>();
 
     camera.add<YeniKameraTakip>().target = &climber;
     camera.get<YeniKameraTakip>()->startLimmit = kStartLimmit;
@@ -135,10 +139,24 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     auto& manager = managerObject.add<OyunYoneticisi>();
 
     SceneObject& inGame = makeCanvas(scene, "CanvasOyunici", 0);
+    // The score stands on a dark backing, so it reads on every background and nothing of the
+    // world (coins, stars) shows through it; the run's coins sit under it.
+    UiImage& scoreBacking = makePanel(scene, &inGame, "SkorArka", {0.5f, 1.0f}, {0.0f, -86.0f},
+                                      {200.0f, 86.0f}, {0.04f, 0.05f, 0.14f, 0.72f});
+    scoreBacking.blocksPointer = false;
+    scoreBacking.order = -1;
     TextLabel& heading =
-        makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -40.0f}, {200.0f, 30.0f}, 22.0f);
+        makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -30.0f}, {190.0f, 24.0f}, 20.0f);
     TextLabel& scoreText =
-        makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {240.0f, 44.0f}, 38.0f);
+        makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {190.0f, 44.0f}, 38.0f);
+    UiImage& coinIcon = makePanel(scene, &scoreBacking.object(), "OyunCoinIkon", {0.5f, 0.0f},
+                                  {-26.0f, 15.0f}, {20.0f, 20.0f}, {1, 1, 1, 1}, "ui/coin_icon");
+    coinIcon.blocksPointer = false;
+    TextLabel& runCoins = makeLabel(scene, &scoreBacking.object(), "OyunCoinText", "0", {0.5f, 0.0f},
+                                    {22.0f, 15.0f}, {70.0f, 24.0f}, 20.0f);
+    runCoins.align = TextLabel::Align::Left;
+    runCoins.color = {1.0f, 0.86f, 0.3f, 1.0f};
+    parts.runCoins = &runCoins;
     UiImage& logo = makePanel(scene, &inGame, "MenuLogo", {0.0f, 1.0f}, {70.0f, -40.0f}, {110.0f, 44.0f},
                               {1, 1, 1, 1}, "logo");
     logo.blocksPointer = false;
@@ -172,16 +190,61 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
          menu, "S2denS1GecisAnimasyonunuOynat");
 
     SceneObject& overScreen = makeCanvas(scene, "CanvasKaybettin", 10);
-    makePanel(scene, &overScreen, "KaybettinPanel", {0.5f, 0.5f}, {}, {360.0f, 460.0f},
-              {0.2f, 0.06f, 0.08f, 0.92f}, "ui/panel");
-    makeLabel(scene, &overScreen, "KaybettinBaslik", "OYUN BİTTİ", {0.5f, 0.5f}, {0.0f, 180.0f},
+    // From the top: the heading, the run's score (with the new-best badge), the best score and the
+    // run's coins, the double-coins offer, then the buttons and switches, which move up into the
+    // offer's place when there is none.
+    UiImage& overPanel = makePanel(scene, &overScreen, "KaybettinPanel", {0.5f, 0.5f}, {0.0f, -11.0f},
+                                   {360.0f, 572.0f}, {0.2f, 0.06f, 0.08f, 0.96f}, "ui/panel");
+    makeLabel(scene, &overScreen, "KaybettinBaslik", "OYUN BİTTİ", {0.5f, 0.5f}, {0.0f, 245.0f},
               {320.0f, 44.0f}, 34.0f);
-    bind(makeButton(scene, &overScreen, "KaybettinYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f},
-                    {0.0f, -40.0f}, {240.0f, 60.0f}),
-         manager, "YenidenBaslat");
-    bind(makeButton(scene, &overScreen, "KaybettinMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f},
-                    {0.0f, -115.0f}, {240.0f, 60.0f}),
-         menu, "S2denS1GecisAnimasyonunuOynat");
+    TextLabel& overScoreHeading = makeLabel(scene, &overScreen, "KaybettinSkorBaslik", "SKOR", {0.5f, 0.5f},
+                                            {0.0f, 205.0f}, {200.0f, 24.0f}, 18.0f);
+    overScoreHeading.color = {0.85f, 0.85f, 0.92f, 1.0f};
+    TextLabel& overScore = makeLabel(scene, &overScreen, "KaybettinSkor", "0.00", {0.5f, 0.5f},
+                                     {0.0f, 172.0f}, {300.0f, 50.0f}, 44.0f);
+    // The badge stands under the best score, which the run has just raised.
+    UiImage& badge = makePanel(scene, &overScreen, "YeniRekor", {0.5f, 0.5f}, {-80.0f, 74.0f},
+                               {150.0f, 26.0f}, {1.0f, 0.78f, 0.16f, 1.0f});
+    badge.blocksPointer = false;
+    TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", "YENİ REKOR", {0.5f, 0.5f}, {},
+                                     {140.0f, 24.0f}, 17.0f);
+    badgeText.color = {0.25f, 0.1f, 0.02f, 1.0f};
+    badge.object().setActive(false);
+    TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", "EN YÜKSEK",
+                                       {0.5f, 0.5f}, {-80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
+    bestHeading.color = overScoreHeading.color;
+    TextLabel& best = makeLabel(scene, &overScreen, "KaybettinEnYuksek", "0.00", {0.5f, 0.5f},
+                                {-80.0f, 106.0f}, {150.0f, 30.0f}, 26.0f);
+    TextLabel& coinsHeading = makeLabel(scene, &overScreen, "KaybettinCoinBaslik", "ALTIN", {0.5f, 0.5f},
+                                        {80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
+    coinsHeading.color = overScoreHeading.color;
+    SceneObject& coinsRow = scene.create("KaybettinCoinSatiri", &overScreen);
+    {
+        auto& row = coinsRow.add<UiElement>();
+        row.anchor = {0.5f, 0.5f};
+        row.offset = {80.0f, 106.0f};
+        row.size = {150.0f, 30.0f};
+        row.blocksPointer = false;
+    }
+    makePanel(scene, &coinsRow, "KaybettinCoinIkon", {0.5f, 0.5f}, {-34.0f, 0.0f}, {24.0f, 24.0f},
+              {1, 1, 1, 1}, "ui/coin_icon")
+        .blocksPointer = false;
+    TextLabel& overCoins =
+        makeLabel(scene, &coinsRow, "KaybettinCoin", "0", {0.5f, 0.5f}, {26.0f, 0.0f}, {80.0f, 30.0f}, 26.0f);
+    overCoins.align = TextLabel::Align::Left;
+    overCoins.color = {1.0f, 0.86f, 0.3f, 1.0f};
+    Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", "YENİDEN", "ui/button",
+                                     {0.5f, 0.5f}, {0.0f, -117.0f}, {240.0f, 60.0f});
+    bind(overRestart, manager, "YenidenBaslat");
+    Button& overMenu = makeButton(scene, &overScreen, "KaybettinMenuButonu", "MENÜ", "ui/button",
+                                  {0.5f, 0.5f}, {0.0f, -187.0f}, {240.0f, 60.0f});
+    bind(overMenu, menu, "S2denS1GecisAnimasyonunuOynat");
+    parts.overPanel = &overPanel;
+    parts.overScore = &overScore;
+    parts.overBest = &best;
+    parts.overCoins = &overCoins;
+    parts.overBadge = &badge.object();
+    parts.overRows = {&overRestart, &overMenu};
 
     parts.inGame = &inGame;
     parts.arrows = &arrows;
@@ -193,6 +256,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunLook(scene, parts);
     buildOyunSoundSettings(scene, parts);
     buildOyunServices(scene, parts);
+    buildOyunFeedback(scene, parts);
 
     manager.colArkaplan = parts.backgrounds[0];
     manager.geceArkaplan = parts.backgrounds[1];

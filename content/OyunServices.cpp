@@ -14,7 +14,7 @@ namespace roket {
 
 namespace {
 
-constexpr float kOfferY = 82.0f;   // between the heading and the restart button of the game-over panel
+constexpr float kOfferY = -12.0f;  // between the run's figures and the restart button of the game-over panel
 constexpr float kSlideIn = 0.25f;  // seconds
 
 // The offer sits on the game-over screen. Its script is on the offer's own panel `menu`, with the
@@ -37,6 +37,9 @@ void buildDoubleCoinsOffer(Scene& scene, OyunParts& parts) {
                             {28.0f, 28.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, "ui/tv");
     tv.blocksPointer = false;
     tv.order = 3;
+
+    parts.offer = &menu;
+    parts.offerHeading = &heading;
 
     auto& offer = menu.add<GoogleADs>();
     offer.buton = &button.object();

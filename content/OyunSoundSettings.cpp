@@ -14,15 +14,18 @@ void buildOyunSoundSettings(Scene& scene, OyunParts& parts) {
     auto& settings = scene.create("SesAyarlariOyun").add<SesAyarlariOyun>();
 
     // Side by side under the screens' buttons.
-    const Vec2 size{150.0f, 44.0f};
+    const Vec2 size{162.0f, 40.0f};
     Toggle& pauseMusic = makeToggle(scene, parts.pauseScreen, "OyunDurdurmaMuzik", text(Text::Music),
-                                    {0.5f, 0.5f}, {-82.0f, -148.0f}, size);
+                                    {0.5f, 0.5f}, {-84.0f, -148.0f}, size);
     Toggle& pauseSound = makeToggle(scene, parts.pauseScreen, "OyunDurdurmaSes", text(Text::Sound),
-                                    {0.5f, 0.5f}, {82.0f, -148.0f}, size);
+                                    {0.5f, 0.5f}, {84.0f, -148.0f}, size);
     Toggle& overMusic = makeToggle(scene, parts.overScreen, "OyunBittiMuzik", text(Text::Music), {0.5f, 0.5f},
-                                   {-82.0f, -188.0f}, size);
+                                   {-84.0f, -255.0f}, size);
     Toggle& overSound = makeToggle(scene, parts.overScreen, "OyunBittiSes", text(Text::Sound), {0.5f, 0.5f},
-                                   {82.0f, -188.0f}, size);
+                                   {84.0f, -255.0f}, size);
+
+    parts.overRows.push_back(&overMusic);
+    parts.overRows.push_back(&overSound);
 
     settings.OyunDurdurmaMuzik = &pauseMusic;
     settings.OyunBittiMuzik = &overMusic;

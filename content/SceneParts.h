@@ -1,10 +1,18 @@
 #pragma once
+#include <vector>
+
+#include "platform/Math.h"
+
 // The objects one part of a scene's content hands to the others while the scene is built.
 // Each subsystem's content lives in its own file and fills in or uses these.
 
 namespace roket {
 
 class AnaMenu;
+class KarakterTemasi;
+class TextLabel;
+class UiElement;
+class UiImage;
 class Animator;
 class OyunYoneticisi;
 class Scene;
@@ -24,6 +32,18 @@ struct OyunParts {
     Animator* climberAnimator = nullptr;  // Animasyoncu, parameters "K1".."K15" (set by the course)
     Animator* cameraShake = nullptr;      // KameraShakeIcin on a child of the camera, "KameraShake"
     bool earlierCourse = false;           // the earlier climber controller and its opening rockets
+    KarakterTemasi* contact = nullptr;    // on the climber, ahead of its controller
+    TextLabel* runCoins = nullptr;        // the run's coins under the score
+    // The game-over screen's rows: its panel, the run's score, the best, the run's coins, the
+    // new-best badge, and the rows under the double-coins offer (which move up without it).
+    UiImage* overPanel = nullptr;
+    TextLabel* overScore = nullptr;
+    TextLabel* overBest = nullptr;
+    TextLabel* overCoins = nullptr;
+    SceneObject* overBadge = nullptr;
+    std::vector<UiElement*> overRows;
+    SceneObject* offer = nullptr;  // the double-coins offer's panel, `menu`
+    TextLabel* offerHeading = nullptr;
 };
 
 struct GirisParts {
@@ -42,6 +62,16 @@ void buildOyunLook(Scene& scene, OyunParts& parts);
 void buildOyunSoundSettings(Scene& scene, OyunParts& parts);
 // The connectivity overlay, the double-coins offer and the interstitial.
 void buildOyunServices(Scene& scene, OyunParts& parts);
+// What the player sees and hears of each action, the first-run guide and the game-over content.
+void buildOyunFeedback(Scene& scene, OyunParts& parts);
+
+// A panel drops into place whenever it is shown (its children move with it).
+void addOpening(UiElement& panel);
+// A click for every button tap of the scene (the direction buttons have the jump's sound).
+void addTapSounds(Scene& scene);
+// A reward's "+45" counting up and rising toward `offset` on `canvas`, its chime, and a purchase's
+// sound. Rises of the coin total count only while `onlyWhile` is up (none: always).
+void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile);
 
 // The menu scene's readouts, shop and settings.
 void buildGirisMenus(Scene& scene, GirisParts& parts);

@@ -3,7 +3,9 @@
 #include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
+#include "content/SceneParts.h"
 #include "course/Meteor.h"
+#include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
@@ -22,9 +24,14 @@ ClassWideValue handleValue(const ObjectHandle& h) {
 }  // namespace
 
 void registerScenes(Engine& engine, ContentChoices choices) {
-    engine.registerScene(kGirisBuildIndex, "Giris", buildGirisScene);
-    engine.registerScene(kOyunBuildIndex, "Oyun",
-                         [choices](Scene& scene) { buildOyunScene(scene, choices); });
+    engine.registerScene(kGirisBuildIndex, "Giris", [](Scene& scene) {
+        buildGirisScene(scene);
+        addTapSounds(scene);
+    });
+    engine.registerScene(kOyunBuildIndex, "Oyun", [choices](Scene& scene) {
+        buildOyunScene(scene, choices);
+        addTapSounds(scene);
+    });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [] { GoogleAdsOlumArasi::RequestInterstitial(); });
     GoogleAdsOlumArasi::useEngine(&engine);
@@ -65,6 +72,7 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     v.emplace_back("YeniKameraTakip.speed", YeniKameraTakip::speed);
     v.emplace_back("YuksekSkor.skor", YuksekSkor::skor);
     v.emplace_back("YuksekSkor.yuksekSkor", YuksekSkor::yuksekSkor);
+    v.emplace_back("IlkOyunRehberi.yakalananZiplama", IlkOyunRehberi::yakalananZiplama);
     return v;
 }
 
@@ -77,6 +85,7 @@ void resetClassWideValues() {
     OyununFizigi::resetClassWide();
     YeniKameraTakip::resetClassWide();
     YuksekSkor::resetClassWide();
+    IlkOyunRehberi::resetClassWide();
 }
 
 }  // namespace roket

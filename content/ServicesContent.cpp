@@ -141,7 +141,7 @@ Network& buildConnectivityOverlay(Scene& scene) {
     icon.order = 2;
     // Inside the card's frame with a margin: a line too long for its box is set smaller to fit.
     TextLabel& title = makeLabel(scene, &front.object(), "onFadeBaslik", text(Text::NoInternet), {0.5f, 0.0f},
-                                 {0.0f, 78.0f}, {300.0f, 36.0f}, 23.0f);
+                                 {0.0f, 78.0f}, {300.0f, 36.0f}, 18.0f);
     title.color = {1.0f, 1.0f, 1.0f, 0.0f};
     title.order = 2;
     TextLabel& hint = makeLabel(scene, &front.object(), "onFadeAciklama", text(Text::CheckConnection),

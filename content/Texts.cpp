@@ -40,6 +40,8 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"REKLAM İZLE", "WATCH AN AD"},
         {"HEDİYE", "GIFT"},
         {"YÜKLENİYOR", "LOADING"},
+        {"YENİ REKOR", "NEW BEST"},
+        {"Merdiven bitince oka bas", "Tap the arrow at the top"},
     }};
     return entries;
 }

@@ -36,6 +36,8 @@ enum class Text {
     WatchAd,
     Gift,  // the rewarded gift in the menu
     Loading,
+    NewRecord,  // the game-over badge for a run that beat the best score
+    GuideHint,  // the first-run guide
     Count
 };
 

@@ -17,6 +17,10 @@ float Animator::getFloat(const std::string& name) const {
 void Animator::setFloat(const std::string& name, float value) { parameters_[name] = value; }
 
 void Animator::activationChanged() {
+    if (replayOnActivation && object().activeInScene()) {
+        current_.clear();
+        time_ = 0.0f;
+    }
     if (!restartOnActivation || !object().activeInScene()) return;
     if (latestStandingWins)
         restartStanding_ = true;

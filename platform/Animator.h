@@ -86,6 +86,9 @@ public:
     // then the next that crossed starts (in the order they crossed, list order within a frame).
     // For transitions whose end does something (loads a scene) that a later one must not undo.
     bool queueCrossings = false;
+    // Plays the default clip again from its start each time its object becomes active (a panel's
+    // opening).
+    bool replayOnActivation = false;
     void activationChanged() override;
 
 private:

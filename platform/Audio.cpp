@@ -32,6 +32,12 @@ void AudioSource::stop() {
     if (auto* b = backendOf(*this)) b->stop(*this);
 }
 
+void AudioSource::playOnce() {
+    stop();
+    play();
+    object().scene().engine().noteEffect(clip);
+}
+
 void AudioSource::detaching() {
     if (state_ != State::Stopped)
         if (auto* b = backendOf(*this)) b->stop(*this);

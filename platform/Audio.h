@@ -22,6 +22,8 @@ public:
     void play();
     void pause();
     void stop();
+    // Starts the clip from its beginning as a one-shot sound, noted in the engine's effect list.
+    void playOnce();
     State state() const { return state_; }
     static const char* stateName(State s);
 

@@ -47,6 +47,12 @@ struct SafeInsets {
     float bottom = 0.0f;
 };
 
+// A one-shot sound as it was started: the frame it started in and its clip.
+struct PlayedEffect {
+    long long frame;
+    std::string clip;
+};
+
 struct SceneEntry {
     std::string name;
     std::function<void(Scene&)> build;
@@ -111,6 +117,10 @@ public:
     bool callOperation(const std::string& className, const std::string& operation);
     void registerClassOperation(const std::string& qualifiedName, std::function<void()> op);
 
+    // Every one-shot sound started since launch, in order (for the dump and tests).
+    void noteEffect(const std::string& clip) { effects_.push_back({clock_.frameCount(), clip}); }
+    const std::vector<PlayedEffect>& effects() const { return effects_; }
+
     // Debug view of how many physics steps ran in total.
     long long physicsSteps() const { return physicsSteps_; }
 
@@ -145,6 +155,7 @@ private:
     std::map<std::string, std::function<void()>> classOperations_;
     std::vector<SceneObject*> snapshot_;
     long long physicsSteps_ = 0;
+    std::vector<PlayedEffect> effects_;
 
     struct Posted;
     std::unique_ptr<Posted> posted_;

@@ -72,6 +72,18 @@ printf '0 time-scale 1e30\n5 set-position Karakter 99999 -99999\n30 quit\n' | \
 check "a huge time scale and a far position are survived" test $? -eq 0
 check "... and the run still dumps its state" grep -q '^{"frame":30,' "$tmp/out"
 
+"$roket" --headless --scene Oyun --frames 2 --dump --store memory --screen 600x800 >"$tmp/wide.json" 2>"$tmp/err"
+check "--screen sets the headless screen" python3 -c "
+import json, sys
+d = json.load(open('$tmp/wide.json'))
+pause = [u for u in d['ui'] if u['name'] == 'DurdurButonu'][0]
+sys.exit(0 if abs(pause['x'] + pause['w'] - 588) < 1 else 1)"
+for bad in 600 0x800 600x 600x-1 axb 99999x800; do
+  "$roket" --headless --store memory --screen "$bad" >/dev/null 2>"$tmp/err"
+  check "--screen $bad exits 2" test $? -eq 2
+  check "--screen $bad is explained" grep -q "is not WIDTHxHEIGHT" "$tmp/err"
+done
+
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"
 

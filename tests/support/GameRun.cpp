@@ -4,6 +4,7 @@
 
 #include "app/Scenario.h"
 #include "content/Scenes.h"
+#include "content/Texts.h"
 #include "platform/Scene.h"
 
 namespace roket::testing {
@@ -18,6 +19,9 @@ GameRun::GameRun(GameRunOptions options) : options_(std::move(options)) {
     o.frameTime = options_.frameTime;
     o.reachability = "lan";
     o.course = options_.course;
+    o.screenWidth = options_.screenWidth;
+    o.screenHeight = options_.screenHeight;
+    o.language = options_.language;
     app_ = std::make_unique<Application>(o);
     if (!options_.scenario.empty()) {
         Scenario s;
@@ -27,6 +31,9 @@ GameRun::GameRun(GameRunOptions options) : options_(std::move(options)) {
     }
     EXPECT_TRUE(app_->start());
 }
+
+// The language is the texts' one process-wide choice: the next run starts from Turkish again.
+GameRun::~GameRun() { setLanguage(Language::Turkish); }
 
 Store& GameRun::store() { return app_->engine().store(); }
 Scene& GameRun::scene() { return app_->engine().scene(); }

@@ -17,11 +17,15 @@ struct GameRunOptions {
     std::string store = "memory";
     std::string scenario;            // scenario text, applied as the run goes
     std::string course = "current";  // or "earlier"
+    int screenWidth = 450;           // the headless screen in pixels
+    int screenHeight = 800;
+    std::string language = "tr";  // "tr" or "en"
 };
 
 class GameRun {
 public:
     explicit GameRun(GameRunOptions options = {});
+    ~GameRun();
     Application& app() { return *app_; }
     Engine& engine() { return app_->engine(); }
     Store& store();

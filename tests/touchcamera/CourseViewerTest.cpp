@@ -61,7 +61,8 @@ TEST_F(CourseViewer, TheSettingsScreenLeadsToIt) {
     SceneObject* button = run.object("ParkurButonu");
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->parent(), nullptr);
-    EXPECT_EQ(button->parent()->name(), "AyarlarMenu");
+    // Inside the settings panel, not beside it.
+    EXPECT_EQ(button->parent()->name(), "AyarlarPaneli");
     EXPECT_FALSE(run.object("ParkurCanvas")->activeSelf());
     EXPECT_FALSE(viewerCamera()->activeSelf());
     EXPECT_TRUE(viewerRockets(run.scene()).empty());

@@ -1,0 +1,324 @@
+// The game scene's feedback: the effect sounds, a coin's pop, the game-over shake, flash and fall,
+// the direction buttons' shake for a press that can do nothing, the first-run guide, and the
+// game-over screen's figures.
+#include <string>
+
+#include "climber/FizikAlgoritma3.h"
+#include "climber/OyununFizigi.h"
+#include "content/Build.h"
+#include "content/ClimberControls.h"
+#include "content/CourseValues.h"
+#include "content/OyunValues.h"
+#include "content/SceneParts.h"
+#include "content/Texts.h"
+#include "gameflow/GeciciEfekt.h"
+#include "gameflow/IlkOyunRehberi.h"
+#include "gameflow/KarakterTemasi.h"
+#include "gameflow/OyunEfektleri.h"
+#include "gameflow/OyunSonuEkrani.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+namespace {
+
+using namespace oyun;
+
+constexpr float kPop = 0.35f;        // seconds of a coin's pop
+constexpr float kShake = 0.35f;      // the game-over shake and flash
+constexpr float kFall = 0.9f;        // the climber's tumble out of the frame
+constexpr float kNudge = 0.3f;       // a direction button's shake
+constexpr float kPulse = 0.6f;       // the guide's arrow and light
+constexpr float kArrowLift = 70.0f;  // the guide's arrow, above its button
+
+AnimationTrack track(AnimatedProperty p, std::vector<std::pair<float, float>> k, std::string child = "") {
+    return {p, std::move(k), std::move(child)};
+}
+
+AudioSource& effectSound(Scene& scene, const std::string& clip) {
+    return scene.create("efekt_" + clip).add<AudioSource>("sounds/" + clip, false, false);
+}
+
+Template coinPopTemplate() {
+    return Template{
+        "CoinPatlamasi", [](SceneObject& root) {
+            auto& coin = root.add<SpriteRenderer>("coin", kCoinSize, kCoinSize);
+            coin.sortingOrder = 30;
+            coin.lit = false;
+            SceneObject& spark = root.scene().create("Parilti", &root);
+            auto& star = spark.add<SpriteRenderer>("sparkle", 0.2f, 0.2f);
+            star.sortingOrder = 31;
+            star.lit = false;
+            root.add<GeciciEfekt>();
+            auto& a = root.add<Animator>();
+            // A game over can come in the middle of a pop: it finishes all the same.
+            a.unscaledTime = true;
+            a.addClip({"Patlama",
+                       "",
+                       0.5f,
+                       false,
+                       kPop,
+                       false,
+                       {track(AnimatedProperty::ScaleX, {{0.0f, 1.0f}, {kPop, 2.2f}}),
+                        track(AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {kPop, 2.2f}}),
+                        track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kPop, 0.0f}}),
+                        track(AnimatedProperty::Rotation, {{0.0f, 0.0f}, {kPop, 120.0f}}, "Parilti"),
+                        track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kPop * 0.4f, 1.0f}, {kPop, 0.0f}},
+                              "Parilti")},
+                       {{kPop, "Bitir"}}});
+        }};
+}
+
+// The shake of a press that can do nothing, around the button's own place.
+Animator& addNudge(Button& button) {
+    const float x = button.offset.x;
+    auto& a = button.object().add<Animator>();
+    a.declare("Bos");
+    a.unscaledTime = true;
+    a.addClip({"BosBasis",
+               "Bos",
+               0.5f,
+               false,
+               kNudge,
+               false,
+               {track(AnimatedProperty::UiOffsetX, {{0.0f, x},
+                                                    {kNudge * 0.2f, x - 10.0f},
+                                                    {kNudge * 0.4f, x + 10.0f},
+                                                    {kNudge * 0.6f, x - 6.0f},
+                                                    {kNudge * 0.8f, x + 4.0f},
+                                                    {kNudge, x}})},
+               {}});
+    return a;
+}
+
+// The guide's pulsing arrow over a direction button: a gold arrow on a dark disc, so it reads over
+// any rocket or sky.
+SceneObject& guideArrow(Scene& scene, Button& button, const char* name, const char* image) {
+    UiImage& disc = makePanel(scene, &button.object(), name, {0.5f, 1.0f}, {0.0f, kArrowLift}, {96.0f, 96.0f},
+                              {0.04f, 0.05f, 0.14f, 0.8f}, "ui/button_round");
+    disc.blocksPointer = false;
+    disc.order = 5;
+    UiImage& arrow = makePanel(scene, &disc.object(), std::string(name) + "Isareti", {0.5f, 0.5f}, {},
+                               {72.0f, 72.0f}, {1.0f, 0.86f, 0.3f, 1.0f}, image);
+    arrow.blocksPointer = false;
+    arrow.order = 6;
+    auto& a = disc.object().add<Animator>();
+    a.unscaledTime = true;
+    a.addClip({"RehberNabiz",
+               "",
+               0.5f,
+               false,
+               kPulse,
+               true,
+               {track(AnimatedProperty::UiOffsetY,
+                      {{0.0f, kArrowLift}, {kPulse * 0.5f, kArrowLift - 18.0f}, {kPulse, kArrowLift}}),
+                track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kPulse * 0.5f, 0.55f}, {kPulse, 1.0f}},
+                      std::string(name) + "Isareti")},
+               {}});
+    disc.object().setActive(false);
+    return disc.object();
+}
+
+template <class Controller>
+void wireWatchers(Controller& c, IlkOyunRehberi& guide, OyunEfektleri& effects) {
+    guide.ziplamaSayaci = &c.ziplamaSayaci;
+    guide.merdivenKatmani = c.WhatIsLadder;
+    guide.merdivenSonuKatmani = c.WhatIsLadderBitis;
+    guide.isinBoyu = c.distance;
+    guide.ortaNokta = c.ortaNokta;
+    effects.ziplamaSayaci = &c.ziplamaSayaci;
+    effects.merdivenKatmani = c.WhatIsLadder;
+    effects.merdivenSonuKatmani = c.WhatIsLadderBitis;
+    effects.isinBoyu = c.distance;
+    effects.ortaNokta = c.ortaNokta;
+}
+
+}  // namespace
+
+void buildOyunFeedback(Scene& scene, OyunParts& parts) {
+    scene.addTemplate(coinPopTemplate());
+    SceneObject& climber = *parts.climber;
+
+    // A soft light behind the climber keeps a dark character readable at night.
+    SceneObject& glow = scene.create("KarakterParlama", &climber);
+    auto& halo =
+        glow.add<SpriteRenderer>("climber_glow", kClimberSpriteSize * 1.5f, kClimberSpriteSize * 1.5f);
+    halo.sortingOrder = 9;
+    halo.lit = false;
+    halo.color.a = 0.9f;
+
+    // The stand-in that tumbles out of the frame at the game over (the run itself is frozen).
+    SceneObject& faller = scene.create("DusenKarakter");
+    auto& fallerSprite = faller.add<SpriteRenderer>("characters/K1", kClimberSpriteSize, kClimberSpriteSize);
+    fallerSprite.sortingOrder = 10;
+    auto& fall = faller.add<Animator>();
+    fall.declare("OyunBitti");
+    fall.unscaledTime = true;
+    fall.addClip({"Dusus",
+                  "OyunBitti",
+                  0.5f,
+                  false,
+                  kFall,
+                  false,
+                  {track(AnimatedProperty::SpriteOffsetY, {{0.0f, 0.0f}, {0.15f, 2.0f}, {kFall, -32.0f}}),
+                   track(AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.15f, 20.0f}, {kFall, 400.0f}})},
+                  {}});
+    faller.setActive(false);
+
+    // The game over shakes the world behind the screen and flashes it.
+    auto& shake = parts.camera->add<Animator>();
+    shake.declare("OyunBitti");
+    shake.unscaledTime = true;
+    const float cx = parts.camera->position().x;
+    shake.addClip({"OyunBittiSarsinti",
+                   "OyunBitti",
+                   0.5f,
+                   false,
+                   kShake,
+                   false,
+                   {track(AnimatedProperty::PositionX, {{0.0f, cx},
+                                                        {kShake * 0.15f, cx + 0.035f},
+                                                        {kShake * 0.35f, cx - 0.03f},
+                                                        {kShake * 0.55f, cx + 0.02f},
+                                                        {kShake * 0.75f, cx - 0.01f},
+                                                        {kShake, cx}})},
+                   {}});
+    UiImage& flashImage = makePanel(scene, parts.overScreen, "OyunBittiFlas", {0.5f, 0.5f}, {},
+                                    {4000.0f, 4000.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
+    flashImage.blocksPointer = false;
+    flashImage.order = 100;
+    auto& flash = flashImage.object().add<Animator>();
+    flash.declare("OyunBitti");
+    flash.unscaledTime = true;
+    flash.addClip({"OyunBittiFlas",
+                   "OyunBitti",
+                   0.5f,
+                   false,
+                   kShake,
+                   false,
+                   {track(AnimatedProperty::Alpha, {{0.0f, 0.7f}, {kShake, 0.0f}})},
+                   {}});
+
+    // The game-over screen's figures.
+    SceneObject& overObject = scene.create("OyunSonuEkrani");
+    auto& over = overObject.add<OyunSonuEkrani>();
+    over.CanvasKaybettin = parts.overScreen;
+    over.skorDegeri = parts.overScore;
+    over.enYuksekDegeri = parts.overBest;
+    over.coinDegeri = parts.overCoins;
+    over.YeniRekor = parts.overBadge;
+    over.teklifMiktari = &FizikAlgoritma3::oyundaToplananCoinMiktari;
+    over.teklif = parts.offer;
+    over.teklifBaslik = parts.offerHeading;
+    over.teklifMetni = text(Text::DoubleCoins);
+    over.panel = parts.overPanel;
+    over.altSiralar = parts.overRows;
+    over.teklifYuksekligi = 134.0f;
+    if (SceneObject* o = scene.find("KaybettinSkorBaslik")) o->get<TextLabel>()->text = text(Text::Score);
+    if (SceneObject* o = scene.find("KaybettinEnYuksekBaslik")) o->get<TextLabel>()->text = text(Text::Best);
+    if (SceneObject* o = scene.find("KaybettinCoinBaslik")) o->get<TextLabel>()->text = text(Text::Coins);
+    if (SceneObject* o = scene.find("YeniRekorYazi")) o->get<TextLabel>()->text = text(Text::NewRecord);
+
+    // The pause screen's panel carries its rows, so that it opens as one.
+    if (SceneObject* panel = scene.find("DurdurmaPanel")) {
+        for (const char* row : {"DurdurmaBaslik", "DevamButonu", "DurdurmaYenidenButonu",
+                                "DurdurmaMenuButonu", "OyunDurdurmaMuzik", "OyunDurdurmaSes"})
+            if (SceneObject* o = scene.find(row)) o->setParent(panel);
+        addOpening(*panel->get<UiElement>());
+    }
+
+    // A credited double-coins reward counts up into the run's coins.
+    addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 80.0f}, parts.overScreen);
+
+    // The effects.
+    SceneObject& effectsObject = scene.create("OyunEfektleri");
+    auto& effects = effectsObject.add<OyunEfektleri>();
+    effects.Karakter = &climber;
+    effects.CanvasKaybettin = parts.overScreen;
+    effects.MeteorUyari = parts.warning;
+    effects.oyunSonu = &over;
+    effects.ziplamaSesi = &effectSound(scene, "jump");
+    effects.inisSesi = &effectSound(scene, "land");
+    for (int i = 0; i < 5; ++i) effects.coinSesleri[i] = &effectSound(scene, "coin" + std::to_string(i + 1));
+    effects.oyunBittiSesi = &effectSound(scene, "gameover");
+    effects.uyariSesi = &effectSound(scene, "warning");
+    effects.rekorSesi = &effectSound(scene, "record");
+    effects.coinPatlamasi = scene.findTemplate("CoinPatlamasi");
+    effects.sarsinti = &shake;
+    effects.flas = &flash;
+    effects.dusenKarakter = &faller;
+    effects.karakterParlama = &glow;
+    effects.coinText = parts.runCoins;
+    over.toplananCoin = &effects.toplananCoin;
+    if (parts.contact) parts.contact->efektler = &effects;
+
+    // The first-run guide.
+    Button* right = childButton(*parts.arrows, "SagButonu");
+    Button* left = childButton(*parts.arrows, "SolButonu");
+    SceneObject& guideElement = scene.create("IlkOyunRehberi", parts.inGame);
+    {
+        auto& e = guideElement.add<UiElement>();
+        e.anchor = {0.5f, 1.0f};
+        e.offset = {0.0f, -160.0f};
+        e.size = {420.0f, 44.0f};
+        e.blocksPointer = false;
+    }
+    UiImage& hintBacking = makePanel(scene, &guideElement, "RehberIpucuArka", {0.5f, 0.5f}, {},
+                                     {420.0f, 44.0f}, {0.04f, 0.05f, 0.14f, 0.72f});
+    hintBacking.blocksPointer = false;
+    makeLabel(scene, &hintBacking.object(), "RehberIpucu", text(Text::GuideHint), {0.5f, 0.5f}, {},
+              {400.0f, 36.0f}, 22.0f)
+        .color = {1.0f, 0.86f, 0.3f, 1.0f};
+
+    SceneObject& light = scene.create("RehberMerdivenSonu");
+    auto& lightSprite = light.add<SpriteRenderer>("guide_glow", 0.34f, 0.13f);
+    lightSprite.sortingOrder = 12;
+    lightSprite.lit = false;
+    auto& lightPulse = light.add<Animator>();
+    lightPulse.unscaledTime = true;
+    lightPulse.addClip(
+        {"RehberIsik",
+         "",
+         0.5f,
+         false,
+         kPulse,
+         true,
+         {track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kPulse * 0.5f, 0.45f}, {kPulse, 1.0f}}),
+          track(AnimatedProperty::ScaleX, {{0.0f, 1.0f}, {kPulse * 0.5f, 1.25f}, {kPulse, 1.0f}})},
+         {}});
+    light.setActive(false);
+
+    SceneObject& guideObject = scene.create("Rehber");
+    auto& guide = guideObject.add<IlkOyunRehberi>();
+    guide.Karakter = &climber;
+    guide.rehber = &guideElement;
+    guide.merdivenSonuIsareti = &light;
+    if (right) guide.sagOk = &guideArrow(scene, *right, "RehberSagOk", "ui/arrow_right");
+    if (left) guide.solOk = &guideArrow(scene, *left, "RehberSolOk", "ui/arrow_left");
+
+    if (auto* current = climber.get<FizikAlgoritma3>())
+        wireWatchers(*current, guide, effects);
+    else if (auto* earlier = climber.get<OyununFizigi>())
+        wireWatchers(*earlier, guide, effects);
+
+    // A press of a direction button is also heard by the effects, before the controller acts on it.
+    OyunEfektleri* fx = &effects;
+    auto hear = [fx](Button* b, int direction) {
+        if (!b) return;
+        (direction > 0 ? fx->sagButon : fx->solButon) = &addNudge(*b);
+        auto inner = b->onClick;
+        b->onClick = [fx, direction, inner] {
+            fx->yonBasildi(direction);
+            if (inner) inner();
+        };
+    };
+    hear(right, 1);
+    hear(left, -1);
+}
+
+}  // namespace roket

@@ -1,0 +1,16 @@
+#include "GeciciEfekt.h"
+
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace roket {
+
+void GeciciEfekt::Bitir() { object().scene().destroy(&object()); }
+
+bool GeciciEfekt::invoke(std::string_view name) {
+    if (name != "Bitir") return false;
+    Bitir();
+    return true;
+}
+
+}  // namespace roket

@@ -1,0 +1,14 @@
+#pragma once
+// A short-lived effect (a coin's pop): its animation ends by calling `Bitir`, which removes it.
+#include "platform/Script.h"
+
+namespace roket {
+
+class GeciciEfekt : public Script {
+public:
+    const char* className() const override { return "GeciciEfekt"; }
+    void Bitir();
+    bool invoke(std::string_view name) override;
+};
+
+}  // namespace roket

@@ -1,0 +1,108 @@
+#include "IlkOyunRehberi.h"
+
+#include <cmath>
+
+#include "gameflow/OyunYoneticisi.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+
+namespace roket {
+
+std::int32_t IlkOyunRehberi::yakalananZiplama = 0;
+
+void IlkOyunRehberi::resetClassWide() { yakalananZiplama = 0; }
+
+bool IlkOyunRehberi::tamam() const { return engine().store().getInt("rehberTamam") == 1; }
+
+void IlkOyunRehberi::gizle() {
+    isaret_ = 0;
+    if (sagOk) sagOk->setActive(false);
+    if (solOk) solOk->setActive(false);
+    if (merdivenSonuIsareti) merdivenSonuIsareti->setActive(false);
+}
+
+void IlkOyunRehberi::beforeFirstFrame() {
+    gizle();
+    if (rehber) rehber->setActive(!tamam());
+}
+
+void IlkOyunRehberi::physicsStep() {
+    const std::int32_t z = ziplamaSayaci ? *ziplamaSayaci : 0;
+    if (z > sonZiplama_ && z >= 2)
+        ziplamadanBeri_ = 0.0f;
+    else
+        ziplamadanBeri_ += engine().clock().frameTime();
+    sonZiplama_ = z;
+
+    // A ladder in the other column than the last one climbed: a jump caught the next ladder.
+    const Vec3 p = Karakter->position();
+    const PhysicsWorld& world = engine().scene().physics();
+    if (!world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani)) return;
+    const int sutun = p.x < ortaNokta ? -1 : 1;
+    if (sutun != sonSutun_) ziplamadanBeri_ = 1e9f;
+    if (sonSutun_ != 0 && sutun != sonSutun_ && !tamam()) {
+        yakalananZiplama += 1;
+        if (yakalananZiplama >= kGerekenYakalama) {
+            engine().store().setInt("rehberTamam", 1);
+            yakalananZiplama = 0;
+        }
+    }
+    sonSutun_ = sutun;
+}
+
+void IlkOyunRehberi::perFrame() {
+    const bool acik = !tamam();
+    if (rehber) rehber->setActive(acik && OyunYoneticisi::CanvasDurum == 0);
+    if (!acik || OyunYoneticisi::CanvasDurum != 0) {
+        gizle();
+        return;
+    }
+    const Vec3 p = Karakter->position();
+    const PhysicsWorld& world = engine().scene().physics();
+    const bool merdivende = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani);
+    const bool sonunda = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenSonuKatmani);
+    const bool sonaYakin = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, onGorus, merdivenSonuKatmani);
+    const bool ziplayabilir = ziplamaSayaci && *ziplamaSayaci == 1 && ziplamadanBeri_ >= kZiplamaSuresi;
+    // The ladder's end lights up as it comes near; the arrow comes at the moment a press makes the
+    // jump that carries the climber across: on the end, or just after walking off it. Lower on
+    // the ladder the climbing would swallow the jump.
+    const bool zamani = ziplayabilir && (sonunda || !merdivende);
+    isaret_ = zamani ? (p.x < ortaNokta ? 1 : -1) : 0;
+    if (sagOk) sagOk->setActive(isaret_ > 0);
+    if (solOk) solOk->setActive(isaret_ < 0);
+    if (!ziplayabilir || !(sonaYakin || zamani)) {
+        if (merdivenSonuIsareti) merdivenSonuIsareti->setActive(false);
+        return;
+    }
+
+    // Light the end of the ladder being climbed: the nearest ladder end above, in this column.
+    if (!merdivenSonuIsareti) return;
+    SceneObject* enYakin = nullptr;
+    float enAz = 1e9f;
+    for (SceneObject* o : engine().scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene() || o->name() != "MerdivenSonu") continue;
+        const Collider* c = o->get<Collider>();
+        if (!c) continue;
+        const Vec3 q = o->position();
+        const Vec3 s = o->worldScale();
+        const float cx = q.x + c->offset().x * s.x;
+        const float cy = q.y + c->offset().y * s.y;
+        const float halfWidth = std::fabs(c->size().x * s.x) * 0.5f;
+        if (std::fabs(p.x - cx) > halfWidth + 0.1f) continue;
+        const float above = cy - p.y;
+        if (above < -0.2f || above > enAz) continue;
+        enAz = above;
+        enYakin = o;
+    }
+    merdivenSonuIsareti->setActive(enYakin != nullptr);
+    if (enYakin) {
+        const Collider* c = enYakin->get<Collider>();
+        const Vec3 q = enYakin->position();
+        const Vec3 s = enYakin->worldScale();
+        merdivenSonuIsareti->setPosition({q.x + c->offset().x * s.x, q.y + c->offset().y * s.y, 0.0f});
+    }
+}
+
+}  // namespace roket

@@ -1,0 +1,17 @@
+#pragma once
+// On the climber, ahead of its controller: hears a coin contact before the controller removes
+// the coin, so the effects know where it was.
+#include "platform/Script.h"
+
+namespace roket {
+
+class OyunEfektleri;
+
+class KarakterTemasi : public Script {
+public:
+    const char* className() const override { return "KarakterTemasi"; }
+    OyunEfektleri* efektler = nullptr;
+    void triggerContact(SceneObject& other) override;
+};
+
+}  // namespace roket

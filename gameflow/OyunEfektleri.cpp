@@ -1,0 +1,107 @@
+#include "OyunEfektleri.h"
+
+#include <algorithm>
+
+#include "gameflow/OyunSonuEkrani.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+void OyunEfektleri::created() { toplananCoin = 0; }
+
+void OyunEfektleri::cal(AudioSource* ses) {
+    if (!ses || engine().store().getInt("SesDurum") == 1) return;
+    ses->playOnce();
+}
+
+void OyunEfektleri::physicsStep() {
+    const std::int32_t z = ziplamaSayaci ? *ziplamaSayaci : 0;
+    // The controller raises its counter past 1 in the step it jumps, and only then.
+    if (z > sonZiplama_ && z >= 2) cal(ziplamaSesi);
+    sonZiplama_ = z;
+
+    const Vec3 p = Karakter->position();
+    if (!engine().scene().physics().rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani)) return;
+    const int sutun = p.x < ortaNokta ? -1 : 1;
+    if (sonSutun_ != 0 && sutun != sonSutun_) cal(inisSesi);
+    sonSutun_ = sutun;
+}
+
+void OyunEfektleri::coinToplandi(Vec2 yer) {
+    toplananCoin = toplananCoin < INT32_MAX ? toplananCoin + 1 : toplananCoin;
+    seri_ = zaman_ - sonCoinZamani_ <= kSeriAraligi ? std::min(seri_ + 1, 4) : 0;
+    sonCoinZamani_ = zaman_;
+    cal(coinSesleri[seri_]);
+    if (coinPatlamasi) object().scene().instantiate(*coinPatlamasi, yer);
+}
+
+void OyunEfektleri::yonBasildi(int yon) {
+    if (oyunBittiGoruldu_) return;
+    const Vec3 p = Karakter->position();
+    // Toward the column the climber is in; with no jump to follow (before the first ladder, or in
+    // the air after a jump); or mid-ladder, where the climb swallows the jump: the press cannot
+    // carry the climber across.
+    const bool kendiSutunu = yon > 0 ? !(p.x < ortaNokta) : !(p.x > ortaNokta);
+    const bool ziplayamaz = !ziplamaSayaci || *ziplamaSayaci != 1;
+    const PhysicsWorld& world = engine().scene().physics();
+    const bool merdivenOrtasi = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani) &&
+                                !world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenSonuKatmani);
+    if (!kendiSutunu && !ziplayamaz && !merdivenOrtasi) return;
+    if (Animator* a = yon > 0 ? sagButon : solButon) a->setFloat("Bos", 1.0f);
+    bosTemizle_ = true;
+}
+
+void OyunEfektleri::perFrame() {
+    Engine& e = engine();
+    zaman_ += e.clock().unscaledFrameTime();
+    // The shake starts when "Bos" rises; lowering it a frame later lets the next press start it again.
+    if (bosTemizle_) {
+        bosTemizle_ = false;
+    } else {
+        if (sagButon) sagButon->setFloat("Bos", 0.0f);
+        if (solButon) solButon->setFloat("Bos", 0.0f);
+    }
+    if (e.timeScale() > 0.0f) {
+        if (e.input().keyWentDown(Key::Right)) yonBasildi(1);
+        if (e.input().keyWentDown(Key::Left)) yonBasildi(-1);
+    }
+
+    const bool uyari = MeteorUyari && MeteorUyari->activeInScene();
+    if (uyari && !uyariGorunuyordu_) cal(uyariSesi);
+    uyariGorunuyordu_ = uyari;
+
+    if (coinText) coinText->text = std::to_string(toplananCoin);
+
+    const bool bitti = CanvasKaybettin && CanvasKaybettin->activeSelf();
+    if (bitti && !oyunBittiGoruldu_) {
+        cal(oyunBittiSesi);
+        if (oyunSonu && oyunSonu->yeniRekor()) cal(rekorSesi);
+        if (sarsinti) sarsinti->setFloat("OyunBitti", 1.0f);
+        if (flas) flas->setFloat("OyunBitti", 1.0f);
+        if (dusenKarakter) {
+            // A stand-in takes the climber's place and tumbles out of the frozen scene.
+            auto* asil = Karakter->get<SpriteRenderer>();
+            auto* kopya = dusenKarakter->get<SpriteRenderer>();
+            if (asil && kopya) {
+                kopya->image = asil->image;
+                asil->visible = false;
+            }
+            if (karakterParlama) karakterParlama->setActive(false);
+            dusenKarakter->setPosition(Karakter->position());
+            dusenKarakter->setLocalScale(Karakter->worldScale());
+            dusenKarakter->setActive(true);
+            if (Animator* a = dusenKarakter->animator()) a->setFloat("OyunBitti", 1.0f);
+        }
+    }
+    oyunBittiGoruldu_ = bitti;
+}
+
+}  // namespace roket

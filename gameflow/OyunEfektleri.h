@@ -1,0 +1,82 @@
+#pragma once
+// What the player sees and hears of each action in the game scene: the jump, the landing on a
+// ladder, coins (a pop and a chime that rises through a quick series), the meteor warning, the
+// game over (a shake, a flash, a tumbling fall and a falling tune, a fanfare for a new best), and
+// a direction press that can do nothing (its button shakes). It also shows the run's coins beside
+// the score.
+//
+// It watches the run and never changes it. Sounds obey the effects switch "SesDurum" (1 = off),
+// as the game's other effects do.
+#include <cstdint>
+
+#include "platform/Math.h"
+#include "platform/Physics.h"
+#include "platform/Script.h"
+#include "platform/Template.h"
+
+namespace roket {
+
+class Animator;
+class AudioSource;
+class SceneObject;
+class TextLabel;
+class OyunSonuEkrani;
+
+class OyunEfektleri : public Script {
+public:
+    const char* className() const override { return "OyunEfektleri"; }
+
+    SceneObject* Karakter = nullptr;
+    const std::int32_t* ziplamaSayaci = nullptr;  // the climber controller's jump counter
+    LayerMask merdivenKatmani = 0;
+    LayerMask merdivenSonuKatmani = 0;
+    float isinBoyu = 0.0f;
+    float ortaNokta = 0.0f;
+    SceneObject* CanvasKaybettin = nullptr;
+    SceneObject* MeteorUyari = nullptr;
+    OyunSonuEkrani* oyunSonu = nullptr;
+
+    AudioSource* ziplamaSesi = nullptr;
+    AudioSource* inisSesi = nullptr;
+    AudioSource* coinSesleri[5] = {};
+    AudioSource* oyunBittiSesi = nullptr;
+    AudioSource* uyariSesi = nullptr;
+    AudioSource* rekorSesi = nullptr;
+
+    const Template* coinPatlamasi = nullptr;  // placed where a coin was picked up
+    Animator* sarsinti = nullptr;             // the camera's game-over shake, "OyunBitti"
+    Animator* flas = nullptr;                 // the game-over flash, "OyunBitti"
+    SceneObject* dusenKarakter = nullptr;     // the climber's tumbling fall at the game over
+    SceneObject* karakterParlama = nullptr;   // the light behind the climber, hidden with it
+    Animator* sagButon = nullptr;             // the direction buttons' shake, "Bos"
+    Animator* solButon = nullptr;
+    TextLabel* coinText = nullptr;  // the run's coins beside the score
+
+    // A quick series: the next coin within this many seconds sounds a step higher.
+    static constexpr float kSeriAraligi = 0.6f;
+
+    // Coins picked up in this run (also with the earlier controller, which keeps no count).
+    std::int32_t toplananCoin = 0;
+
+    void created() override;
+    void physicsStep() override;
+    void perFrame() override;
+
+    // From the climber's contact: a coin was picked up at this place.
+    void coinToplandi(Vec2 yer);
+    // A direction press (+1 right, -1 left), from a button or a key.
+    void yonBasildi(int yon);
+
+private:
+    void cal(AudioSource* ses);
+    int sonSutun_ = 0;
+    std::int32_t sonZiplama_ = 0;
+    int seri_ = 0;
+    float sonCoinZamani_ = -100.0f;
+    float zaman_ = 0.0f;  // unscaled seconds since the scene began
+    bool uyariGorunuyordu_ = false;
+    bool oyunBittiGoruldu_ = false;
+    bool bosTemizle_ = false;
+};
+
+}  // namespace roket

@@ -1,0 +1,51 @@
+#include "OyunSonuEkrani.h"
+
+#include "gameflow/OyunYoneticisi.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+// Before any frame of the run has written its height into the stored best.
+void OyunSonuEkrani::beforeFirstFrame() { oncekiRekor_ = engine().store().getFloat("yuksekSkor"); }
+
+// The score of a run is its height at the end, but the stored best follows the highest point it
+// reached: a run that climbed past the best and fell back still set a new one.
+bool OyunSonuEkrani::yeniRekor() const {
+    return CanvasKaybettin && CanvasKaybettin->activeSelf() &&
+           engine().store().getFloat("yuksekSkor") > oncekiRekor_;
+}
+
+void OyunSonuEkrani::afterFrame() {
+    if (!CanvasKaybettin || !CanvasKaybettin->activeSelf()) return;
+    Store& store = engine().store();
+    if (skorDegeri) skorDegeri->text = OyunYoneticisi::formatScore(store.getFloat("SonOyundakiSkor"));
+    if (enYuksekDegeri) enYuksekDegeri->text = OyunYoneticisi::formatScore(store.getFloat("yuksekSkor"));
+    if (coinDegeri) coinDegeri->text = std::to_string(toplananCoin ? *toplananCoin : 0);
+    if (YeniRekor) YeniRekor->setActive(yeniRekor());
+    if (teklifBaslik && teklifMiktari)
+        teklifBaslik->text = teklifMetni + " +" + std::to_string(*teklifMiktari);
+
+    if (!yerlerAlindi_) {
+        yerlerAlindi_ = true;
+        for (UiElement* e : altSiralar) altSiraYerleri_.push_back(e->offset.y);
+        if (panel) {
+            panelYuksekligi_ = panel->size.y;
+            panelYeri_ = panel->offset.y;
+        }
+    }
+    // The offer's own script shows or hides it in the frame's work, so this runs after it.
+    // On the screen's first frame the offer has not yet had its first look at the run's coins: a
+    // run without coins has no offer from the start.
+    const bool teklifVar = teklif && teklif->activeSelf() && (!teklifMiktari || *teklifMiktari != 0);
+    const float kayma = teklifVar ? 0.0f : teklifYuksekligi;
+    for (std::size_t i = 0; i < altSiralar.size(); ++i) altSiralar[i]->offset.y = altSiraYerleri_[i] + kayma;
+    if (panel) {
+        panel->size.y = panelYuksekligi_ - kayma;
+        panel->offset.y = panelYeri_ + kayma * 0.5f;
+    }
+}
+
+}  // namespace roket

@@ -1,0 +1,50 @@
+#pragma once
+// The game-over screen's content: the run's score, the best score, the run's coins, a "YENİ
+// REKOR" badge (`YeniRekor`) under the best when the run raised the best stored before it, and
+// the amount the double-coins offer would add. Without the offer the rows below it move up, so
+// the panel has no empty gap.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Script.h"
+
+namespace roket {
+
+class SceneObject;
+class TextLabel;
+class UiElement;
+class UiImage;
+
+class OyunSonuEkrani : public Script {
+public:
+    const char* className() const override { return "OyunSonuEkrani"; }
+
+    SceneObject* CanvasKaybettin = nullptr;
+    TextLabel* skorDegeri = nullptr;
+    TextLabel* enYuksekDegeri = nullptr;
+    TextLabel* coinDegeri = nullptr;
+    SceneObject* YeniRekor = nullptr;
+    const std::int32_t* toplananCoin = nullptr;   // the run's coins
+    const std::int32_t* teklifMiktari = nullptr;  // what the double-coins reward adds
+    SceneObject* teklif = nullptr;                // the offer's panel
+    TextLabel* teklifBaslik = nullptr;
+    std::string teklifMetni;  // the offer's heading, before its amount
+    UiImage* panel = nullptr;
+    std::vector<UiElement*> altSiralar;  // the rows under the offer, raised when it is away
+    float teklifYuksekligi = 0.0f;       // reference pixels the offer takes, with its margin
+
+    void beforeFirstFrame() override;
+    void afterFrame() override;
+    // Whether this run raised the best score stored before it began.
+    bool yeniRekor() const;
+
+private:
+    float oncekiRekor_ = 0.0f;
+    std::vector<float> altSiraYerleri_;
+    float panelYuksekligi_ = 0.0f;
+    float panelYeri_ = 0.0f;
+    bool yerlerAlindi_ = false;
+};
+
+}  // namespace roket

@@ -1,0 +1,71 @@
+#include "OdulGostergesi.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace roket {
+
+namespace {
+// The ownership keys of characters 2 to 15, read every frame.
+const std::array<std::string, 14>& satinAlmaAnahtarlari() {
+    static const std::array<std::string, 14> keys = [] {
+        std::array<std::string, 14> k;
+        for (int n = 2; n <= 15; ++n)
+            k[static_cast<std::size_t>(n - 2)] = "K" + std::to_string(n) + "SatinAlindi";
+        return k;
+    }();
+    return keys;
+}
+}  // namespace
+
+void OdulGostergesi::cal(AudioSource* ses) {
+    if (!ses || engine().store().getInt("SesDurum") == 1) return;
+    ses->playOnce();
+}
+
+void OdulGostergesi::perFrame() {
+    Store& store = engine().store();
+    const std::int32_t coin = store.getInt("coinDegeri");
+    int sahip = 0;
+    for (const std::string& key : satinAlmaAnahtarlari()) sahip += store.getInt(key) == 1 ? 1 : 0;
+    // Open since the frame before: a rise in the frame that opened it is the run's last coin.
+    const bool acik = !yalnizcaAcikken || yalnizcaAcikken->activeInScene();
+    if (indir_ && artiAnimator) artiAnimator->setFloat("Odul", 0.0f);
+    indir_ = false;
+    if (!ilk_) {
+        if (coin > sonCoin_ && acik && acikti_) {
+            // Wide, so that a total at either end of its range cannot overflow the difference.
+            miktar_ = static_cast<long long>(coin) - sonCoin_;
+            sayim_ = 0.0f;
+            cal(odulSesi);
+            if (artiAnimator) {
+                artiAnimator->setFloat("Odul", 1.0f);
+                indir_ = true;
+            }
+        }
+        if (sahip > sonSahip_) cal(satinAlmaSesi);
+    }
+    ilk_ = false;
+    acikti_ = acik;
+    sonCoin_ = coin;
+    sonSahip_ = sahip;
+
+    if (!artiText) return;
+    if (sayim_ < 1e8f) {
+        sayim_ += engine().clock().unscaledFrameTime();
+        const float kesir = sayimSuresi > 0.0f ? std::min(1.0f, sayim_ / sayimSuresi) : 1.0f;
+        const auto gosterilen = std::llround(static_cast<double>(miktar_) * kesir);
+        artiText->text = "+" + std::to_string(gosterilen);
+    }
+}
+
+}  // namespace roket

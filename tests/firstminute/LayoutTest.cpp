@@ -1,0 +1,248 @@
+// The clean-screen rules, checked on the dump's screen rectangles on 9:16, 9:19.5 and 3:4 screens in
+// both languages, for every screen a player meets: no text outside its parent, no element off the
+// screen, no two visible controls overlapping, and the score clear of the meteor warning and on
+// its own backing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Store.h"
+#include "tests/support/GameRun.h"
+
+using namespace roket;
+using roket::testing::GameRun;
+
+namespace {
+
+struct Element {
+    std::string name, kind, parent, canvas;
+    int canvasOrder = 0, order = 0;
+    float alpha = 1.0f;
+    Rect rect;
+};
+
+std::vector<Element> elements(GameRun& run) {
+    std::vector<Element> out;
+    const Json dump = run.dump();
+    for (const auto& u : dump["ui"]) {
+        Element e;
+        e.name = u["name"].get<std::string>();
+        e.kind = u["kind"].get<std::string>();
+        e.parent = u["parent"].is_null() ? "" : u["parent"].get<std::string>();
+        e.canvas = u["canvas"].get<std::string>();
+        e.canvasOrder = u["canvasOrder"].get<int>();
+        e.order = u["order"].get<int>();
+        e.alpha = u["alpha"].get<float>();
+        e.rect = {u["x"].get<float>(), u["y"].get<float>(), u["w"].get<float>(), u["h"].get<float>()};
+        if (e.alpha > 0.02f) out.push_back(e);
+    }
+    return out;
+}
+
+const Element* find(const std::vector<Element>& all, const std::string& name) {
+    for (const Element& e : all)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+bool inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+bool overlap(const Rect& a, const Rect& b, float slack = 1.0f) {
+    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+           b.y + slack < a.y + a.height;
+}
+
+bool isControl(const Element& e) { return e.kind == "button" || e.kind == "toggle"; }
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where two controls meet, the lower one is hidden from the player under an opaque picture drawn
+// above it (a panel over the screen beneath).
+bool coveredWhereTheyMeet(const std::vector<Element>& all, const Element& a, const Element& b) {
+    const Element& lower = a.canvasOrder < b.canvasOrder ? a : b;
+    const Element& upper = &lower == &a ? b : a;
+    const Rect region = intersection(a.rect, b.rect);
+    for (const Element& e : all) {
+        if (e.kind != "image" || e.alpha < 0.9f || e.canvasOrder <= lower.canvasOrder) continue;
+        if (e.canvasOrder > upper.canvasOrder) continue;
+        if (inside(region, e.rect)) return true;
+    }
+    return false;
+}
+
+struct Screen {
+    const char* what;
+    const char* scene;
+    std::function<void(GameRun&)> reach;
+};
+
+void press(GameRun& run, const char* name) {
+    run.command(std::string("press ") + name);
+    run.frames(3);
+}
+
+void fallWithCoins(GameRun& run, int coins) {
+    for (int i = 0; i < coins; ++i) {
+        const Vec3 p = run.object("Karakter")->position();
+        run.scene().instantiate(*run.scene().findTemplate("Coin"), {p.x, p.y});
+        run.frames(3);
+    }
+    for (int i = 0; i < 900 && !run.object("CanvasKaybettin")->activeSelf(); ++i) run.frames(1);
+    run.frames(30);  // the offer has slid in, the flash has faded
+}
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> list = {
+        {"the main menu", "Giris", [](GameRun&) {}},
+        {"the shop, on a character to buy", "Giris",
+         [](GameRun& r) {
+             press(r, "MagazaButonu");
+             press(r, "K9Butonu");
+         }},
+        {"the settings", "Giris", [](GameRun& r) { press(r, "AyarlarButonu"); }},
+        {"the reset question", "Giris",
+         [](GameRun& r) {
+             press(r, "AyarlarButonu");
+             press(r, "VerileriSifirlaButonu");
+         }},
+        {"a run with the guide and the meteor warning", "Oyun",
+         [](GameRun& r) {
+             r.command("set-position meteorOlusturmaNoktasi 0 14.9");
+             for (int i = 0; i < 200 && !r.object("RehberSagOk")->activeInScene(); ++i) r.frames(1);
+         }},
+        {"the pause screen", "Oyun", [](GameRun& r) { press(r, "DurdurButonu"); }},
+        {"a game over with the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 2); }},
+        {"a game over without the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 0); }},
+    };
+    return list;
+}
+
+struct Shape {
+    int w, h;
+};
+const Shape kShapes[] = {{450, 800}, {450, 975}, {600, 800}, {1080, 1920}};
+
+template <class Check>
+void everywhere(Check check) {
+    for (const Shape shape : kShapes)
+        for (const char* language : {"tr", "en"})
+            for (const Screen& s : screens()) {
+                GameRun run({.scene = s.scene,
+                             .screenWidth = shape.w,
+                             .screenHeight = shape.h,
+                             .language = language});
+                run.frames(3);
+                s.reach(run);
+                const std::string where = std::string(s.what) + " on " + std::to_string(shape.w) + "x" +
+                                          std::to_string(shape.h) + " (" + language + ")";
+                check(run, elements(run), where,
+                      Vec2{static_cast<float>(shape.w), static_cast<float>(shape.h)});
+            }
+}
+
+}  // namespace
+
+TEST(Layout, NoTextLiesOutsideItsParent) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2) {
+        for (const Element& e : all) {
+            if (e.kind != "label" || e.parent.empty()) continue;
+            const Element* parent = find(all, e.parent);
+            if (!parent) continue;
+            EXPECT_TRUE(inside(e.rect, parent->rect)) << e.name << " outside " << e.parent << ", " << where;
+        }
+    });
+}
+
+TEST(Layout, EveryControlAndTextIsOnTheScreen) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2 screen) {
+        const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+        for (const Element& e : all) {
+            if (isControl(e) || e.kind == "label") {
+                EXPECT_TRUE(inside(e.rect, whole)) << e.name << " off the screen, " << where;
+            }
+        }
+    });
+}
+
+TEST(Layout, NoTwoVisibleControlsOverlap) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Element &a = all[i], &b = all[j];
+                if (!isControl(a) || !isControl(b) || !overlap(a.rect, b.rect)) continue;
+                EXPECT_TRUE(coveredWhereTheyMeet(all, a, b))
+                    << a.name << " overlaps " << b.name << ", " << where;
+            }
+    });
+}
+
+TEST(Layout, TheOfflineOverlayCoversEveryControlOfBothScenes) {
+    for (const char* scene : {"Giris", "Oyun"}) {
+        for (const Shape shape : kShapes) {
+            GameRun run({.scene = scene, .screenWidth = shape.w, .screenHeight = shape.h});
+            run.frames(2);
+            run.command("reachability none");
+            run.frames(120);
+            const auto all = elements(run);
+            const Element* fade = find(all, "arkaFade");
+            ASSERT_NE(fade, nullptr) << scene;
+            EXPECT_GE(fade->alpha, 0.9f) << scene;
+            const std::string where =
+                std::string(scene) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            for (const Element& e : all) {
+                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label" && e.kind != "image"))
+                    continue;
+                EXPECT_LT(e.canvasOrder, fade->canvasOrder) << e.name << ", " << where;
+                EXPECT_TRUE(inside(e.rect, fade->rect)) << e.name << ", " << where;
+            }
+        }
+    }
+}
+
+TEST(Layout, TheScoreStandsOnItsBackingClearOfTheWarningAndTheLogo) {
+    for (const Shape shape : kShapes) {
+        GameRun run({.screenWidth = shape.w, .screenHeight = shape.h});
+        run.frames(3);
+        run.command("set-position meteorOlusturmaNoktasi 0 14.9");
+        run.frames(3);
+        ASSERT_TRUE(run.object("MeteorUyari")->activeInScene());
+        const auto all = elements(run);
+        const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        const Element* score = find(all, "skorText");
+        const Element* backing = find(all, "SkorArka");
+        ASSERT_TRUE(score && backing) << where;
+        EXPECT_GE(backing->alpha, 0.6f);
+        EXPECT_TRUE(inside(score->rect, backing->rect)) << where;
+        EXPECT_TRUE(inside(find(all, "OyunCoinText")->rect, backing->rect)) << where;
+        for (const char* other : {"MenuLogo", "DurdurButonu", "IlkOyunRehberi"}) {
+            if (const Element* o = find(all, other)) {
+                EXPECT_FALSE(overlap(backing->rect, o->rect)) << other << ", " << where;
+            }
+        }
+        // The world is drawn under the interface: the warning, coins and stars never cover the
+        // score, and the warning stays below its backing.
+        const Json dump = run.dump();
+        bool sawWarning = false;
+        for (const auto& w : dump["world"]) {
+            if (w["name"] != "MeteorUyari") continue;
+            sawWarning = true;
+            const Rect r{w["x"].get<float>(), w["y"].get<float>(), w["w"].get<float>(), w["h"].get<float>()};
+            EXPECT_FALSE(overlap(r, backing->rect)) << where;
+        }
+        EXPECT_TRUE(sawWarning) << where;
+    }
+}
