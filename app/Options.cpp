@@ -141,14 +141,19 @@ std::optional<OptionsError> applySettingsText(const std::string& contents, const
     return std::nullopt;
 }
 
-std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out) {
+std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out,
+                                             const std::string& defaultSettingsFile) {
     // The settings file comes first, so that the command line overrides it.
+    bool givenSettings = false;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--settings") {
             if (i + 1 >= argc) return OptionsError{"--settings: needs a value"};
             out.settingsFile = argv[++i];
+            givenSettings = true;
             if (auto e = applySettingsFile(out.settingsFile, out, true)) return e;
         }
+    if (!givenSettings && !defaultSettingsFile.empty())
+        if (auto e = applySettingsFile(defaultSettingsFile, out, false)) return e;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& dest) -> std::optional<OptionsError> {

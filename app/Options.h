@@ -40,9 +40,11 @@ struct OptionsError {
     std::string message;  // "FILE:LINE: reason" or "option: reason"
 };
 
-// Parses argv. Settings from a file are applied first, then the command line on top.
+// Parses argv. Settings from a file are applied first, then the command line on top: the file
+// given with --settings, else `defaultSettingsFile` where one exists (the per-user settings.toml).
 // Returns an error for unknown options, bad values and bad settings lines.
-std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out);
+std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out,
+                                             const std::string& defaultSettingsFile = {});
 std::optional<OptionsError> applySettingsFile(const std::string& path, Options& out, bool mustExist);
 // The same for the text of a settings file; `path` names it in errors.
 std::optional<OptionsError> applySettingsText(const std::string& text, const std::string& path, Options& out);

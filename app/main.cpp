@@ -1,5 +1,6 @@
 // roket: the game, headless runs, scenarios and the built-in player.
 #include <cstdio>
+#include <string>
 
 #include "app/Application.h"
 #include "app/Options.h"
@@ -7,7 +8,10 @@
 
 int main(int argc, char** argv) {
     roket::Options options;
-    if (auto err = roket::parseCommandLine(argc, argv, options)) {
+    // The per-user settings.toml applies unless --settings names another file.
+    const std::string folder = roket::userDataFolder();
+    if (auto err =
+            roket::parseCommandLine(argc, argv, options, folder.empty() ? "" : folder + "settings.toml")) {
         std::fprintf(stderr, "roket: %s\n", err->message.c_str());
         return 2;
     }

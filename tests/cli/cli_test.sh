@@ -36,6 +36,19 @@ printf '0 set-int coinDegeri 41\n3 quit\n' | "$roket" --headless --scenario - --
 printf '0 dump\n0 quit\n' | "$roket" --headless --scenario - --store "$tmp/save.db" >"$tmp/again.json" 2>/dev/null
 check "coins survive a relaunch" grep -q '"coinDegeri":41' "$tmp/again.json"
 
+# The per-user settings.toml is read unless --settings names another file.
+mkdir -p "$tmp/xdg/Roket/Roket"
+printf 'store = "%s"\n' "$tmp/from-settings.db" >"$tmp/xdg/Roket/Roket/settings.toml"
+printf '0 set-int coinDegeri 7\n3 quit\n' | XDG_DATA_HOME="$tmp/xdg" "$roket" --headless --scenario - >/dev/null 2>&1
+check "the per-user settings file is read" test -s "$tmp/from-settings.db"
+printf 'colour = "red"\n' >"$tmp/xdg/Roket/Roket/settings.toml"
+XDG_DATA_HOME="$tmp/xdg" "$roket" --headless --frames 1 --store memory >/dev/null 2>"$tmp/err"
+check "a bad line in the per-user settings file exits 2" test $? -eq 2
+check "... naming the file and line" grep -q "Roket/settings.toml:1: unknown setting 'colour'" "$tmp/err"
+printf 'log = "info"\n' >"$tmp/good.toml"
+XDG_DATA_HOME="$tmp/xdg" "$roket" --headless --frames 1 --store memory --settings "$tmp/good.toml" >/dev/null 2>&1
+check "--settings stands in for the per-user settings file" test $? -eq 0
+
 head -c 4096 /dev/urandom >"$tmp/garbage.db"
 "$roket" --headless --frames 2 --store "$tmp/garbage.db" >/dev/null 2>"$tmp/err"
 check "a damaged save file does not stop the game" test $? -eq 0
