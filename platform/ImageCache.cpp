@@ -152,6 +152,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{texture, frame_};
+    ++generation_;
     return texture;
 }
 
@@ -174,6 +175,7 @@ void ImageCache::endFrame() {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -183,6 +185,7 @@ void ImageCache::endFrame() {
 void ImageCache::clear() {
     for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
     textures_.clear();
+    ++generation_;
 }
 
 }  // namespace roket

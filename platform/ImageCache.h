@@ -6,6 +6,7 @@
 // placeholder. Sizes are rounded up to a few steps per octave, so an animated scale does not
 // rasterise anew every frame; textures unused for a while are released.
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -42,6 +43,9 @@ public:
     float brightness(const std::string& name) const;
 
     std::size_t textureCount() const { return textures_.size(); }
+    // Goes up whenever a texture is made or released, so a caller can tell that a texture it drew
+    // last frame may no longer be what it was.
+    std::uint64_t generation() const { return generation_; }
     // The raster size used for a wanted size: rounded up to one of eight steps per octave.
     static int rasterSize(int pixels);
     static constexpr int kMaxRaster = 4096;
@@ -76,6 +80,7 @@ private:
     };
     std::vector<PendingWrite> pendingWrites_;
     long long frame_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace roket

@@ -65,6 +65,7 @@ Color Renderer::ambientFor(float atmosphere) {
 void Renderer::densityChanged() {
     images_.clear();
     text_.clear();
+    stale_ = true;
 }
 
 void Renderer::clearOnly(Engine& engine) {
@@ -72,21 +73,71 @@ void Renderer::clearOnly(Engine& engine) {
     const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(renderer_);
+    stale_ = true;  // what is on screen now is not the last frame recorded
+}
+
+void Renderer::replay(const DrawList& list) {
+    if (list.clears) {
+        SDL_SetRenderDrawColor(renderer_, list.clearColour.r, list.clearColour.g, list.clearColour.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const DrawCommand& c : list.commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Geometry:
+                if (c.texture) {
+                    SDL_SetTextureBlendMode(c.texture, c.blend);
+                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(c.texture, 255);
+                } else {
+                    SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+                }
+                SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.firstVertex, c.vertexCount,
+                                   list.indices.data() + c.firstIndex, c.indexCount);
+                break;
+            case DrawCommand::Kind::Copy:
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
+                SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
+                SDL_RenderCopyF(renderer_, c.texture, c.hasSource ? &c.source : nullptr, &c.destination);
+                break;
+            case DrawCommand::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+                SDL_SetRenderDrawColor(renderer_, c.modulation.r, c.modulation.g, c.modulation.b,
+                                       c.modulation.a);
+                SDL_RenderFillRectF(renderer_, &c.destination);
+                break;
+        }
+    }
 }
 
 void Renderer::render(Engine& engine, float blend) {
-    clearOnly(engine);
+    std::swap(frame_, previous_);
+    frame_.clear();
+    Camera* camera = engine.hasScene() ? engine.mainCamera() : nullptr;
+    const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    frame_.clearColour = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
     const Vec2 screen = engine.screenSize();
+    frame_.screen = screen;
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
         drawWorld(engine, std::clamp(blend, 0.0f, 1.0f));
         drawInterface(engine);
     }
+    // A frame the same as the one on screen is neither drawn nor presented: an idle menu costs
+    // the game's own step and no fill. Art made this frame may have replaced a texture in place.
+    const bool texturesChanged = images_.generation() + text_.generation() != texturesSeen_;
+    drewLastFrame_ = stale_ || texturesChanged || !pendingScreenshot_.empty() || !(frame_ == previous_);
+    if (drewLastFrame_) {
+        replay(frame_);
+        stale_ = false;
+    }
+    lastCost_ = frame_.cost();
     if (!pendingScreenshot_.empty()) {
         saveScreenshot(pendingScreenshot_);
         pendingScreenshot_.clear();
     }
     images_.endFrame();
     text_.endFrame();
+    texturesSeen_ = images_.generation() + text_.generation();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,7 +299,7 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
         }
     }
     if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+        frame_.addGeometry(texture, SDL_BLENDMODE_BLEND, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
 }
 
@@ -265,13 +316,9 @@ void Renderer::drawGlows(const WorldView& view) {
             std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
         const Vec2 c = view.toSdl(l.position);
         const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
-        SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_ADD);
-        SDL_SetTextureColorMod(glow, channel(l.color.r), channel(l.color.g), channel(l.color.b));
-        SDL_SetTextureAlphaMod(glow, channel(strength));
-        SDL_RenderCopyF(renderer_, glow, nullptr, &dst);
-        SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(glow, 255, 255, 255);
-        SDL_SetTextureAlphaMod(glow, 255);
+        frame_.addCopy(glow, SDL_BLENDMODE_ADD,
+                       {channel(l.color.r), channel(l.color.g), channel(l.color.b), channel(strength)},
+                       nullptr, dst);
     }
 }
 
@@ -309,14 +356,10 @@ void Renderer::fillRounded(float x, float y, float w, float h, float radius, Col
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     SDL_Texture* disc = discTexture();
     if (!disc || radius < 1.0f) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-        const SDL_FRect r{x, y, w, h};
-        SDL_RenderFillRectF(renderer_, &r);
+        frame_.addFill(SDL_BLENDMODE_BLEND, toSdl(c), SDL_FRect{x, y, w, h});
         return;
     }
-    SDL_SetTextureColorMod(disc, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(disc, channel(c.a));
+    const SDL_Color modulation = toSdl(c);
     const int half = 64;
     // Nine pieces: four corners from the disc's quarters, edges and middle from its centre lines.
     const float xs[4] = {x, x + radius, x + w - radius, x + w};
@@ -328,10 +371,8 @@ void Renderer::fillRounded(float x, float y, float w, float h, float radius, Col
             const SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
             const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-            SDL_RenderCopyF(renderer_, disc, &src, &dst);
+            frame_.addCopy(disc, SDL_BLENDMODE_BLEND, modulation, &src, dst);
         }
-    SDL_SetTextureColorMod(disc, 255, 255, 255);
-    SDL_SetTextureAlphaMod(disc, 255);
 }
 
 void Renderer::drawText(const std::string& text, float fontPixels, float x, float y, float w, float h,
@@ -356,15 +397,11 @@ void Renderer::drawText(const std::string& text, float fontPixels, float x, floa
         const float d = std::max(1.0f, size / 16.0f);
         const SDL_FRect s{std::round(tx + d * 0.5f), std::round(ty + d), static_cast<float>(line.width),
                           static_cast<float>(line.height)};
-        SDL_SetTextureColorMod(line.texture, 10, 12, 30);
-        SDL_SetTextureAlphaMod(line.texture, channel(c.a * 0.45f));
-        SDL_RenderCopyF(renderer_, line.texture, nullptr, &s);
+        frame_.addCopy(line.texture, SDL_BLENDMODE_BLEND, {10, 12, 30, channel(c.a * 0.45f)}, nullptr, s);
     }
     const SDL_FRect dst{std::round(tx), std::round(ty), static_cast<float>(line.width),
                         static_cast<float>(line.height)};
-    SDL_SetTextureColorMod(line.texture, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(line.texture, channel(c.a));
-    SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+    frame_.addCopy(line.texture, SDL_BLENDMODE_BLEND, toSdl(c), nullptr, dst);
 }
 
 void Renderer::drawInterface(Engine& engine) {
@@ -431,12 +468,7 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
     auto drawImage = [&](const std::string& image, Color tint, float x, float y, float w, float h) {
         SDL_Texture* t = images_.get(image, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
         if (!t) return false;
-        SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
-        SDL_SetTextureAlphaMod(t, channel(tint.a));
-        const SDL_FRect dst{x, y, w, h};
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
+        frame_.addCopy(t, SDL_BLENDMODE_BLEND, toSdl(tint), nullptr, SDL_FRect{x, y, w, h});
         return true;
     };
 

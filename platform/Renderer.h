@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawList.h"
 #include "Engine.h"
 #include "ImageCache.h"
 #include "Math.h"
@@ -44,6 +45,14 @@ public:
     void saveAfterNextDraw(std::string path) { pendingScreenshot_ = std::move(path); }
     // The display's pixel density changed: art is rasterised anew at the new size.
     void densityChanged();
+    // What is on screen may be gone (the window was exposed, resized, its textures lost): the next
+    // frame is drawn in full even if it shows nothing new.
+    void invalidate() { stale_ = true; }
+    // Whether the last render() drew into the back buffer; when it did not, the frame on screen is
+    // still the right one and nothing needs presenting.
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // Draw calls and overdraw of the last frame recorded (drawn or not).
+    const FrameCost& lastCost() const { return lastCost_; }
 
     ImageCache& images() { return images_; }
     TextRenderer& text() { return text_; }
@@ -73,6 +82,7 @@ private:
     void drawText(const std::string& text, float fontPixels, float x, float y, float w, float h, int align,
                   Color c, bool shadow);
     SDL_Texture* discTexture();
+    void replay(const DrawList& list);
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -86,6 +96,12 @@ private:
     std::string pendingScreenshot_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    DrawList frame_;
+    DrawList previous_;
+    bool stale_ = true;
+    bool drewLastFrame_ = false;
+    std::uint64_t texturesSeen_ = 0;
+    FrameCost lastCost_;
 };
 
 }  // namespace roket

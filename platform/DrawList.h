@@ -1,0 +1,65 @@
+#pragma once
+// One frame's drawing as data: the clear colour and the draw calls in order, with their vertices.
+// The renderer records a frame into a draw list, compares it with the frame on screen and only
+// then hands it to SDL, so a frame that shows nothing new costs no fill at all.
+//
+// Each call also knows how many screen pixels it touches (clipped to the screen), so a frame's
+// overdraw (pixels drawn / screen pixels) and its draw calls can be read without a GPU counter.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Math.h"
+
+namespace roket {
+
+struct DrawCommand {
+    enum class Kind : std::uint8_t { Geometry, Copy, Fill };
+    Kind kind = Kind::Fill;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Texture* texture = nullptr;
+    SDL_Color modulation{255, 255, 255, 255};  // texture colour and alpha, or the fill's colour
+    bool hasSource = false;
+    SDL_Rect source{};
+    SDL_FRect destination{};
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0;
+    int indexCount = 0;
+    float pixels = 0.0f;  // screen pixels touched, clipped to the screen
+    bool operator==(const DrawCommand& o) const;
+};
+
+struct FrameCost {
+    int drawCalls = 0;      // the clear counts as one
+    double overdraw = 0.0;  // pixels drawn / screen pixels, the clear included
+};
+
+class DrawList {
+public:
+    Vec2 screen{};  // drawable pixels
+    SDL_Color clearColour{0, 0, 0, 255};
+    bool clears = true;  // false when the first calls cover every pixel opaquely
+    std::vector<DrawCommand> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void clear();
+    // Adds a triangle list of vertices (indices relative to the first of them); nothing when every
+    // triangle lies off the screen.
+    void addGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
+                     const int* index, int indexCount);
+    void addCopy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color modulation, const SDL_Rect* source,
+                 const SDL_FRect& destination);
+    void addFill(SDL_BlendMode blend, SDL_Color colour, const SDL_FRect& destination);
+
+    FrameCost cost() const;
+    bool operator==(const DrawList& o) const;
+
+    // Area of the triangle a, b, c inside the rectangle [0, w] x [0, h].
+    static float clippedTriangleArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, float w, float h);
+    static float clippedRectArea(const SDL_FRect& r, float w, float h);
+};
+
+}  // namespace roket
