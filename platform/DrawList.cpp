@@ -91,7 +91,13 @@ float DrawList::clippedTriangleArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, fl
 }
 
 void DrawList::addGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
-                           const int* index, int indexCount) {
+                           const int* index, int indexCount, bool coversScreen) {
+    if (coversScreen) {
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+        clears = false;
+    }
     float pixels = 0.0f;
     for (int i = 0; i + 2 < indexCount; i += 3)
         pixels += clippedTriangleArea(v[index[i]].position, v[index[i + 1]].position,

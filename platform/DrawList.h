@@ -47,9 +47,10 @@ public:
 
     void clear();
     // Adds a triangle list of vertices (indices relative to the first of them); nothing when every
-    // triangle lies off the screen.
+    // triangle lies off the screen. Geometry that `coversScreen` opaquely hides every call before it
+    // and the clear, which are dropped.
     void addGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
-                     const int* index, int indexCount);
+                     const int* index, int indexCount, bool coversScreen = false);
     void addCopy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color modulation, const SDL_Rect* source,
                  const SDL_FRect& destination);
     void addFill(SDL_BlendMode blend, SDL_Color colour, const SDL_FRect& destination);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,54 @@ float meanBrightness(SDL_Surface* surface) {
     SDL_FreeSurface(rgba);
     return weight > 0.0 ? static_cast<float>(sum / weight) : 0.5f;
 }
+ImageCache::Coverage coverageOf(SDL_Surface* surface) {
+    ImageCache::Coverage c;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return c;
+    constexpr int kBlock = ImageCache::Coverage::kBlock;
+    c.width = rgba->w;
+    c.height = rgba->h;
+    c.columns = (rgba->w + kBlock - 1) / kBlock;
+    c.rows = (rgba->h + kBlock - 1) / kBlock;
+    c.marked.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
+    c.opaqueFrom = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const Uint8 a = row[x * 4 + 3];
+            if (a != 255) {
+                const int edge = std::min({x, y, rgba->w - 1 - x, rgba->h - 1 - y});
+                c.opaqueFrom = std::max(c.opaqueFrom, edge + 1);
+            }
+            if (a != 0) c.marked[static_cast<std::size_t>(y / kBlock) * c.columns + x / kBlock] = 1;
+        }
+    }
+    c.opaque = c.opaqueFrom == 0;
+    SDL_FreeSurface(rgba);
+    return c;
+}
+
 }  // namespace
+
+bool ImageCache::Coverage::anyIn(float u0, float u1, float v0, float v1) const {
+    if (marked.empty()) return true;
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    // One texel more on each side: filtering at the rectangle's edge samples beyond it.
+    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * width)) - 1) / kBlock;
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(u1 * width)) + 1) / kBlock;
+    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * height)) - 1) / kBlock;
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
+    for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
+            if (marked[static_cast<std::size_t>(y) * columns + x]) return true;
+    return false;
+}
+
+const ImageCache::Coverage* ImageCache::coverage(SDL_Texture* texture) const {
+    auto it = coverage_.find(texture);
+    return it == coverage_.end() ? nullptr : &it->second;
+}
 
 float ImageCache::brightness(const std::string& name) const {
     auto it = sources_.find(name);
@@ -144,6 +192,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     }
     if (surface && s.brightness < 0.0f) s.brightness = meanBrightness(surface);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (texture) coverage_[texture] = coverageOf(surface);
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         s.failed = true;
@@ -173,6 +222,7 @@ void ImageCache::endFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
+            coverage_.erase(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
             ++generation_;
@@ -185,6 +235,7 @@ void ImageCache::endFrame() {
 void ImageCache::clear() {
     for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
     textures_.clear();
+    coverage_.clear();
     ++generation_;
 }
 

@@ -50,7 +50,11 @@ Vec2 Renderer::interpolationOffset(const SceneObject& object, float blend) {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, Log& log)
-    : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {}
+    : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {
+    SDL_RendererInfo info{};
+    softwareRasteriser_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                          std::string(info.name) == "software";
+}
 
 Renderer::~Renderer() {
     if (disc_) SDL_DestroyTexture(disc_);
@@ -131,6 +135,10 @@ void Renderer::render(Engine& engine, float blend) {
         stale_ = false;
     }
     lastCost_ = frame_.cost();
+    if (getenv("ROKET_DRAW_DUMP")) { // TEMP
+        for (auto& c : frame_.commands) fprintf(stderr, "kind %d blend %d tex %p px %.0f (%.2f) verts %d mod %d,%d,%d,%d\n", (int)c.kind, (int)c.blend, (void*)c.texture, c.pixels, c.pixels / (frame_.screen.x * frame_.screen.y), c.vertexCount, c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a);
+        fprintf(stderr, "---- %d calls, overdraw %.2f\n", lastCost_.drawCalls, lastCost_.overdraw);
+    }
     if (!pendingScreenshot_.empty()) {
         saveScreenshot(pendingScreenshot_);
         pendingScreenshot_.clear();
@@ -225,13 +233,25 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
     const bool lit = sprite.lit && (atmosphere_ < 1.0f || !lights_.empty()) &&
                      !(ambient_.r >= 1.0f && ambient_.g >= 1.0f && ambient_.b >= 1.0f);
 
+    // Art with transparent parts is cut into cells too, and cells that would draw nothing are left
+    // out: transparent texels cost a software rasteriser or a weak GPU as much as coloured ones.
+    const ImageCache::Coverage* coverage = texture ? images_.coverage(texture) : nullptr;
+    // Tiles are sampled two texels inside their edge (below), which filtering reads one texel
+    // further: a soft outermost row does not make them less opaque.
+    const bool opaqueArt = coverage && (coverage->opaque || (sprite.tiled && coverage->opaqueFrom <= 1));
+    // SDL's own software renderer blits an axis-aligned quad but rasterises cells, and the two do
+    // not meet seamlessly; nor does it blend the same over what it did not clear. It draws as
+    // it always did.
+    const bool cull = coverage && !opaqueArt && !softwareRasteriser_;
+    const Uint8 alpha = channel(base.a);
+
     vertices_.clear();
     indices_.clear();
     // Adds the local rectangle [x0,x1] x [y0,y1] with texture coordinates (u0,v0) at its upper-left
     // and (u1,v1) at its lower-right corner, cut into cells when lit.
     auto addRect = [&](float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1) {
         int nx = 1, ny = 1;
-        if (lit) {
+        if (lit || cull) {
             nx = std::clamp(static_cast<int>(std::ceil((x1 - x0) / kLightCell)), 1, kMaxCells);
             ny = std::clamp(static_cast<int>(std::ceil((y1 - y0) / kLightCell)), 1, kMaxCells);
         }
@@ -254,6 +274,13 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
         }
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
+                if (cull) {
+                    const float ua = u0 + (u1 - u0) * i / nx, ub = u0 + (u1 - u0) * (i + 1) / nx;
+                    const float va = v0 + (v1 - v0) * j / ny, vb = v0 + (v1 - v0) * (j + 1) / ny;
+                    if (!coverage->anyIn(flipX ? 1.0f - ua : ua, flipX ? 1.0f - ub : ub, flipY ? 1.0f - va : va,
+                                         flipY ? 1.0f - vb : vb))
+                        continue;
+                }
                 const int a = first + j * (nx + 1) + i;
                 const int b = a + 1;
                 const int d = a + (nx + 1);
@@ -298,9 +325,20 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
             }
         }
     }
-    if (!indices_.empty())
-        frame_.addGeometry(texture, SDL_BLENDMODE_BLEND, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+    if (indices_.empty()) return;
+    // Opaque art replaces what is under it, so it needs no blending; drawn over the whole screen, it
+    // hides everything drawn before it, the clear included.
+    const bool opaque = opaqueArt && alpha == 255 && !softwareRasteriser_;
+    bool coversScreen = false;
+    if (opaque && rotation == 0.0f && view.rotation == 0.0f) {
+        const Vec2 a = view.toSdl(centre + Vec2{-halfW, halfH});
+        const Vec2 b = view.toSdl(centre + Vec2{halfW, -halfH});
+        coversScreen = std::min(a.x, b.x) <= 0.0f && std::min(a.y, b.y) <= 0.0f &&
+                       std::max(a.x, b.x) >= view.screen.x && std::max(a.y, b.y) >= view.screen.y;
+    }
+    frame_.addGeometry(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()),
+                       coversScreen);
 }
 
 // Lamps glow in the dark: an additive halo, stronger as the atmosphere fades.

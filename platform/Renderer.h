@@ -99,6 +99,7 @@ private:
     DrawList frame_;
     DrawList previous_;
     bool stale_ = true;
+    bool softwareRasteriser_ = false;
     bool drewLastFrame_ = false;
     std::uint64_t texturesSeen_ = 0;
     FrameCost lastCost_;
