@@ -52,8 +52,8 @@ Vec2 Renderer::interpolationOffset(const SceneObject& object, float blend) {
 Renderer::Renderer(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {
     SDL_RendererInfo info{};
-    softwareRasteriser_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
-                          std::string(info.name) == "software";
+    softwareRasteriser_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 Renderer::~Renderer() {
@@ -135,10 +135,6 @@ void Renderer::render(Engine& engine, float blend) {
         stale_ = false;
     }
     lastCost_ = frame_.cost();
-    if (getenv("ROKET_DRAW_DUMP")) { // TEMP
-        for (auto& c : frame_.commands) fprintf(stderr, "kind %d blend %d tex %p px %.0f (%.2f) verts %d mod %d,%d,%d,%d\n", (int)c.kind, (int)c.blend, (void*)c.texture, c.pixels, c.pixels / (frame_.screen.x * frame_.screen.y), c.vertexCount, c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a);
-        fprintf(stderr, "---- %d calls, overdraw %.2f\n", lastCost_.drawCalls, lastCost_.overdraw);
-    }
     if (!pendingScreenshot_.empty()) {
         saveScreenshot(pendingScreenshot_);
         pendingScreenshot_.clear();
@@ -277,8 +273,8 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
                 if (cull) {
                     const float ua = u0 + (u1 - u0) * i / nx, ub = u0 + (u1 - u0) * (i + 1) / nx;
                     const float va = v0 + (v1 - v0) * j / ny, vb = v0 + (v1 - v0) * (j + 1) / ny;
-                    if (!coverage->anyIn(flipX ? 1.0f - ua : ua, flipX ? 1.0f - ub : ub, flipY ? 1.0f - va : va,
-                                         flipY ? 1.0f - vb : vb))
+                    if (!coverage->anyIn(flipX ? 1.0f - ua : ua, flipX ? 1.0f - ub : ub,
+                                         flipY ? 1.0f - va : va, flipY ? 1.0f - vb : vb))
                         continue;
                 }
                 const int a = first + j * (nx + 1) + i;
@@ -346,6 +342,13 @@ void Renderer::drawGlows(const WorldView& view) {
     if (lights_.empty()) return;
     const float darkness = 1.0f - std::clamp(atmosphere_, 0.0f, 1.0f);
     if (darkness <= 0.0f) return;
+    // The halo is round: drawn as a polygon around its disc rather than as its square, the corners
+    // that add nothing are not filled, and all the lamps go in one call.
+    constexpr int kSides = 16;
+    const bool asDiscs = !softwareRasteriser_;
+    vertices_.clear();
+    indices_.clear();
+    SDL_Texture* discsTexture = nullptr;
     for (const PointLight& l : lights_) {
         const float size = l.radius * 2.0f * view.pixelsPerUnit;
         SDL_Texture* glow = images_.get("lamp", static_cast<int>(size), static_cast<int>(size));
@@ -353,11 +356,38 @@ void Renderer::drawGlows(const WorldView& view) {
         const float strength =
             std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
         const Vec2 c = view.toSdl(l.position);
-        const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
-        frame_.addCopy(glow, SDL_BLENDMODE_ADD,
-                       {channel(l.color.r), channel(l.color.g), channel(l.color.b), channel(strength)},
-                       nullptr, dst);
+        const SDL_Color modulation{channel(l.color.r), channel(l.color.g), channel(l.color.b),
+                                   channel(strength)};
+        if (!asDiscs || (discsTexture && discsTexture != glow)) {
+            const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
+            frame_.addCopy(glow, SDL_BLENDMODE_ADD, modulation, nullptr, dst);
+            continue;
+        }
+        discsTexture = glow;
+        int texW = 1;
+        SDL_QueryTexture(glow, nullptr, nullptr, &texW, nullptr);
+        // The art fades to nothing at its disc's edge; a texel and a half more holds what filtering
+        // spreads beyond it.
+        const float half = size * 0.5f;
+        const float ring = (half + 1.5f * size / std::max(texW, 1)) / std::cos(kPi / kSides);
+        const int centre = static_cast<int>(vertices_.size());
+        vertices_.push_back(SDL_Vertex{{c.x, c.y}, modulation, {0.5f, 0.5f}});
+        for (int i = 0; i < kSides; ++i) {
+            const float a = (2.0f * i + 1.0f) * kPi / kSides;
+            // Kept on the square the art covers (texture coordinates stay within it).
+            const float x = std::clamp(c.x + ring * std::cos(a), c.x - half, c.x + half);
+            const float y = std::clamp(c.y + ring * std::sin(a), c.y - half, c.y + half);
+            vertices_.push_back(SDL_Vertex{{x, y},
+                                           modulation,
+                                           {std::clamp(0.5f + (x - c.x) / size, 0.0f, 1.0f),
+                                            std::clamp(0.5f + (y - c.y) / size, 0.0f, 1.0f)}});
+            indices_.insert(indices_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % kSides});
+        }
     }
+    if (!indices_.empty())
+        frame_.addGeometry(discsTexture, SDL_BLENDMODE_ADD, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
 }
 
 // ---------------------------------------------------------------------------------------------
