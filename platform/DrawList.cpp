@@ -38,7 +38,7 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
            destination.x == o.destination.x && destination.y == o.destination.y &&
            destination.w == o.destination.w && destination.h == o.destination.h &&
            firstVertex == o.firstVertex && vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
-           indexCount == o.indexCount;
+           indexCount == o.indexCount && cells == o.cells;
 }
 
 void DrawList::clear() {
@@ -46,6 +46,94 @@ void DrawList::clear() {
     commands.clear();
     vertices.clear();
     indices.clear();
+    occluders.clear();
+}
+
+void DrawList::addCells(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
+                        const int* index, int indexCount, bool coversScreen,
+                        std::vector<OccluderGrid> opaque) {
+    const std::size_t before = commands.size();
+    addGeometry(texture, blend, v, vertexCount, index, indexCount, coversScreen);
+    if (commands.size() == before) return;
+    DrawCommand& c = commands.back();
+    c.cells = true;
+    c.firstOccluder = static_cast<int>(occluders.size());
+    c.occluderCount = static_cast<int>(opaque.size());
+    occluders.insert(occluders.end(), std::make_move_iterator(opaque.begin()),
+                     std::make_move_iterator(opaque.end()));
+}
+
+bool OccluderGrid::hides(float x0, float x1, float y0, float y1) const {
+    if (xs.size() < 2 || ys.size() < 2 || x0 < xs.front() || x1 > xs.back() || y0 < ys.front() ||
+        y1 > ys.back())
+        return false;
+    // The cells from the one holding the rectangle's first edge to the one holding its last.
+    auto span = [](const std::vector<float>& edges, float a, float b, int& first, int& last) {
+        first = static_cast<int>(std::upper_bound(edges.begin(), edges.end(), a) - edges.begin()) - 1;
+        last = static_cast<int>(std::lower_bound(edges.begin(), edges.end(), b) - edges.begin()) - 1;
+        first = std::clamp(first, 0, static_cast<int>(edges.size()) - 2);
+        last = std::clamp(last, first, static_cast<int>(edges.size()) - 2);
+    };
+    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    span(xs, x0, x1, i0, i1);
+    span(ys, y0, y1, j0, j1);
+    const int columns = static_cast<int>(xs.size()) - 1;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+            if (!opaque[static_cast<std::size_t>(j) * columns + i]) return false;
+    return true;
+}
+
+void DrawList::dropHidden() {
+    std::vector<const OccluderGrid*> later;
+    bool dropped = false;
+    for (std::size_t k = commands.size(); k-- > 0;) {
+        DrawCommand& c = commands[k];
+        if (c.kind == DrawCommand::Kind::Geometry && c.cells && !later.empty()) {
+            const SDL_Vertex* v = vertices.data() + c.firstVertex;
+            int* index = indices.data() + c.firstIndex;
+            int kept = 0;
+            float pixels = 0.0f;
+            for (int q = 0; q + 5 < c.indexCount; q += 6) {
+                float x0 = v[index[q]].position.x, x1 = x0, y0 = v[index[q]].position.y, y1 = y0;
+                for (int i = 1; i < 6; ++i) {
+                    const SDL_FPoint p = v[index[q + i]].position;
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                    y1 = std::max(y1, p.y);
+                }
+                const bool hidden = std::any_of(later.begin(), later.end(), [&](const OccluderGrid* g) {
+                    return g->hides(x0, x1, y0, y1);
+                });
+                if (hidden) continue;
+                for (int i = 0; i < 6; ++i) index[kept + i] = index[q + i];
+                for (int t = 0; t < 6; t += 3)
+                    pixels +=
+                        clippedTriangleArea(v[index[kept + t]].position, v[index[kept + t + 1]].position,
+                                            v[index[kept + t + 2]].position, screen.x, screen.y);
+                kept += 6;
+            }
+            if (kept != c.indexCount) dropped = true;
+            c.indexCount = kept;
+            c.pixels = pixels;
+        }
+        for (int i = 0; i < c.occluderCount; ++i) later.push_back(&occluders[c.firstOccluder + i]);
+    }
+    if (!dropped) return;
+    // Indices packed again, and calls that kept nothing (or nothing on the screen) left out.
+    std::vector<DrawCommand> kept;
+    std::vector<int> packed;
+    packed.reserve(indices.size());
+    for (DrawCommand c : commands) {
+        if (c.kind == DrawCommand::Kind::Geometry) {
+            if (c.indexCount == 0 || !(c.pixels > 0.0f)) continue;
+            packed.insert(packed.end(), indices.begin() + c.firstIndex,
+                          indices.begin() + c.firstIndex + c.indexCount);
+            c.firstIndex = static_cast<int>(packed.size()) - c.indexCount;
+        }
+        kept.push_back(c);
+    }
+    commands = std::move(kept);
+    indices = std::move(packed);
 }
 
 float DrawList::clippedRectArea(const SDL_FRect& r, float w, float h) {
@@ -96,6 +184,7 @@ void DrawList::addGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_
         commands.clear();
         vertices.clear();
         indices.clear();
+        occluders.clear();
         clears = false;
     }
     float pixels = 0.0f;

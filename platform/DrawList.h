@@ -28,7 +28,21 @@ struct DrawCommand {
     int firstIndex = 0;
     int indexCount = 0;
     float pixels = 0.0f;  // screen pixels touched, clipped to the screen
+    // Geometry of axis-aligned cells, six indices each, which calls drawn later may hide.
+    bool cells = false;
+    // Where this call covers the screen fully opaquely.
+    int firstOccluder = 0;
+    int occluderCount = 0;
     bool operator==(const DrawCommand& o) const;
+};
+
+// The cells of an axis-aligned sprite on the screen: column edges `xs` and row edges `ys`
+// (increasing), and which cells are fully opaque (row by row).
+struct OccluderGrid {
+    std::vector<float> xs, ys;
+    std::vector<unsigned char> opaque;
+    // Whether the screen rectangle [x0, x1] x [y0, y1] lies on opaque cells only.
+    bool hides(float x0, float x1, float y0, float y1) const;
 };
 
 struct FrameCost {
@@ -44,6 +58,7 @@ public:
     std::vector<DrawCommand> commands;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<OccluderGrid> occluders;
 
     void clear();
     // Adds a triangle list of vertices (indices relative to the first of them); nothing when every
@@ -51,6 +66,12 @@ public:
     // and the clear, which are dropped.
     void addGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
                      const int* index, int indexCount, bool coversScreen = false);
+    // The same for cells (six indices each, see DrawCommand::cells), with the screen rectangles they
+    // cover opaquely.
+    void addCells(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
+                  const int* index, int indexCount, bool coversScreen, std::vector<OccluderGrid> opaque);
+    // Leaves out every cell that calls drawn after it cover opaquely, and calls left with nothing.
+    void dropHidden();
     void addCopy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color modulation, const SDL_Rect* source,
                  const SDL_FRect& destination);
     void addFill(SDL_BlendMode blend, SDL_Color colour, const SDL_FRect& destination);

@@ -43,12 +43,14 @@ ImageCache::Coverage coverageOf(SDL_Surface* surface) {
     c.columns = (rgba->w + kBlock - 1) / kBlock;
     c.rows = (rgba->h + kBlock - 1) / kBlock;
     c.marked.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
+    c.full.assign(c.marked.size(), 1);
     c.opaqueFrom = 0;
     for (int y = 0; y < rgba->h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             const Uint8 a = row[x * 4 + 3];
             if (a != 255) {
+                c.full[static_cast<std::size_t>(y / kBlock) * c.columns + x / kBlock] = 0;
                 const int edge = std::min({x, y, rgba->w - 1 - x, rgba->h - 1 - y});
                 c.opaqueFrom = std::max(c.opaqueFrom, edge + 1);
             }
@@ -75,6 +77,21 @@ bool ImageCache::Coverage::anyIn(float u0, float u1, float v0, float v1) const {
         for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
             if (marked[static_cast<std::size_t>(y) * columns + x]) return true;
     return false;
+}
+
+bool ImageCache::Coverage::opaqueIn(float u0, float u1, float v0, float v1) const {
+    if (opaque) return true;
+    if (full.empty()) return false;
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * width)) - 1) / kBlock;
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(u1 * width)) + 1) / kBlock;
+    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * height)) - 1) / kBlock;
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
+    for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
+            if (!full[static_cast<std::size_t>(y) * columns + x]) return false;
+    return true;
 }
 
 const ImageCache::Coverage* ImageCache::coverage(SDL_Texture* texture) const {

@@ -55,8 +55,11 @@ public:
         // often has a soft outermost row).
         int opaqueFrom = 1 << 30;
         std::vector<unsigned char> marked;  // rows x columns, top row first
+        std::vector<unsigned char> full;    // the same blocks, set when every texel is fully opaque
         // Whether any marked block meets the texture rectangle [u0, u1] x [v0, v1] (0..1, v down).
         bool anyIn(float u0, float u1, float v0, float v1) const;
+        // Whether every block the rectangle meets is full: drawn there, the art hides what is under it.
+        bool opaqueIn(float u0, float u1, float v0, float v1) const;
     };
     const Coverage* coverage(SDL_Texture* texture) const;
     std::size_t textureCount() const { return textures_.size(); }

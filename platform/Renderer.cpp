@@ -125,6 +125,7 @@ void Renderer::render(Engine& engine, float blend) {
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
         drawWorld(engine, std::clamp(blend, 0.0f, 1.0f));
         drawInterface(engine);
+        frame_.dropHidden();
     }
     // A frame the same as the one on screen is neither drawn nor presented: an idle menu costs
     // the game's own step and no fill. Art made this frame may have replaced a texture in place.
@@ -241,13 +242,19 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
     const bool cull = coverage && !opaqueArt && !softwareRasteriser_;
     const Uint8 alpha = channel(base.a);
 
+    // Where the art is fully opaque it hides whatever was drawn under it, which is then left out
+    // (DrawList::dropHidden): opaque art is cut into cells so that what it hides can be told apart.
+    const bool occludes =
+        coverage && alpha == 255 && rotation == 0.0f && view.rotation == 0.0f && !softwareRasteriser_;
+    std::vector<OccluderGrid> opaqueGrids;
+
     vertices_.clear();
     indices_.clear();
     // Adds the local rectangle [x0,x1] x [y0,y1] with texture coordinates (u0,v0) at its upper-left
     // and (u1,v1) at its lower-right corner, cut into cells when lit.
     auto addRect = [&](float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1) {
         int nx = 1, ny = 1;
-        if (lit || cull) {
+        if (lit || cull || (opaqueArt && occludes)) {
             nx = std::clamp(static_cast<int>(std::ceil((x1 - x0) / kLightCell)), 1, kMaxCells);
             ny = std::clamp(static_cast<int>(std::ceil((y1 - y0) / kLightCell)), 1, kMaxCells);
         }
@@ -268,14 +275,17 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
                     SDL_Vertex{{px.x, px.y}, toSdl(c), {flipX ? 1.0f - u : u, flipY ? 1.0f - v : v}});
             }
         }
+        std::vector<unsigned char> opaqueCell(occludes ? static_cast<std::size_t>(nx) * ny : 0, 0);
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
-                if (cull) {
+                if (cull || occludes) {
                     const float ua = u0 + (u1 - u0) * i / nx, ub = u0 + (u1 - u0) * (i + 1) / nx;
                     const float va = v0 + (v1 - v0) * j / ny, vb = v0 + (v1 - v0) * (j + 1) / ny;
-                    if (!coverage->anyIn(flipX ? 1.0f - ua : ua, flipX ? 1.0f - ub : ub,
-                                         flipY ? 1.0f - va : va, flipY ? 1.0f - vb : vb))
-                        continue;
+                    const float tu0 = flipX ? 1.0f - ua : ua, tu1 = flipX ? 1.0f - ub : ub;
+                    const float tv0 = flipY ? 1.0f - va : va, tv1 = flipY ? 1.0f - vb : vb;
+                    if (cull && !coverage->anyIn(tu0, tu1, tv0, tv1)) continue;
+                    if (occludes && (opaqueArt || coverage->opaqueIn(tu0, tu1, tv0, tv1)))
+                        opaqueCell[static_cast<std::size_t>(j) * nx + i] = 1;
                 }
                 const int a = first + j * (nx + 1) + i;
                 const int b = a + 1;
@@ -283,6 +293,17 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
                 const int e = d + 1;
                 indices_.insert(indices_.end(), {a, b, e, a, e, d});
             }
+        // The cells' edges on the screen, for what is under them (rows run down the screen).
+        if (occludes && std::find(opaqueCell.begin(), opaqueCell.end(), 1) != opaqueCell.end()) {
+            OccluderGrid grid;
+            for (int i = 0; i <= nx; ++i) grid.xs.push_back(vertices_[first + i].position.x);
+            for (int j = 0; j <= ny; ++j) grid.ys.push_back(vertices_[first + j * (nx + 1)].position.y);
+            if (std::is_sorted(grid.xs.begin(), grid.xs.end()) &&
+                std::is_sorted(grid.ys.begin(), grid.ys.end())) {
+                grid.opaque = std::move(opaqueCell);
+                opaqueGrids.push_back(std::move(grid));
+            }
+        }
     };
 
     if (!sprite.tiled || !texture) {
@@ -332,9 +353,9 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
         coversScreen = std::min(a.x, b.x) <= 0.0f && std::min(a.y, b.y) <= 0.0f &&
                        std::max(a.x, b.x) >= view.screen.x && std::max(a.y, b.y) >= view.screen.y;
     }
-    frame_.addGeometry(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, vertices_.data(),
-                       static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()),
-                       coversScreen);
+    frame_.addCells(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, vertices_.data(),
+                    static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()),
+                    coversScreen, std::move(opaqueGrids));
 }
 
 // Lamps glow in the dark: an additive halo, stronger as the atmosphere fades.

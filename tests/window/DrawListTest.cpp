@@ -74,6 +74,34 @@ TEST(DrawList, AnOpaqueLayerOverTheWholeScreenHidesTheClearAndEverythingBefore) 
     EXPECT_NEAR(cost.overdraw, 1.5, 1e-6);
 }
 
+TEST(DrawList, CellsUnderOpaqueCellsDrawnLaterAreLeftOut) {
+    DrawList list = screenList();
+    // Two cells side by side, under a later sprite whose left cell alone is opaque.
+    const SDL_Color white{255, 255, 255, 255};
+    const std::vector<SDL_Vertex> under = {{{10, 10}, white, {0, 0}}, {{20, 10}, white, {0, 0}},
+                                           {{30, 10}, white, {0, 0}}, {{10, 20}, white, {0, 0}},
+                                           {{20, 20}, white, {0, 0}}, {{30, 20}, white, {0, 0}}};
+    const int cells[12] = {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4};
+    list.addCells(nullptr, SDL_BLENDMODE_BLEND, under.data(), 6, cells, 12, false, {});
+    OccluderGrid grid;
+    grid.xs = {5, 22, 40};
+    grid.ys = {5, 25};
+    grid.opaque = {1, 0};
+    const auto over = quad(5, 5, 40, 25);
+    list.addCells(nullptr, SDL_BLENDMODE_BLEND, over.data(), 4, kQuadIndices, 6, false, {grid});
+    list.dropHidden();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].indexCount, 6);  // the right cell: partly on the transparent one
+    EXPECT_EQ(list.indices[0], 1);
+    EXPECT_NEAR(list.commands[0].pixels, 100.0f, 1e-3f);
+    EXPECT_EQ(list.commands[1].firstIndex, 6);
+    // Opaque everywhere: the call under it goes altogether.
+    list.occluders[0].opaque = {1, 1};
+    list.dropHidden();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].firstIndex, 0);
+}
+
 TEST(DrawList, TwoFramesAreTheSameOnlyWhenEveryCallAndVertexIs) {
     auto frame = [](Uint8 red) {
         DrawList list = screenList();
