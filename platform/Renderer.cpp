@@ -58,6 +58,7 @@ Renderer::Renderer(SDL_Renderer* renderer, Log& log)
 
 Renderer::~Renderer() {
     if (disc_) SDL_DestroyTexture(disc_);
+    if (glowLayer_) SDL_DestroyTexture(glowLayer_);
 }
 
 Color Renderer::ambientFor(float atmosphere) {
@@ -69,7 +70,7 @@ Color Renderer::ambientFor(float atmosphere) {
 void Renderer::densityChanged() {
     images_.clear();
     text_.clear();
-    stale_ = true;
+    invalidate();
 }
 
 void Renderer::clearOnly(Engine& engine) {
@@ -80,7 +81,83 @@ void Renderer::clearOnly(Engine& engine) {
     stale_ = true;  // what is on screen now is not the last frame recorded
 }
 
+void Renderer::drawGlowLayer() {
+    SDL_SetRenderTarget(renderer_, glowLayer_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(glowArt_, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(glowArt_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(glowArt_, 255);
+    SDL_RenderGeometry(renderer_, glowArt_, glowVertices_.data(), static_cast<int>(glowVertices_.size()),
+                       glowIndices_.data(), static_cast<int>(glowIndices_.size()));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    glowLayerDirty_ = false;
+}
+
+// Whether the halos just recorded (vertices_, indices_) can be drawn from the glow layer; it is
+// made (or marked to be drawn anew) as needed.
+bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
+    if (glowLayerFailed_ || !art) return false;
+    const int w = static_cast<int>(view.screen.x), h = static_cast<int>(view.screen.y);
+    if (!glowLayer_ || w != glowWidth_ || h != glowHeight_) {
+        if (glowLayer_) SDL_DestroyTexture(glowLayer_);
+        glowLayer_ = nullptr;
+        // Added as it stands: the layer holds each halo's colour already multiplied by its strength.
+        addLayer_ =
+            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        if (SDL_RenderTargetSupported(renderer_))
+            glowLayer_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!glowLayer_ || SDL_SetTextureBlendMode(glowLayer_, addLayer_) != 0) {
+            if (glowLayer_) SDL_DestroyTexture(glowLayer_);
+            glowLayer_ = nullptr;
+            glowLayerFailed_ = true;  // the halos are drawn one by one
+            return false;
+        }
+        SDL_SetTextureScaleMode(glowLayer_, SDL_ScaleModeNearest);
+        glowWidth_ = w;
+        glowHeight_ = h;
+        glowLayerDirty_ = true;
+    }
+    auto sameVertex = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+               a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+    };
+    const bool same = art == glowArt_ && indices_ == glowIndices_ &&
+                      std::equal(vertices_.begin(), vertices_.end(), glowVertices_.begin(),
+                                 glowVertices_.end(), sameVertex);
+    if (!same) {
+        glowArt_ = art;
+        glowVertices_ = vertices_;
+        glowIndices_ = indices_;
+        glowLayerDirty_ = true;
+    }
+    // Only where the halos are, in whole pixels so the layer is read texel for texel.
+    float x0 = view.screen.x, y0 = view.screen.y, x1 = 0.0f, y1 = 0.0f;
+    for (const SDL_Vertex& v : vertices_) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    const int left = std::max(0, static_cast<int>(std::floor(x0))),
+              top = std::max(0, static_cast<int>(std::floor(y0)));
+    const int right = std::min(w, static_cast<int>(std::ceil(x1))),
+              bottom = std::min(h, static_cast<int>(std::ceil(y1)));
+    if (right > left && bottom > top) {
+        const SDL_Rect source{left, top, right - left, bottom - top};
+        frame_.addCopy(glowLayer_, addLayer_, {255, 255, 255, 255}, &source,
+                       SDL_FRect{static_cast<float>(left), static_cast<float>(top),
+                                 static_cast<float>(source.w), static_cast<float>(source.h)});
+    }
+    return true;
+}
+
 void Renderer::replay(const DrawList& list) {
+    if (glowLayerDirty_ && glowLayer_ &&
+        std::any_of(list.commands.begin(), list.commands.end(),
+                    [&](const DrawCommand& c) { return c.texture == glowLayer_; }))
+        drawGlowLayer();
     if (list.clears) {
         SDL_SetRenderDrawColor(renderer_, list.clearColour.r, list.clearColour.g, list.clearColour.b, 255);
         SDL_RenderClear(renderer_);
@@ -130,7 +207,11 @@ void Renderer::render(Engine& engine, float blend) {
     // A frame the same as the one on screen is neither drawn nor presented: an idle menu costs
     // the game's own step and no fill. Art made this frame may have replaced a texture in place.
     const bool texturesChanged = images_.generation() + text_.generation() != texturesSeen_;
-    drewLastFrame_ = stale_ || texturesChanged || !pendingScreenshot_.empty() || !(frame_ == previous_);
+    const bool glowsChanged = glowLayerDirty_ && glowLayer_ &&
+                              std::any_of(frame_.commands.begin(), frame_.commands.end(),
+                                          [&](const DrawCommand& c) { return c.texture == glowLayer_; });
+    drewLastFrame_ =
+        stale_ || texturesChanged || glowsChanged || !pendingScreenshot_.empty() || !(frame_ == previous_);
     if (drewLastFrame_) {
         replay(frame_);
         stale_ = false;
@@ -405,10 +486,9 @@ void Renderer::drawGlows(const WorldView& view) {
             indices_.insert(indices_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % kSides});
         }
     }
-    if (!indices_.empty())
-        frame_.addGeometry(discsTexture, SDL_BLENDMODE_ADD, vertices_.data(),
-                           static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+    if (indices_.empty() || glowLayerFor(view, discsTexture)) return;
+    frame_.addGeometry(discsTexture, SDL_BLENDMODE_ADD, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,7 +47,10 @@ public:
     void densityChanged();
     // What is on screen may be gone (the window was exposed, resized, its textures lost): the next
     // frame is drawn in full even if it shows nothing new.
-    void invalidate() { stale_ = true; }
+    void invalidate() {
+        stale_ = true;
+        glowLayerDirty_ = true;
+    }
     // Whether the last render() drew into the back buffer; when it did not, the frame on screen is
     // still the right one and nothing needs presenting.
     bool drewLastFrame() const { return drewLastFrame_; }
@@ -83,6 +86,8 @@ private:
                   Color c, bool shadow);
     SDL_Texture* discTexture();
     void replay(const DrawList& list);
+    bool glowLayerFor(const WorldView& view, SDL_Texture* art);
+    void drawGlowLayer();
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -99,6 +104,16 @@ private:
     DrawList frame_;
     DrawList previous_;
     bool stale_ = true;
+    // The lamps' halos summed once into a layer of the screen's size, added in one pass while they
+    // stay the same (they ride with the camera, so they change only as the lights step).
+    SDL_Texture* glowLayer_ = nullptr;
+    int glowWidth_ = 0, glowHeight_ = 0;
+    SDL_Texture* glowArt_ = nullptr;
+    std::vector<SDL_Vertex> glowVertices_;
+    std::vector<int> glowIndices_;
+    bool glowLayerDirty_ = true;
+    bool glowLayerFailed_ = false;
+    SDL_BlendMode addLayer_ = SDL_BLENDMODE_INVALID;
     bool softwareRasteriser_ = false;
     bool drewLastFrame_ = false;
     std::uint64_t texturesSeen_ = 0;
