@@ -33,32 +33,47 @@ float meanBrightness(SDL_Surface* surface) {
     SDL_FreeSurface(rgba);
     return weight > 0.0 ? static_cast<float>(sum / weight) : 0.5f;
 }
+// Read once per texture made, on the way to the first frame: block by block, without a copy
+// where the surface already has a byte of alpha per texel.
 ImageCache::Coverage coverageOf(SDL_Surface* surface) {
     ImageCache::Coverage c;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    const SDL_PixelFormat* f = surface->format;
+    const bool direct = SDL_BYTEORDER == SDL_LIL_ENDIAN && f->BytesPerPixel == 4 && f->Amask != 0 &&
+                        f->Ashift % 8 == 0 && !SDL_MUSTLOCK(surface);
+    SDL_Surface* rgba = direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return c;
+    const int alphaByte = direct ? f->Ashift / 8 : 3;
     constexpr int kBlock = ImageCache::Coverage::kBlock;
-    c.width = rgba->w;
-    c.height = rgba->h;
-    c.columns = (rgba->w + kBlock - 1) / kBlock;
-    c.rows = (rgba->h + kBlock - 1) / kBlock;
+    const int w = rgba->w, h = rgba->h;
+    c.width = w;
+    c.height = h;
+    c.columns = (w + kBlock - 1) / kBlock;
+    c.rows = (h + kBlock - 1) / kBlock;
     c.marked.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
     c.full.assign(c.marked.size(), 1);
     c.opaqueFrom = 0;
-    for (int y = 0; y < rgba->h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            const Uint8 a = row[x * 4 + 3];
-            if (a != 255) {
-                c.full[static_cast<std::size_t>(y / kBlock) * c.columns + x / kBlock] = 0;
-                const int edge = std::min({x, y, rgba->w - 1 - x, rgba->h - 1 - y});
-                c.opaqueFrom = std::max(c.opaqueFrom, edge + 1);
+    for (int y = 0; y < h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + alphaByte;
+        unsigned char* marked = c.marked.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        unsigned char* full = c.full.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        const int rowEdge = std::min(y, h - 1 - y);
+        int deepest = -1;  // the least distance from a side of this row's least opaque texel
+        for (int bx = 0; bx < c.columns; ++bx) {
+            const int x0 = bx * kBlock, x1 = std::min(w, x0 + kBlock);
+            unsigned any = 0, all = 255;
+            for (int x = x0; x < x1; ++x) {
+                const Uint8 a = row[x * 4];
+                any |= a;
+                all &= a;
+                if (a != 255) deepest = std::max(deepest, std::min(x, w - 1 - x));
             }
-            if (a != 0) c.marked[static_cast<std::size_t>(y / kBlock) * c.columns + x / kBlock] = 1;
+            if (any) marked[bx] = 1;
+            if (all != 255) full[bx] = 0;
         }
+        if (deepest >= 0) c.opaqueFrom = std::max(c.opaqueFrom, std::min(deepest, rowEdge) + 1);
     }
     c.opaque = c.opaqueFrom == 0;
-    SDL_FreeSurface(rgba);
+    if (rgba != surface) SDL_FreeSurface(rgba);
     return c;
 }
 
