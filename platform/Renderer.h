@@ -54,6 +54,12 @@ public:
     // Whether the last render() drew into the back buffer; when it did not, the frame on screen is
     // still the right one and nothing needs presenting.
     bool drewLastFrame() const { return drewLastFrame_; }
+    // Whether the lamps' halos may be summed into one layer (where the renderer can); the layer and
+    // the halos drawn one by one give the same picture.
+    void useGlowLayer(bool use) {
+        glowLayerFailed_ = !use;
+        invalidate();
+    }
     // Draw calls and overdraw of the last frame recorded (drawn or not).
     const FrameCost& lastCost() const { return lastCost_; }
 
