@@ -74,3 +74,8 @@ web-serve: web
 
 web-test: web
 	@bash scripts/web-test $(WEB_BUILD)
+
+# The browser's drawing benchmark: a run at a phone's full density against an empty WebGL clear.
+.PHONY: draw-bench
+draw-bench: web
+	@bash scripts/draw-bench $(WEB_BUILD)

@@ -143,6 +143,13 @@ private:
     double cpuAtWarm_ = 0.0;
     double mainCpuAtWarm_ = 0.0;
     long long warmFrames_ = 0;
+    long long drawableFrames_ = 0;
+    long long wallAtWarm_ = 0;
+    long long presentedAtWarm_ = 0;
+    double drawCalls_ = 0.0;
+    double overdraw_ = 0.0;
+    int maxDrawCalls_ = 0;
+    double maxOverdraw_ = 0.0;
     static constexpr long long kWarmUp = 30;
     double frequency_ = 1.0;
     Uint64 last_ = 0;
@@ -160,32 +167,42 @@ bool WindowRun::frame() {
     const double dt = static_cast<double>(now - last_) / frequency_;
     last_ = now;
     const long long frame = app_.frameIndex();
-    const long long before = session_.presented();
     // Screenshots are taken between drawing and presenting: the renderer draws during the step.
     if (auto it = shots_.find(frame); it != shots_.end() && shotDir_) {
         const std::string path = std::string(shotDir_) + "/" + it->second + ".png";
         session_.renderer().saveAfterNextDraw(path);
     }
     if (!session_.frame(dt)) return false;
-    if (session_.presented() == before) {
+    if (!session_.steppedDrawable()) {
 #ifndef __EMSCRIPTEN__
         SDL_Delay(50);  // nothing to show: keep the game's clock going without spinning
 #endif
         return true;
     }
-    if (session_.presented() == 1) {
+    if (session_.presentedThisFrame() && session_.presented() == 1) {
         firstPresent_ = unixNanoseconds();
         session_.startAudio();
         audioOpened_ = unixNanoseconds();
     }
-    if (session_.presented() == kWarmUp) {
+    ++drawableFrames_;
+    if (drawableFrames_ == kWarmUp) {
         cpuAtWarm_ = cpuSeconds();
         mainCpuAtWarm_ = threadCpuSeconds();
+        wallAtWarm_ = unixNanoseconds();
+        presentedAtWarm_ = session_.presented();
     }
-    if (session_.presented() > kWarmUp) ++warmFrames_;
+    if (drawableFrames_ > kWarmUp) {
+        ++warmFrames_;
+        const FrameCost& cost = session_.renderer().lastCost();
+        drawCalls_ += cost.drawCalls;
+        overdraw_ += cost.overdraw;
+        maxDrawCalls_ = std::max(maxDrawCalls_, cost.drawCalls);
+        maxOverdraw_ = std::max(maxOverdraw_, cost.overdraw);
+    }
 #ifndef __EMSCRIPTEN__  // a browser calls the next frame at the display's pace by itself
-    // Where presenting does not wait for the display, wait here, so the loop runs at its rate.
-    if (!window_.vsync()) {
+    // Where presenting does not wait for the display (or nothing new was presented), wait here, so
+    // the loop runs at the display's rate.
+    if (!window_.vsync() || !session_.presentedThisFrame()) {
         const double budget = 1.0 / window_.refreshRate();
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency_;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
@@ -208,6 +225,17 @@ int WindowRun::end() {
         out << "cpu_ms_per_frame " << cpu << "\n";
         out << "main_thread_cpu_ms_per_frame " << mainCpu << "\n";
         out << "renderer " << window_.rendererName() << "\n";
+        // After the warm-up: how much of the wall time the process kept a core busy, how many
+        // frames were drawn anew, and the fill of the frames recorded.
+        const double wall = warmFrames_ > 0 ? (unixNanoseconds() - wallAtWarm_) * 1e-9 : 0.0;
+        out << "cpu_s_per_s " << (wall > 0.0 ? (cpuSeconds() - cpuAtWarm_) / wall : 0.0) << "\n";
+        out << "frames_stepped " << session_.stepped() << "\n";
+        out << "frames_presented_after_warm_up " << session_.presented() - presentedAtWarm_ << " of "
+            << warmFrames_ << "\n";
+        out << "draw_calls_per_frame " << (warmFrames_ > 0 ? drawCalls_ / warmFrames_ : 0.0) << "\n";
+        out << "draw_calls_most " << maxDrawCalls_ << "\n";
+        out << "overdraw " << (warmFrames_ > 0 ? overdraw_ / warmFrames_ : 0.0) << "\n";
+        out << "overdraw_most " << maxOverdraw_ << "\n";
     }
     for (auto& hook : app_.afterRun) hook(app_);
     session_.end();

@@ -76,7 +76,12 @@ bool WindowSession::frame(double frameTime) {
     const bool draw = drawable();
     engine_.setRenderer(draw ? &renderer_ : nullptr);
     if (!app_.step(frameTime)) return false;
-    if (draw) {
+    ++stepped_;
+    steppedDrawable_ = draw;
+    // An unchanged frame was not drawn: the one on screen stays, and presenting it again would
+    // only cost the copy to the display.
+    presentedThisFrame_ = draw && renderer_.drewLastFrame();
+    if (presentedThisFrame_) {
         SDL_RenderPresent(window_.renderer());
         ++presented_;
     }
@@ -165,11 +170,13 @@ void WindowSession::windowEvent(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             minimised_ = false;
+            renderer_.invalidate();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             refreshSize();
+            renderer_.invalidate();
             break;
         case SDL_WINDOWEVENT_ENTER:
             engine_.input().setMousePresent(true);

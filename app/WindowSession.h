@@ -43,6 +43,11 @@ public:
     bool away() const { return away_; }
     bool drawable() const;
     long long presented() const { return presented_; }
+    // Frames stepped; whether the last one could be drawn, and whether it was presented (a frame
+    // that shows nothing new is not).
+    long long stepped() const { return stepped_; }
+    bool steppedDrawable() const { return steppedDrawable_; }
+    bool presentedThisFrame() const { return presentedThisFrame_; }
     Renderer& renderer() { return renderer_; }
     MixerAudio& audio() { return audio_; }
 
@@ -68,6 +73,9 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextTouch_ = 1;
     long long presented_ = 0;
+    long long stepped_ = 0;
+    bool steppedDrawable_ = false;
+    bool presentedThisFrame_ = false;
 };
 
 }  // namespace roket

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,86 @@ float meanBrightness(SDL_Surface* surface) {
     SDL_FreeSurface(rgba);
     return weight > 0.0 ? static_cast<float>(sum / weight) : 0.5f;
 }
+// Read once per texture made, on the way to the first frame: block by block, without a copy
+// where the surface already has a byte of alpha per texel.
+ImageCache::Coverage coverageOf(SDL_Surface* surface) {
+    ImageCache::Coverage c;
+    const SDL_PixelFormat* f = surface->format;
+    const bool direct = SDL_BYTEORDER == SDL_LIL_ENDIAN && f->BytesPerPixel == 4 && f->Amask != 0 &&
+                        f->Ashift % 8 == 0 && !SDL_MUSTLOCK(surface);
+    SDL_Surface* rgba = direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return c;
+    const int alphaByte = direct ? f->Ashift / 8 : 3;
+    constexpr int kBlock = ImageCache::Coverage::kBlock;
+    const int w = rgba->w, h = rgba->h;
+    c.width = w;
+    c.height = h;
+    c.columns = (w + kBlock - 1) / kBlock;
+    c.rows = (h + kBlock - 1) / kBlock;
+    c.marked.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
+    c.full.assign(c.marked.size(), 1);
+    c.opaqueFrom = 0;
+    for (int y = 0; y < h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + alphaByte;
+        unsigned char* marked = c.marked.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        unsigned char* full = c.full.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        const int rowEdge = std::min(y, h - 1 - y);
+        int deepest = -1;  // the least distance from a side of this row's least opaque texel
+        for (int bx = 0; bx < c.columns; ++bx) {
+            const int x0 = bx * kBlock, x1 = std::min(w, x0 + kBlock);
+            unsigned any = 0, all = 255;
+            for (int x = x0; x < x1; ++x) {
+                const Uint8 a = row[x * 4];
+                any |= a;
+                all &= a;
+                if (a != 255) deepest = std::max(deepest, std::min(x, w - 1 - x));
+            }
+            if (any) marked[bx] = 1;
+            if (all != 255) full[bx] = 0;
+        }
+        if (deepest >= 0) c.opaqueFrom = std::max(c.opaqueFrom, std::min(deepest, rowEdge) + 1);
+    }
+    c.opaque = c.opaqueFrom == 0;
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    return c;
+}
+
 }  // namespace
+
+bool ImageCache::Coverage::anyIn(float u0, float u1, float v0, float v1) const {
+    if (marked.empty()) return true;
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    // One texel more on each side: filtering at the rectangle's edge samples beyond it.
+    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * width)) - 1) / kBlock;
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(u1 * width)) + 1) / kBlock;
+    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * height)) - 1) / kBlock;
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
+    for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
+            if (marked[static_cast<std::size_t>(y) * columns + x]) return true;
+    return false;
+}
+
+bool ImageCache::Coverage::opaqueIn(float u0, float u1, float v0, float v1) const {
+    if (opaque) return true;
+    if (full.empty()) return false;
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * width)) - 1) / kBlock;
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(u1 * width)) + 1) / kBlock;
+    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * height)) - 1) / kBlock;
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
+    for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
+            if (!full[static_cast<std::size_t>(y) * columns + x]) return false;
+    return true;
+}
+
+const ImageCache::Coverage* ImageCache::coverage(SDL_Texture* texture) const {
+    auto it = coverage_.find(texture);
+    return it == coverage_.end() ? nullptr : &it->second;
+}
 
 float ImageCache::brightness(const std::string& name) const {
     auto it = sources_.find(name);
@@ -144,6 +224,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     }
     if (surface && s.brightness < 0.0f) s.brightness = meanBrightness(surface);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (texture) coverage_[texture] = coverageOf(surface);
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         s.failed = true;
@@ -152,6 +233,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{texture, frame_};
+    ++generation_;
     return texture;
 }
 
@@ -172,8 +254,10 @@ void ImageCache::endFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
+            coverage_.erase(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -183,6 +267,8 @@ void ImageCache::endFrame() {
 void ImageCache::clear() {
     for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
     textures_.clear();
+    coverage_.clear();
+    ++generation_;
 }
 
 }  // namespace roket

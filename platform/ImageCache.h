@@ -6,6 +6,7 @@
 // placeholder. Sizes are rounded up to a few steps per octave, so an animated scale does not
 // rasterise anew every frame; textures unused for a while are released.
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -41,7 +42,30 @@ public:
     // before. Lets a caption pick a colour that reads on whatever face it sits on.
     float brightness(const std::string& name) const;
 
+    // Where a texture made here has any colour: blocks of kBlock x kBlock texels, each marked when
+    // a texel in it is not fully transparent, and
+    // whether every texel is fully opaque. Lets the renderer skip what would draw nothing and draw
+    // opaque art without blending. nullptr for a texture it did not make.
+    struct Coverage {
+        static constexpr int kBlock = 8;
+        int width = 0, height = 0;  // texels
+        int columns = 0, rows = 0;  // blocks
+        bool opaque = false;
+        // Every texel at least this many texels from the edge is fully opaque (0: all of them; art
+        // often has a soft outermost row).
+        int opaqueFrom = 1 << 30;
+        std::vector<unsigned char> marked;  // rows x columns, top row first
+        std::vector<unsigned char> full;    // the same blocks, set when every texel is fully opaque
+        // Whether any marked block meets the texture rectangle [u0, u1] x [v0, v1] (0..1, v down).
+        bool anyIn(float u0, float u1, float v0, float v1) const;
+        // Whether every block the rectangle meets is full: drawn there, the art hides what is under it.
+        bool opaqueIn(float u0, float u1, float v0, float v1) const;
+    };
+    const Coverage* coverage(SDL_Texture* texture) const;
     std::size_t textureCount() const { return textures_.size(); }
+    // Goes up whenever a texture is made or released, so a caller can tell that a texture it drew
+    // last frame may no longer be what it was.
+    std::uint64_t generation() const { return generation_; }
     // The raster size used for a wanted size: rounded up to one of eight steps per octave.
     static int rasterSize(int pixels);
     static constexpr int kMaxRaster = 4096;
@@ -60,6 +84,7 @@ private:
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
     };
+    std::unordered_map<SDL_Texture*, Coverage> coverage_;
     Source& source(const std::string& name);
     std::string cacheFile(const std::string& name, const Source& s, int w, int h) const;
     void reportOnce(const std::string& name, const std::string& why);
@@ -76,6 +101,7 @@ private:
     };
     std::vector<PendingWrite> pendingWrites_;
     long long frame_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace roket

@@ -50,10 +50,15 @@ Vec2 Renderer::interpolationOffset(const SceneObject& object, float blend) {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, Log& log)
-    : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {}
+    : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {
+    SDL_RendererInfo info{};
+    softwareRasteriser_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+}
 
 Renderer::~Renderer() {
     if (disc_) SDL_DestroyTexture(disc_);
+    if (glowLayer_) SDL_DestroyTexture(glowLayer_);
 }
 
 Color Renderer::ambientFor(float atmosphere) {
@@ -65,6 +70,7 @@ Color Renderer::ambientFor(float atmosphere) {
 void Renderer::densityChanged() {
     images_.clear();
     text_.clear();
+    invalidate();
 }
 
 void Renderer::clearOnly(Engine& engine) {
@@ -72,21 +78,152 @@ void Renderer::clearOnly(Engine& engine) {
     const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(renderer_);
+    stale_ = true;  // what is on screen now is not the last frame recorded
+}
+
+void Renderer::drawGlowLayer() {
+    SDL_SetRenderTarget(renderer_, glowLayer_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(glowArt_, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(glowArt_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(glowArt_, 255);
+    SDL_RenderGeometry(renderer_, glowArt_, glowVertices_.data(), static_cast<int>(glowVertices_.size()),
+                       glowIndices_.data(), static_cast<int>(glowIndices_.size()));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    glowLayerDirty_ = false;
+}
+
+// Whether the halos just recorded (vertices_, indices_) can be drawn from the glow layer; it is
+// made (or marked to be drawn anew) as needed.
+bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
+    if (glowLayerFailed_ || !art) return false;
+    const int w = static_cast<int>(view.screen.x), h = static_cast<int>(view.screen.y);
+    if (!glowLayer_ || w != glowWidth_ || h != glowHeight_) {
+        if (glowLayer_) SDL_DestroyTexture(glowLayer_);
+        glowLayer_ = nullptr;
+        // Added as it stands: the layer holds each halo's colour already multiplied by its strength.
+        addLayer_ =
+            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        if (SDL_RenderTargetSupported(renderer_))
+            glowLayer_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!glowLayer_ || SDL_SetTextureBlendMode(glowLayer_, addLayer_) != 0) {
+            if (glowLayer_) SDL_DestroyTexture(glowLayer_);
+            glowLayer_ = nullptr;
+            glowLayerFailed_ = true;  // the halos are drawn one by one
+            return false;
+        }
+        SDL_SetTextureScaleMode(glowLayer_, SDL_ScaleModeNearest);
+        glowWidth_ = w;
+        glowHeight_ = h;
+        glowLayerDirty_ = true;
+    }
+    auto sameVertex = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+               a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+    };
+    const bool same = art == glowArt_ && indices_ == glowIndices_ &&
+                      std::equal(vertices_.begin(), vertices_.end(), glowVertices_.begin(),
+                                 glowVertices_.end(), sameVertex);
+    if (!same) {
+        glowArt_ = art;
+        glowVertices_ = vertices_;
+        glowIndices_ = indices_;
+        glowLayerDirty_ = true;
+    }
+    // Only where the halos are, in whole pixels so the layer is read texel for texel.
+    float x0 = view.screen.x, y0 = view.screen.y, x1 = 0.0f, y1 = 0.0f;
+    for (const SDL_Vertex& v : vertices_) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    const int left = std::max(0, static_cast<int>(std::floor(x0))),
+              top = std::max(0, static_cast<int>(std::floor(y0)));
+    const int right = std::min(w, static_cast<int>(std::ceil(x1))),
+              bottom = std::min(h, static_cast<int>(std::ceil(y1)));
+    if (right > left && bottom > top) {
+        const SDL_Rect source{left, top, right - left, bottom - top};
+        frame_.addCopy(glowLayer_, addLayer_, {255, 255, 255, 255}, &source,
+                       SDL_FRect{static_cast<float>(left), static_cast<float>(top),
+                                 static_cast<float>(source.w), static_cast<float>(source.h)});
+    }
+    return true;
+}
+
+void Renderer::replay(const DrawList& list) {
+    if (glowLayerDirty_ && glowLayer_ &&
+        std::any_of(list.commands.begin(), list.commands.end(),
+                    [&](const DrawCommand& c) { return c.texture == glowLayer_; }))
+        drawGlowLayer();
+    if (list.clears) {
+        SDL_SetRenderDrawColor(renderer_, list.clearColour.r, list.clearColour.g, list.clearColour.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const DrawCommand& c : list.commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Geometry:
+                if (c.texture) {
+                    SDL_SetTextureBlendMode(c.texture, c.blend);
+                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(c.texture, 255);
+                } else {
+                    SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+                }
+                SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.firstVertex, c.vertexCount,
+                                   list.indices.data() + c.firstIndex, c.indexCount);
+                break;
+            case DrawCommand::Kind::Copy:
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
+                SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
+                SDL_RenderCopyF(renderer_, c.texture, c.hasSource ? &c.source : nullptr, &c.destination);
+                break;
+            case DrawCommand::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+                SDL_SetRenderDrawColor(renderer_, c.modulation.r, c.modulation.g, c.modulation.b,
+                                       c.modulation.a);
+                SDL_RenderFillRectF(renderer_, &c.destination);
+                break;
+        }
+    }
 }
 
 void Renderer::render(Engine& engine, float blend) {
-    clearOnly(engine);
+    std::swap(frame_, previous_);
+    frame_.clear();
+    Camera* camera = engine.hasScene() ? engine.mainCamera() : nullptr;
+    const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    frame_.clearColour = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
     const Vec2 screen = engine.screenSize();
+    frame_.screen = screen;
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
         drawWorld(engine, std::clamp(blend, 0.0f, 1.0f));
         drawInterface(engine);
+        frame_.dropHidden();
     }
+    // A frame the same as the one on screen is neither drawn nor presented: an idle menu costs
+    // the game's own step and no fill. Art made this frame may have replaced a texture in place.
+    const bool texturesChanged = images_.generation() + text_.generation() != texturesSeen_;
+    const bool glowsChanged = glowLayerDirty_ && glowLayer_ &&
+                              std::any_of(frame_.commands.begin(), frame_.commands.end(),
+                                          [&](const DrawCommand& c) { return c.texture == glowLayer_; });
+    drewLastFrame_ =
+        stale_ || texturesChanged || glowsChanged || !pendingScreenshot_.empty() || !(frame_ == previous_);
+    if (drewLastFrame_) {
+        replay(frame_);
+        stale_ = false;
+    }
+    lastCost_ = frame_.cost();
     if (!pendingScreenshot_.empty()) {
         saveScreenshot(pendingScreenshot_);
         pendingScreenshot_.clear();
     }
     images_.endFrame();
     text_.endFrame();
+    texturesSeen_ = images_.generation() + text_.generation();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,13 +311,31 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
     const bool lit = sprite.lit && (atmosphere_ < 1.0f || !lights_.empty()) &&
                      !(ambient_.r >= 1.0f && ambient_.g >= 1.0f && ambient_.b >= 1.0f);
 
+    // Art with transparent parts is cut into cells too, and cells that would draw nothing are left
+    // out: transparent texels cost a software rasteriser or a weak GPU as much as coloured ones.
+    const ImageCache::Coverage* coverage = texture ? images_.coverage(texture) : nullptr;
+    // Tiles are sampled two texels inside their edge (below), which filtering reads one texel
+    // further: a soft outermost row does not make them less opaque.
+    const bool opaqueArt = coverage && (coverage->opaque || (sprite.tiled && coverage->opaqueFrom <= 1));
+    // SDL's own software renderer blits an axis-aligned quad but rasterises cells, and the two do
+    // not meet seamlessly; nor does it blend the same over what it did not clear. It draws as
+    // it always did.
+    const bool cull = coverage && !opaqueArt && !softwareRasteriser_;
+    const Uint8 alpha = channel(base.a);
+
+    // Where the art is fully opaque it hides whatever was drawn under it, which is then left out
+    // (DrawList::dropHidden): opaque art is cut into cells so that what it hides can be told apart.
+    const bool occludes =
+        coverage && alpha == 255 && rotation == 0.0f && view.rotation == 0.0f && !softwareRasteriser_;
+    std::vector<OccluderGrid> opaqueGrids;
+
     vertices_.clear();
     indices_.clear();
     // Adds the local rectangle [x0,x1] x [y0,y1] with texture coordinates (u0,v0) at its upper-left
     // and (u1,v1) at its lower-right corner, cut into cells when lit.
     auto addRect = [&](float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1) {
         int nx = 1, ny = 1;
-        if (lit) {
+        if (lit || cull || (opaqueArt && occludes)) {
             nx = std::clamp(static_cast<int>(std::ceil((x1 - x0) / kLightCell)), 1, kMaxCells);
             ny = std::clamp(static_cast<int>(std::ceil((y1 - y0) / kLightCell)), 1, kMaxCells);
         }
@@ -201,14 +356,35 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
                     SDL_Vertex{{px.x, px.y}, toSdl(c), {flipX ? 1.0f - u : u, flipY ? 1.0f - v : v}});
             }
         }
+        std::vector<unsigned char> opaqueCell(occludes ? static_cast<std::size_t>(nx) * ny : 0, 0);
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
+                if (cull || occludes) {
+                    const float ua = u0 + (u1 - u0) * i / nx, ub = u0 + (u1 - u0) * (i + 1) / nx;
+                    const float va = v0 + (v1 - v0) * j / ny, vb = v0 + (v1 - v0) * (j + 1) / ny;
+                    const float tu0 = flipX ? 1.0f - ua : ua, tu1 = flipX ? 1.0f - ub : ub;
+                    const float tv0 = flipY ? 1.0f - va : va, tv1 = flipY ? 1.0f - vb : vb;
+                    if (cull && !coverage->anyIn(tu0, tu1, tv0, tv1)) continue;
+                    if (occludes && (opaqueArt || coverage->opaqueIn(tu0, tu1, tv0, tv1)))
+                        opaqueCell[static_cast<std::size_t>(j) * nx + i] = 1;
+                }
                 const int a = first + j * (nx + 1) + i;
                 const int b = a + 1;
                 const int d = a + (nx + 1);
                 const int e = d + 1;
                 indices_.insert(indices_.end(), {a, b, e, a, e, d});
             }
+        // The cells' edges on the screen, for what is under them (rows run down the screen).
+        if (occludes && std::find(opaqueCell.begin(), opaqueCell.end(), 1) != opaqueCell.end()) {
+            OccluderGrid grid;
+            for (int i = 0; i <= nx; ++i) grid.xs.push_back(vertices_[first + i].position.x);
+            for (int j = 0; j <= ny; ++j) grid.ys.push_back(vertices_[first + j * (nx + 1)].position.y);
+            if (std::is_sorted(grid.xs.begin(), grid.xs.end()) &&
+                std::is_sorted(grid.ys.begin(), grid.ys.end())) {
+                grid.opaque = std::move(opaqueCell);
+                opaqueGrids.push_back(std::move(grid));
+            }
+        }
     };
 
     if (!sprite.tiled || !texture) {
@@ -247,9 +423,20 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
             }
         }
     }
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+    if (indices_.empty()) return;
+    // Opaque art replaces what is under it, so it needs no blending; drawn over the whole screen, it
+    // hides everything drawn before it, the clear included.
+    const bool opaque = opaqueArt && alpha == 255 && !softwareRasteriser_;
+    bool coversScreen = false;
+    if (opaque && rotation == 0.0f && view.rotation == 0.0f) {
+        const Vec2 a = view.toSdl(centre + Vec2{-halfW, halfH});
+        const Vec2 b = view.toSdl(centre + Vec2{halfW, -halfH});
+        coversScreen = std::min(a.x, b.x) <= 0.0f && std::min(a.y, b.y) <= 0.0f &&
+                       std::max(a.x, b.x) >= view.screen.x && std::max(a.y, b.y) >= view.screen.y;
+    }
+    frame_.addCells(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, vertices_.data(),
+                    static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()),
+                    coversScreen, std::move(opaqueGrids));
 }
 
 // Lamps glow in the dark: an additive halo, stronger as the atmosphere fades.
@@ -257,6 +444,13 @@ void Renderer::drawGlows(const WorldView& view) {
     if (lights_.empty()) return;
     const float darkness = 1.0f - std::clamp(atmosphere_, 0.0f, 1.0f);
     if (darkness <= 0.0f) return;
+    // The halo is round: drawn as a polygon around its disc rather than as its square, the corners
+    // that add nothing are not filled, and all the lamps go in one call.
+    constexpr int kSides = 16;
+    const bool asDiscs = !softwareRasteriser_;
+    vertices_.clear();
+    indices_.clear();
+    SDL_Texture* discsTexture = nullptr;
     for (const PointLight& l : lights_) {
         const float size = l.radius * 2.0f * view.pixelsPerUnit;
         SDL_Texture* glow = images_.get("lamp", static_cast<int>(size), static_cast<int>(size));
@@ -264,15 +458,37 @@ void Renderer::drawGlows(const WorldView& view) {
         const float strength =
             std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
         const Vec2 c = view.toSdl(l.position);
-        const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
-        SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_ADD);
-        SDL_SetTextureColorMod(glow, channel(l.color.r), channel(l.color.g), channel(l.color.b));
-        SDL_SetTextureAlphaMod(glow, channel(strength));
-        SDL_RenderCopyF(renderer_, glow, nullptr, &dst);
-        SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(glow, 255, 255, 255);
-        SDL_SetTextureAlphaMod(glow, 255);
+        const SDL_Color modulation{channel(l.color.r), channel(l.color.g), channel(l.color.b),
+                                   channel(strength)};
+        if (!asDiscs || (discsTexture && discsTexture != glow)) {
+            const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
+            frame_.addCopy(glow, SDL_BLENDMODE_ADD, modulation, nullptr, dst);
+            continue;
+        }
+        discsTexture = glow;
+        int texW = 1;
+        SDL_QueryTexture(glow, nullptr, nullptr, &texW, nullptr);
+        // The art fades to nothing at its disc's edge; a texel and a half more holds what filtering
+        // spreads beyond it.
+        const float half = size * 0.5f;
+        const float ring = (half + 1.5f * size / std::max(texW, 1)) / std::cos(kPi / kSides);
+        const int centre = static_cast<int>(vertices_.size());
+        vertices_.push_back(SDL_Vertex{{c.x, c.y}, modulation, {0.5f, 0.5f}});
+        for (int i = 0; i < kSides; ++i) {
+            const float a = (2.0f * i + 1.0f) * kPi / kSides;
+            // Kept on the square the art covers (texture coordinates stay within it).
+            const float x = std::clamp(c.x + ring * std::cos(a), c.x - half, c.x + half);
+            const float y = std::clamp(c.y + ring * std::sin(a), c.y - half, c.y + half);
+            vertices_.push_back(SDL_Vertex{{x, y},
+                                           modulation,
+                                           {std::clamp(0.5f + (x - c.x) / size, 0.0f, 1.0f),
+                                            std::clamp(0.5f + (y - c.y) / size, 0.0f, 1.0f)}});
+            indices_.insert(indices_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % kSides});
+        }
     }
+    if (indices_.empty() || glowLayerFor(view, discsTexture)) return;
+    frame_.addGeometry(discsTexture, SDL_BLENDMODE_ADD, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,14 +525,10 @@ void Renderer::fillRounded(float x, float y, float w, float h, float radius, Col
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     SDL_Texture* disc = discTexture();
     if (!disc || radius < 1.0f) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-        const SDL_FRect r{x, y, w, h};
-        SDL_RenderFillRectF(renderer_, &r);
+        frame_.addFill(SDL_BLENDMODE_BLEND, toSdl(c), SDL_FRect{x, y, w, h});
         return;
     }
-    SDL_SetTextureColorMod(disc, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(disc, channel(c.a));
+    const SDL_Color modulation = toSdl(c);
     const int half = 64;
     // Nine pieces: four corners from the disc's quarters, edges and middle from its centre lines.
     const float xs[4] = {x, x + radius, x + w - radius, x + w};
@@ -328,10 +540,8 @@ void Renderer::fillRounded(float x, float y, float w, float h, float radius, Col
             const SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
             const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-            SDL_RenderCopyF(renderer_, disc, &src, &dst);
+            frame_.addCopy(disc, SDL_BLENDMODE_BLEND, modulation, &src, dst);
         }
-    SDL_SetTextureColorMod(disc, 255, 255, 255);
-    SDL_SetTextureAlphaMod(disc, 255);
 }
 
 void Renderer::drawText(const std::string& text, float fontPixels, float x, float y, float w, float h,
@@ -356,15 +566,11 @@ void Renderer::drawText(const std::string& text, float fontPixels, float x, floa
         const float d = std::max(1.0f, size / 16.0f);
         const SDL_FRect s{std::round(tx + d * 0.5f), std::round(ty + d), static_cast<float>(line.width),
                           static_cast<float>(line.height)};
-        SDL_SetTextureColorMod(line.texture, 10, 12, 30);
-        SDL_SetTextureAlphaMod(line.texture, channel(c.a * 0.45f));
-        SDL_RenderCopyF(renderer_, line.texture, nullptr, &s);
+        frame_.addCopy(line.texture, SDL_BLENDMODE_BLEND, {10, 12, 30, channel(c.a * 0.45f)}, nullptr, s);
     }
     const SDL_FRect dst{std::round(tx), std::round(ty), static_cast<float>(line.width),
                         static_cast<float>(line.height)};
-    SDL_SetTextureColorMod(line.texture, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(line.texture, channel(c.a));
-    SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+    frame_.addCopy(line.texture, SDL_BLENDMODE_BLEND, toSdl(c), nullptr, dst);
 }
 
 void Renderer::drawInterface(Engine& engine) {
@@ -431,12 +637,7 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
     auto drawImage = [&](const std::string& image, Color tint, float x, float y, float w, float h) {
         SDL_Texture* t = images_.get(image, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
         if (!t) return false;
-        SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
-        SDL_SetTextureAlphaMod(t, channel(tint.a));
-        const SDL_FRect dst{x, y, w, h};
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
+        frame_.addCopy(t, SDL_BLENDMODE_BLEND, toSdl(tint), nullptr, SDL_FRect{x, y, w, h});
         return true;
     };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawList.h"
 #include "Engine.h"
 #include "ImageCache.h"
 #include "Math.h"
@@ -44,6 +45,23 @@ public:
     void saveAfterNextDraw(std::string path) { pendingScreenshot_ = std::move(path); }
     // The display's pixel density changed: art is rasterised anew at the new size.
     void densityChanged();
+    // What is on screen may be gone (the window was exposed, resized, its textures lost): the next
+    // frame is drawn in full even if it shows nothing new.
+    void invalidate() {
+        stale_ = true;
+        glowLayerDirty_ = true;
+    }
+    // Whether the last render() drew into the back buffer; when it did not, the frame on screen is
+    // still the right one and nothing needs presenting.
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // Whether the lamps' halos may be summed into one layer (where the renderer can); the layer and
+    // the halos drawn one by one give the same picture.
+    void useGlowLayer(bool use) {
+        glowLayerFailed_ = !use;
+        invalidate();
+    }
+    // Draw calls and overdraw of the last frame recorded (drawn or not).
+    const FrameCost& lastCost() const { return lastCost_; }
 
     ImageCache& images() { return images_; }
     TextRenderer& text() { return text_; }
@@ -73,6 +91,9 @@ private:
     void drawText(const std::string& text, float fontPixels, float x, float y, float w, float h, int align,
                   Color c, bool shadow);
     SDL_Texture* discTexture();
+    void replay(const DrawList& list);
+    bool glowLayerFor(const WorldView& view, SDL_Texture* art);
+    void drawGlowLayer();
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -86,6 +107,23 @@ private:
     std::string pendingScreenshot_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    DrawList frame_;
+    DrawList previous_;
+    bool stale_ = true;
+    // The lamps' halos summed once into a layer of the screen's size, added in one pass while they
+    // stay the same (they ride with the camera, so they change only as the lights step).
+    SDL_Texture* glowLayer_ = nullptr;
+    int glowWidth_ = 0, glowHeight_ = 0;
+    SDL_Texture* glowArt_ = nullptr;
+    std::vector<SDL_Vertex> glowVertices_;
+    std::vector<int> glowIndices_;
+    bool glowLayerDirty_ = true;
+    bool glowLayerFailed_ = false;
+    SDL_BlendMode addLayer_ = SDL_BLENDMODE_INVALID;
+    bool softwareRasteriser_ = false;
+    bool drewLastFrame_ = false;
+    std::uint64_t texturesSeen_ = 0;
+    FrameCost lastCost_;
 };
 
 }  // namespace roket

@@ -66,6 +66,7 @@ TextRenderer::Line TextRenderer::get(const std::string& text, int pixelSize) {
     if (TTF_Font* f = font(pixelSize)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
             line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            ++generation_;
             line.width = s->w;
             line.height = s->h;
             SDL_FreeSurface(s);
@@ -84,6 +85,7 @@ void TextRenderer::endFrame() {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
             it = lines_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -94,6 +96,7 @@ void TextRenderer::clear() {
     for (auto& [key, e] : lines_)
         if (e.line.texture) SDL_DestroyTexture(e.line.texture);
     lines_.clear();
+    ++generation_;
 }
 
 }  // namespace roket

@@ -4,6 +4,7 @@
 // Each (text, pixel size) becomes one white texture, tinted when drawn, and is kept while it is
 // used: a score that changes every frame costs one small texture per frame, released soon after.
 // Without a font the renderer draws nothing for text and says so once.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -33,6 +34,8 @@ public:
     void clear();
     bool hasFont();
     const std::string& fontPath() const { return fontPath_; }
+    // Goes up whenever a texture is made or released (see ImageCache::generation).
+    std::uint64_t generation() const { return generation_; }
 
     static constexpr int kMaxPixelSize = 512;
     static constexpr long long kKeepFrames = 120;
@@ -51,6 +54,7 @@ private:
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> lines_;
     long long frame_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace roket

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/WindowSession.h"
 #include "content/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -217,4 +219,32 @@ TEST_F(InAWindow, ALostSoundDeviceLeavesTheGameSilentAndRunning) {
     frames(5);
     EXPECT_FALSE(session->audio().isOpen());
     EXPECT_FALSE(paused());
+}
+
+TEST_F(InAWindow, TheLampsHalosSummedIntoOneLayerLookAsDrawnOneByOne) {
+    // Night, lamps at full strength, nothing moving.
+    for (SceneObject* o : engine().scene().objects())
+        if (Light* l = o->get<Light>()) l->intensity = l->kind == Light::Kind::Atmosphere ? 0.0f : 1.3f;
+    engine().setTimeScale(0.0f);
+    frames(2);
+    auto drawn = [&](bool layer, double& overdraw) {
+        session->renderer().useGlowLayer(layer);
+        session->renderer().render(engine(), 1.0f);
+        overdraw = session->renderer().lastCost().overdraw;
+        const Vec2 size = window->pixelSize();
+        std::vector<Uint8> pixels(static_cast<std::size_t>(size.x * size.y * 4));
+        EXPECT_EQ(SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                       static_cast<int>(size.x) * 4),
+                  0);
+        return pixels;
+    };
+    double summed = 0.0, oneByOne = 0.0;
+    const std::vector<Uint8> withLayer = drawn(true, summed);
+    const std::vector<Uint8> without = drawn(false, oneByOne);
+    ASSERT_EQ(withLayer.size(), without.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < withLayer.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(withLayer[i] - without[i]));
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(summed, oneByOne - 0.2) << "the layer was not used";
 }

@@ -1,0 +1,91 @@
+// The least a window can cost: open the same window as the game, clear it and present it each
+// frame, paced as the game paces itself. bench/window-bench runs it beside the game, so the game's
+// figures read as ratios to this one on the same machine at the same moment.
+//
+// Usage: window_reference STATS_FILE FRAMES [WIDTH HEIGHT]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+long long unixNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: window_reference STATS_FILE FRAMES [WIDTH HEIGHT]\n");
+        return 2;
+    }
+    const long long started = unixNanoseconds();
+    const long frames = std::strtol(argv[2], nullptr, 10);
+    const int width = argc > 4 ? std::atoi(argv[3]) : 450;
+    const int height = argc > 4 ? std::atoi(argv[4]) : 800;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "window_reference: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "window_reference: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    int refresh = 60;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    constexpr long kWarmUp = 30;
+    long long firstPresent = 0;
+    double cpuAtWarm = 0.0;
+    for (long frame = 1; frame <= frames; ++frame) {
+        const Uint64 began = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (frame == 1) firstPresent = unixNanoseconds();
+        if (frame == kWarmUp) cpuAtWarm = processCpuSeconds();
+        if (!vsync) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - began) / frequency;
+            const double budget = 1.0 / refresh;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    const double cpuMs =
+        frames > kWarmUp ? (processCpuSeconds() - cpuAtWarm) * 1000.0 / (frames - kWarmUp) : 0.0;
+    if (FILE* out = std::fopen(argv[1], "w")) {
+        std::fprintf(
+            out, "launched_unix_ns %lld\nfirst_present_unix_ns %lld\ncpu_ms_per_frame %.4f\nrenderer %s\n",
+            started, firstPresent, cpuMs, info.name ? info.name : "");
+        std::fclose(out);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

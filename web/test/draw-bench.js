@@ -1,0 +1,122 @@
+// What drawing costs in the browser at a phone's full pixel density: the frame rate of a run
+// (the built-in player climbing) beside the frame rate of an empty page that only clears a WebGL
+// canvas of the same size, measured alternately in one headless Chromium, printed as a ratio
+// (target 0.9). Then the menu left alone: the game's own time per second.
+//
+//   node web/test/draw-bench.js SITE_FOLDER
+"use strict";
+
+const path = require("path");
+const { chromium } = require("playwright-core");
+const { serve } = require("../serve.js");
+
+const site = path.resolve(process.argv[2] || "build-web/site");
+const rounds = Number(process.env.ROKET_DRAW_BENCH_ROUNDS || 3);
+const seconds = Number(process.env.ROKET_DRAW_BENCH_SECONDS || 3);
+const phone = {
+  viewport: { width: 412, height: 915 },
+  deviceScaleFactor: 2.625,
+  isMobile: true,
+  hasTouch: true,
+  locale: "tr-TR",
+};
+
+// The page's canvas at full density, cleared every animation frame and nothing else.
+const emptyClear = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html,body{margin:0;height:100%;overflow:hidden;background:#000}canvas{width:100vw;height:100vh;display:block}</style>
+</head><body><canvas id="c"></canvas><script>
+const c = document.getElementById("c");
+c.width = Math.round(innerWidth * devicePixelRatio);
+c.height = Math.round(innerHeight * devicePixelRatio);
+const gl = c.getContext("webgl", { alpha: false, antialias: false });
+function frame() { gl.clearColor(0.1, 0.15, 0.3, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(frame); }
+requestAnimationFrame(frame);
+</script></body></html>`;
+
+// Animation frames per second over `ms`.
+function framesPerSecond(page, ms) {
+  return page.evaluate(
+    (limit) =>
+      new Promise((resolve) => {
+        let frames = 0;
+        let started = 0;
+        function tick(now) {
+          if (!started) started = now;
+          else frames++;
+          if (now - started < limit) requestAnimationFrame(tick);
+          else resolve(frames / ((now - started) / 1000));
+        }
+        requestAnimationFrame(tick);
+      }),
+    ms,
+  );
+}
+
+async function openGame(page, url, args) {
+  // The page's own arguments replaced, so the built-in player plays the game scene.
+  await page.route(url, async (route) => {
+    const response = await route.fetch();
+    const body = (await response.text()).replace("arguments: []", `arguments: ${JSON.stringify(args)}`);
+    await route.fulfill({ response, body });
+  });
+  await page.goto(url, { waitUntil: "commit" });
+  await page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 30000 });
+}
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v[Math.floor((v.length - 1) / 2)];
+}
+
+async function main() {
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ["--enable-unsafe-swiftshader", "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
+  try {
+    const context = await browser.newContext(phone);
+    const game = await context.newPage();
+    await openGame(game, url, ["--scene", "Oyun", "--bot", "--store", "memory"]);
+    const empty = await context.newPage();
+    await empty.setContent(emptyClear);
+    const runs = [];
+    const clears = [];
+    const ratios = [];
+    for (let i = 0; i < rounds; i++) {
+      // One page in front at a time: the other one's frames stop.
+      await game.bringToFront();
+      const run = await framesPerSecond(game, seconds * 1000);
+      await empty.bringToFront();
+      const clear = await framesPerSecond(empty, seconds * 1000);
+      runs.push(run);
+      clears.push(clear);
+      ratios.push(run / clear);
+      console.log(`draw-bench: round ${i + 1}: run ${run.toFixed(1)} fps, empty clear ${clear.toFixed(1)} fps, ratio ${(run / clear).toFixed(2)}`);
+    }
+    console.log(`draw-bench: a run at ${phone.deviceScaleFactor} pixels a point: ${median(runs).toFixed(1)} fps; ` +
+      `an empty WebGL clear of the same canvas: ${median(clears).toFixed(1)} fps; ratio ${median(ratios).toFixed(2)} (target 0.9)`);
+    await empty.close();
+    await game.close();
+
+    // The menu left alone: the game's own time per frame (with nothing new on the menu the game
+    // draws nothing, so the browser has nothing to composite either).
+    const menu = await context.newPage();
+    await openGame(menu, url, ["--store", "memory"]);
+    await menu.waitForTimeout(1500);
+    await menu.evaluate(() => Module._roket_frame_stats());
+    const menuFps = await framesPerSecond(menu, seconds * 1000);
+    const [, busyMs] = (await menu.evaluate(() => Module.UTF8ToString(Module._roket_frame_stats()))).split(" ").map(Number);
+    const frames = menuFps * seconds;
+    console.log(`draw-bench: the idle menu: ${menuFps.toFixed(1)} animation frames a second, the game's own ` +
+      `${(busyMs / Math.max(1, frames)).toFixed(2)} ms a frame, ${(busyMs / 1000 / seconds).toFixed(3)} s a second`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(`draw-bench: ${e.stack || e}`);
+  process.exit(1);
+});
