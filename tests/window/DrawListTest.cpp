@@ -137,6 +137,8 @@ TEST(IdleFrames, AStillMenuIsDrawnOnceAndATapIsDrawnAtOnce) {
         run.frames(2);  // the press lands on the next frame and opens the settings in it
         EXPECT_TRUE(renderer.drewLastFrame());
         run.frames(3);
+        EXPECT_TRUE(renderer.drewLastFrame()) << "the settings panel is still dropping into place";
+        run.frames(12);  // its 0.2 s opening is over
         EXPECT_FALSE(renderer.drewLastFrame());
         renderer.invalidate();  // e.g. the window was exposed
         run.frames(1);
