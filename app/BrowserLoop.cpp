@@ -70,7 +70,7 @@ void runInBrowser(Application& app, std::function<bool()> frame) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_dump() {
     roket::BrowserRun& run = roket::browserRun();
     if (!run.app) return "{}";
-    run.dumpText = run.app->dump().dump(-1, ' ', false, Json::error_handler_t::replace);
+    run.dumpText = run.app->dump().dump(-1, ' ', false, roket::Json::error_handler_t::replace);
     return run.dumpText.c_str();
 }
 
