@@ -156,6 +156,9 @@ void LocalAdProvider::releaseGame() {
     if (!holding_) return;
     holding_ = false;
     Engine& e = engine();
+    // A scene loaded under the advert since the last frame set its own time scale: that one
+    // holds, not the frozen game-over screen's 0 the advert opened on.
+    if (e.timeScale() != 0.0f) heldTimeScale_ = e.timeScale();
     e.setTimeScale(heldTimeScale_);
     if (e.audio()) e.audio()->suspendAll(false);
 }

@@ -7,6 +7,7 @@
 #include "menus/AnaMenu.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/LocalAdProvider.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Store.h"
@@ -205,6 +206,31 @@ TEST(ScreenFlow, TheBackKeyAsTheGameArrivesThenTheWayBackReachesTheMenu) {
     ASSERT_TRUE(run.object("CanvasDurdurma")->activeSelf());
     run.frames(100);
     EXPECT_EQ(run.scene().name(), "Giris");
+}
+
+// Found by the explorer: the interstitial after the fourth game over, shown while the curtain
+// fell to the menu over a run a meteor had ended again, and closed in the menu's first frame,
+// gave the menu the game-over screen's time scale 0: its transitions stood still for good.
+TEST(ScreenFlow, AnAdvertClosedAsTheMenuArrivesLeavesTheMenuRunning) {
+    Screens s;
+    s.run.command("set-int ReklamIcinOyunBitti 3");
+    s.endTheRun();  // the fourth: the interstitial is asked for
+    s.press("KaybettinMenuButonu");
+    s.run.command("set-int oyunBitti 1");  // a meteor ends the run again under the curtain
+    s.run.frames(1);
+    ASSERT_EQ(s.run.engine().timeScale(), 0.0f);
+    s.run.command("ad-load-ok");
+    s.run.frames(1);
+    ASSERT_TRUE(s.run.app().localAds().onScreen());
+    for (int i = 0; i < 60 && s.run.scene().name() != "Giris"; ++i) s.run.frames(1);
+    ASSERT_EQ(s.run.scene().name(), "Giris");
+    s.run.command("ad-close");
+    s.run.frames(1);
+    EXPECT_EQ(s.run.engine().timeScale(), 1.0f);
+    s.run.frames(60);
+    s.press("OynaButonu");
+    for (int i = 0; i < 60 && s.run.scene().name() != "Oyun"; ++i) s.run.frames(1);
+    EXPECT_EQ(s.run.scene().name(), "Oyun");
 }
 
 }  // namespace
