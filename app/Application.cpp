@@ -12,12 +12,12 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
-#include "platform/Clock.h"
-#include "platform/LocalAdProvider.h"
-#include "platform/ReachabilityProbe.h"
-#include "platform/Scene.h"
-#include "platform/SqliteStore.h"
-#include "platform/Store.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Scene.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/services/ReachabilityProbe.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/Store.h"
 #include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {

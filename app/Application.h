@@ -10,10 +10,10 @@
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/StateDump.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/services/Device.h"
 
 namespace roket {
 

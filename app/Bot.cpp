@@ -11,12 +11,12 @@
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
 #include "gameflow/YuksekSkor.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/physics/Physics.h"
 
 namespace roket {
 

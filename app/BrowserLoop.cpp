@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/Application.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
 
 namespace roket {
 

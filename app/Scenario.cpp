@@ -11,12 +11,12 @@
 #include "app/Services.h"
 #include "app/StateDump.h"
 #include "app/TextFile.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

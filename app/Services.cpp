@@ -7,7 +7,7 @@
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "content/Texts.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace roket {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/LocalAdProvider.h"
+#include "platform/services/LocalAdProvider.h"
 
 namespace roket {
 

@@ -1,15 +1,15 @@
 #include "StateDump.h"
 
 #include "content/Scenes.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Script.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/draw/Rendering.h"
+#include "platform/interface/Audio.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

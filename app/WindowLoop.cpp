@@ -14,18 +14,18 @@
 #include "app/Application.h"
 #include "content/Scenes.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Audio.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserLoop.h"
 #endif
 #ifdef ROKET_HAS_WINDOW
 #include "app/WindowSession.h"
-#include "platform/Renderer.h"
-#include "platform/Window.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/Window.h"
 #endif
 
 namespace roket {

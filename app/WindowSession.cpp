@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/Application.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/ScreenSpace.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/ScreenSpace.h"
+#include "platform/draw/Window.h"
+#include "platform/interface/Audio.h"
 
 namespace roket {
 

@@ -9,9 +9,9 @@
 
 #include <map>
 
-#include "platform/Math.h"
-#include "platform/MixerAudio.h"
-#include "platform/Renderer.h"
+#include "platform/core/Math.h"
+#include "platform/draw/Renderer.h"
+#include "platform/interface/MixerAudio.h"
 
 namespace roket {
 

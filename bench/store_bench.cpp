@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SqliteStore.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/Store.h"
 
 namespace {
 

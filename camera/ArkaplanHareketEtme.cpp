@@ -1,7 +1,7 @@
 #include "ArkaplanHareketEtme.h"
 
-#include "platform/Engine.h"
-#include "platform/Rendering.h"
+#include "platform/core/Engine.h"
+#include "platform/draw/Rendering.h"
 
 namespace roket {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drifts a background's texture diagonally, in proportion to the (scaled) frame time.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

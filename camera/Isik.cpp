@@ -1,7 +1,7 @@
 #include "Isik.h"
 
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket {
 

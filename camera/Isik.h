@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Rendering.h"
-#include "platform/Script.h"
+#include "platform/core/Script.h"
+#include "platform/draw/Rendering.h"
 
 namespace roket {
 

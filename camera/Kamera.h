@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "camera/GestureEvent.h"
-#include "platform/Math.h"
-#include "platform/ObjectHandle.h"
-#include "platform/Script.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

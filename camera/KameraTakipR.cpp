@@ -1,6 +1,6 @@
 #include "KameraTakipR.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object at the offset from `Kokpit` that the two had before the first frame.
-#include "platform/Math.h"
-#include "platform/Script.h"
+#include "platform/core/Math.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -1,10 +1,10 @@
 #include "KarakterSkin.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Rendering.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

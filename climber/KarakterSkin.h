@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

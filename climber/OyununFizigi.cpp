@@ -5,12 +5,12 @@
 #include "camera/YeniKameraTakip.h"
 #include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Template.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

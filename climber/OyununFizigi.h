@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ObjectHandle.h"
-#include "platform/Physics.h"
-#include "platform/Script.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/Script.h"
+#include "platform/physics/Physics.h"
 
 namespace roket {
 

@@ -1,8 +1,8 @@
 #include "Build.h"
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Script.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -2,8 +2,8 @@
 // Small helpers for building scenes in code, as a scene editor would.
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Ui.h"
+#include "platform/core/Math.h"
+#include "platform/interface/Ui.h"
 
 namespace roket {
 

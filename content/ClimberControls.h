@@ -5,10 +5,10 @@
 #include "content/CourseValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/physics/Physics.h"
 
 namespace roket {
 

@@ -13,14 +13,14 @@
 #include "content/CourseValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
-#include "platform/Engine.h"
-#include "platform/ObjectHandle.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Script.h"
-#include "platform/Store.h"
-#include "platform/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/core/Template.h"
+#include "platform/draw/Rendering.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

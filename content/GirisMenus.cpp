@@ -1,6 +1,6 @@
 // The menu scene's readouts, character shop, settings and the panels between them.
 //
-// Layout in reference pixels of the 450 x 800 portrait screen (see platform/Ui.h). The main panel
+// Layout in reference pixels of the 450 x 800 portrait screen (see platform/interface/Ui.h). The main panel
 // "anaMenu" holds the logo, the chosen character, the play button, the scores and the way to the
 // shop, the settings and the gift; a coin bar at the top stays up over the main panel and the shop.
 #include <array>
@@ -19,8 +19,8 @@
 #include "menus/KarakterSecim.h"
 #include "menus/MenuPanelleri.h"
 #include "menus/SesAyarlariMenu.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket {
 

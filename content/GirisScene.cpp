@@ -4,10 +4,10 @@
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "menus/AnaMenu.h"
-#include "platform/Animator.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
 
 namespace roket {
 

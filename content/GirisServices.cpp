@@ -3,8 +3,8 @@
 #include "content/SceneParts.h"
 #include "content/ServicesContent.h"
 #include "content/Texts.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "services/GoogleAdsMenuOdullu.h"
 
 namespace roket {

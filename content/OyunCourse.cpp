@@ -11,12 +11,12 @@
 #include "course/Dogoin.h"
 #include "course/GameobjectDestroy.h"
 #include "course/Meteor.h"
-#include "platform/Animator.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/interface/Ui.h"
+#include "platform/physics/Physics.h"
 
 namespace roket {
 

@@ -16,12 +16,12 @@
 #include "gameflow/KarakterTemasi.h"
 #include "gameflow/OyunEfektleri.h"
 #include "gameflow/OyunSonuEkrani.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/interface/Audio.h"
+#include "platform/interface/Ui.h"
 
 namespace roket {
 

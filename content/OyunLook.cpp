@@ -8,10 +8,10 @@
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
-#include "platform/Animator.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
 
 namespace roket {
 

@@ -9,11 +9,11 @@
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/interface/Audio.h"
 
 namespace roket {
 

@@ -4,9 +4,9 @@
 #include "content/SceneParts.h"
 #include "content/ServicesContent.h"
 #include "content/Texts.h"
-#include "platform/Animator.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "services/GoogleADs.h"
 #include "services/GoogleAdsOlumArasi.h"
 

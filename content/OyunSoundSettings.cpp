@@ -3,8 +3,8 @@
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "menus/SesAyarlariOyun.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket {
 

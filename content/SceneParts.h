@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 // The objects one part of a scene's content hands to the others while the scene is built.
 // Each subsystem's content lives in its own file and fills in or uses these.

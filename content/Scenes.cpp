@@ -9,9 +9,9 @@
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
-#include "platform/Engine.h"
-#include "platform/ObjectHandle.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/SceneObject.h"
 #include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {

@@ -26,10 +26,10 @@
 
 #include "content/Build.h"
 #include "content/Texts.h"
-#include "platform/Animator.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Script.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
 #include "services/Network.h"
 
 namespace roket {

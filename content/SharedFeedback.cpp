@@ -5,13 +5,13 @@
 #include "content/Build.h"
 #include "content/SceneParts.h"
 #include "menus/OdulGostergesi.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Audio.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

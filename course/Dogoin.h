@@ -1,7 +1,7 @@
 #pragma once
 // Lays short columns of coins ahead of the climber each time it rises above the coin marker.
-#include "platform/Script.h"
-#include "platform/Template.h"
+#include "platform/core/Script.h"
+#include "platform/core/Template.h"
 
 namespace roket {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Removes its own object once the view has passed it.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

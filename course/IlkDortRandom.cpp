@@ -1,10 +1,10 @@
 #include "IlkDortRandom.h"
 
 #include "climber/OyununFizigi.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
 
 namespace roket {
 

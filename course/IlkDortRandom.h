@@ -3,7 +3,7 @@
 // at random from the five templates, placed in the first frame.
 #include <cstdint>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -1,9 +1,9 @@
 #include "Meteor.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Physics.h"
 
 namespace roket {
 

@@ -2,9 +2,9 @@
 // Drops a meteor high above the climber at regular heights, with a warning marker at its x.
 #include <cstdint>
 
-#include "platform/ObjectHandle.h"
-#include "platform/Script.h"
-#include "platform/Template.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/Script.h"
+#include "platform/core/Template.h"
 
 namespace roket {
 

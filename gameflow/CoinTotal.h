@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

@@ -2,9 +2,9 @@
 
 #include "gameflow/OyunYoneticisi.h"
 #include "menus/AnaMenu.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket {
 

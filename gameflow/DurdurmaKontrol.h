@@ -6,7 +6,7 @@
 // it from the pause screen, and does nothing on the game-over screen (no restart by accident).
 #include <string_view>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A short-lived effect (a coin's pop): its animation ends by calling `Bitir`, which removes it.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

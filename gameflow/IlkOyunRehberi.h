@@ -7,8 +7,8 @@
 // It only looks: it never presses, pauses or changes a rule of the run.
 #include <cstdint>
 
-#include "platform/Physics.h"
-#include "platform/Script.h"
+#include "platform/core/Script.h"
+#include "platform/physics/Physics.h"
 
 namespace roket {
 

@@ -1,7 +1,7 @@
 #include "KarakterTemasi.h"
 
 #include "gameflow/OyunEfektleri.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket {
 

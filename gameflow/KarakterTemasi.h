@@ -1,7 +1,7 @@
 #pragma once
 // On the climber, ahead of its controller: hears a coin contact before the controller removes
 // the coin, so the effects know where it was.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -9,10 +9,10 @@
 // as the game's other effects do.
 #include <cstdint>
 
-#include "platform/Math.h"
-#include "platform/Physics.h"
-#include "platform/Script.h"
-#include "platform/Template.h"
+#include "platform/core/Math.h"
+#include "platform/core/Script.h"
+#include "platform/core/Template.h"
+#include "platform/physics/Physics.h"
 
 namespace roket {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

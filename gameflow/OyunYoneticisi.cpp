@@ -6,10 +6,10 @@
 #include "gameflow/CoinTotal.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
 #include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {

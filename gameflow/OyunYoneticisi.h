@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/Script.h"
-#include "platform/Ui.h"
+#include "platform/core/Script.h"
+#include "platform/interface/Audio.h"
+#include "platform/interface/Ui.h"
 
 namespace roket {
 

@@ -1,10 +1,10 @@
 #include "AnaMenu.h"
 
 #include "gameflow/CoinTotal.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Store.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

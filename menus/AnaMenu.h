@@ -3,7 +3,7 @@
 // keeps the transition phase and the return flag across scene loads.
 #include <cstdint>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The menu's coin total, read again every frame so that a purchase or a reward shows at once.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -1,8 +1,8 @@
 #include "AnaMenuKarakterler.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The menu's best score and the score of the last run, read again every frame.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The shop's list of fifteen characters: a press stores the character to show.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

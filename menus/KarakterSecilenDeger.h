@@ -3,7 +3,7 @@
 // so that the shop opens on the chosen character.
 #include <cstdint>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

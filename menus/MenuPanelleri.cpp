@@ -3,9 +3,9 @@
 #include "menus/AnaMenu.h"
 #include "menus/AnaMenuKarakterler.h"
 #include "menus/KarakterSecim.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket {
 

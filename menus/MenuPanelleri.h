@@ -2,7 +2,7 @@
 // Shows and hides the menu scene's panels: the main panel, the shop, the settings and the
 // confirmation before the stored data is wiped. The game's own scripts only hide pictures; which
 // panel is up is the menu's content.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -3,7 +3,7 @@
 // counts up beside the bar ("+45"); a purchase rings the till. It only reads stored values.
 #include <cstdint>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

@@ -1,8 +1,8 @@
 #include "SesAyarlariMenu.h"
 
-#include "platform/Engine.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

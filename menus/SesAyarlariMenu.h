@@ -3,7 +3,7 @@
 // change of a toggle stores its switch at once.
 #include <cstdint>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

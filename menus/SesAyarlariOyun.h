@@ -1,7 +1,7 @@
 #pragma once
 // The music and sound-effects toggles of the pause and game-over screens, set from the stored
 // switches every frame (also while the game is frozen); a change of a toggle stores its switch.
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

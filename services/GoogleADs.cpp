@@ -2,9 +2,9 @@
 
 #include "climber/FizikAlgoritma3.h"
 #include "gameflow/CoinTotal.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

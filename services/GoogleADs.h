@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/AdService.h"
-#include "platform/Script.h"
+#include "platform/core/Script.h"
+#include "platform/services/AdService.h"
 
 namespace roket {
 

@@ -1,8 +1,8 @@
 #include "GoogleAdsMenuOdullu.h"
 
 #include "gameflow/CoinTotal.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

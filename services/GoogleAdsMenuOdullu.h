@@ -2,8 +2,8 @@
 // The gift in the main menu: a watched rewarded advert adds 45 coins to the total.
 #include <memory>
 
-#include "platform/AdService.h"
-#include "platform/Script.h"
+#include "platform/core/Script.h"
+#include "platform/services/AdService.h"
 
 namespace roket {
 

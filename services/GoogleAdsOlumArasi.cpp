@@ -1,6 +1,6 @@
 #include "GoogleAdsOlumArasi.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace roket {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdService.h"
-#include "platform/Script.h"
+#include "platform/core/Script.h"
+#include "platform/services/AdService.h"
 
 namespace roket {
 

@@ -1,9 +1,9 @@
 #include "Network.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 

@@ -6,7 +6,7 @@
 // layers' animations report back through the four public operations, which move the state `m`.
 #include <cstdint>
 
-#include "platform/Script.h"
+#include "platform/core/Script.h"
 
 namespace roket {
 

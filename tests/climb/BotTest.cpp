@@ -3,8 +3,8 @@
 
 #include "app/Bot.h"
 #include "gameflow/YuksekSkor.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

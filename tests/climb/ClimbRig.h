@@ -5,13 +5,13 @@
 #include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 
 namespace roket::testing {
 

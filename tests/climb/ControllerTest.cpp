@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "tests/climb/ClimbRig.h"
 
 using namespace roket;

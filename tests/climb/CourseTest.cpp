@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "climber/FizikAlgoritma3.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "tests/climb/ClimbRig.h"
 #include "tests/support/GameRun.h"
 

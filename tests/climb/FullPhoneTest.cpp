@@ -7,8 +7,8 @@
 
 #include "app/Bot.h"
 #include "climber/FizikAlgoritma3.h"
-#include "platform/SqliteStore.h"
-#include "platform/Store.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/Store.h"
 #include "tests/store/StoreTestSupport.h"
 #include "tests/support/GameRun.h"
 

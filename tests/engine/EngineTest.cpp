@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ObjectHandle.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Script.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 
 using namespace roket;
 

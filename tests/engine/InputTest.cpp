@@ -1,12 +1,12 @@
 // Key presses reach the physics steps even in frames that run none.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Script.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/store/Store.h"
 
 using namespace roket;
 

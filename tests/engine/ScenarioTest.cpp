@@ -5,9 +5,9 @@
 
 #include "app/Options.h"
 #include "app/Scenario.h"
-#include "platform/Log.h"
-#include "platform/SqliteStore.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

@@ -27,14 +27,14 @@
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
 #include "menus/KarakterSecim.h"
-#include "platform/AdService.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/LocalAdProvider.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/services/AdService.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/store/Store.h"
 
 using namespace roket;
 

@@ -8,10 +8,10 @@
 
 #include "climber/FizikAlgoritma3.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

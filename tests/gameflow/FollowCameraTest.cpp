@@ -3,11 +3,11 @@
 
 #include "camera/KameraTakipR.h"
 #include "camera/YeniKameraTakip.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
 
 using namespace roket;
 

@@ -3,10 +3,10 @@
 
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "menus/AnaMenu.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/LocalAdProvider.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 namespace roket::testing {

@@ -9,7 +9,7 @@
 
 #include "content/Scenes.h"
 #include "menus/AnaMenu.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "tests/menus/MenuRun.h"
 
 using namespace roket;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/interface/Audio.h"
 #include "tests/menus/MenuRun.h"
 
 using namespace roket;

@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Script.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 namespace {

@@ -9,15 +9,15 @@
 
 #include "app/Options.h"
 #include "app/Services.h"
-#include "platform/AdService.h"
-#include "platform/Engine.h"
-#include "platform/LocalAdProvider.h"
-#include "platform/Log.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/interface/Ui.h"
+#include "platform/services/AdService.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/store/Store.h"
 
 using namespace roket;
 

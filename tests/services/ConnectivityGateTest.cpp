@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 #include "services/Network.h"
 #include "tests/support/GameRun.h"
 

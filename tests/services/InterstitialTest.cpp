@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/Scenario.h"
-#include "platform/LocalAdProvider.h"
-#include "platform/Scene.h"
-#include "platform/Store.h"
+#include "platform/core/Scene.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/store/Store.h"
 #include "services/GoogleAdsOlumArasi.h"
 #include "tests/support/GameRun.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/ReachabilityProbe.h"
+#include "platform/core/Log.h"
+#include "platform/services/ReachabilityProbe.h"
 
 using namespace roket;
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "climber/FizikAlgoritma3.h"
-#include "platform/LocalAdProvider.h"
-#include "platform/Scene.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/interface/Ui.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/store/Store.h"
 #include "services/GoogleADs.h"
 #include "services/GoogleAdsMenuOdullu.h"
 #include "tests/support/GameRun.h"

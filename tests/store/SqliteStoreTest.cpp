@@ -16,8 +16,8 @@
 #include <map>
 
 #include "StoreTestSupport.h"
-#include "platform/SqliteStore.h"
-#include "platform/Store.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "StoreTestSupport.h"
-#include "platform/SqliteStore.h"
-#include "platform/Store.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/Store.h"
 
 namespace roket {
 namespace {

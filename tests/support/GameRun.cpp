@@ -5,7 +5,7 @@
 #include "app/Scenario.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace roket::testing {
 

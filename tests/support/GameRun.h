@@ -6,7 +6,7 @@
 
 #include "app/Application.h"
 #include "app/StateDump.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace roket::testing {
 

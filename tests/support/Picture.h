@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace roket::testing {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "camera/Kamera.h"
-#include "platform/Engine.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

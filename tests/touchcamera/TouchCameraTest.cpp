@@ -11,12 +11,12 @@
 
 #include "camera/Kamera.h"
 #include "content/Build.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Store.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/store/Store.h"
 
 using namespace roket;
 

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "platform/Audio.h"
-#include "platform/MixerAudio.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Audio.h"
+#include "platform/interface/MixerAudio.h"
 #include "tests/window/SceneOf.h"
 
 using namespace roket;

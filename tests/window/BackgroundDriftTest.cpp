@@ -3,8 +3,8 @@
 
 #include "camera/ArkaplanHareketEtme.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/Rendering.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
 #include "tests/support/GameRun.h"
 #include "tests/window/SceneOf.h"
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/DrawList.h"
-#include "platform/Renderer.h"
+#include "platform/draw/DrawList.h"
+#include "platform/draw/Renderer.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

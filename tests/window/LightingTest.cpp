@@ -7,8 +7,8 @@
 
 #include "camera/Isik.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "platform/Rendering.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
 #include "tests/support/GameRun.h"
 #include "tests/window/SceneOf.h"
 

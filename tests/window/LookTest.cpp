@@ -2,11 +2,11 @@
 // scenery trembles with the shake, and moving bodies are drawn between their physics states.
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
-#include "platform/Physics.h"
-#include "platform/Renderer.h"
-#include "platform/Rendering.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Animator.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/Rendering.h"
+#include "platform/physics/Physics.h"
 #include "tests/support/GameRun.h"
 #include "tests/window/SceneOf.h"
 

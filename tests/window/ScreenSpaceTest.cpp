@@ -6,13 +6,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Assets.h"
-#include "platform/ImageCache.h"
-#include "platform/Renderer.h"
-#include "platform/Rendering.h"
-#include "platform/SceneObject.h"
-#include "platform/ScreenSpace.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Assets.h"
+#include "platform/draw/ImageCache.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/Rendering.h"
+#include "platform/draw/ScreenSpace.h"
+#include "platform/interface/Ui.h"
 #include "tests/window/SceneOf.h"
 
 using namespace roket;

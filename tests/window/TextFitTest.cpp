@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Assets.h"
+#include "platform/interface/Ui.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

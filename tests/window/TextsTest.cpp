@@ -7,9 +7,9 @@
 #include "app/Application.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
 
 using namespace roket;
 

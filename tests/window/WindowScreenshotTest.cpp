@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/ScreenSpace.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/ScreenSpace.h"
+#include "platform/interface/Ui.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Process.h"

@@ -13,12 +13,12 @@
 #include "app/Application.h"
 #include "app/WindowSession.h"
 #include "content/Scenes.h"
-#include "platform/Engine.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/draw/Window.h"
+#include "platform/interface/Ui.h"
 
 using namespace roket;
 

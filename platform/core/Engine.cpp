@@ -1,0 +1,359 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/draw/Rendering.h"
+#include "platform/interface/Ui.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
+
+namespace roket {
+
+struct Engine::Posted {
+    std::mutex mutex;
+    std::deque<std::function<void()>> tasks;
+};
+
+Engine::Engine(Store& store, Log& log) : store_(store), log_(log), posted_(std::make_unique<Posted>()) {}
+
+Engine::~Engine() { scene_.reset(); }
+
+void Engine::setSafeInsets(SafeInsets insets) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+    safeInsets_ = {clean(insets.left), clean(insets.right), clean(insets.top), clean(insets.bottom)};
+}
+
+void Engine::registerScene(int buildIndex, std::string name, std::function<void(Scene&)> build) {
+    scenes_[buildIndex] = SceneEntry{std::move(name), std::move(build)};
+}
+
+int Engine::buildIndexOf(const std::string& name) const {
+    for (const auto& [index, entry] : scenes_)
+        if (entry.name == name) return index;
+    return -1;
+}
+
+bool Engine::loadSceneNow(int buildIndex) {
+    if (!scenes_.count(buildIndex)) {
+        log_.warning("scene", "no scene has build index " + std::to_string(buildIndex) + "; nothing loaded");
+        return false;
+    }
+    switchScene(buildIndex);
+    return true;
+}
+
+void Engine::requestSceneLoad(int buildIndex) {
+    if (!scenes_.count(buildIndex)) {
+        log_.warning("scene", "no scene has build index " + std::to_string(buildIndex) +
+                                  "; the current scene goes on");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void Engine::switchScene(int buildIndex) {
+    pendingLoad_ = -1;
+    scene_.reset();  // nothing survives a scene load but the store and class-wide values
+    const SceneEntry& entry = scenes_.at(buildIndex);
+    scene_ = std::make_unique<Scene>(*this, entry.name, buildIndex);
+    entry.build(*scene_);
+    scene_->running_ = true;
+    accumulator_ = 0.0;
+    presses_.clear();
+    runCreated();
+}
+
+void Engine::runCreatedFor(SceneObject& root) {
+    std::vector<SceneObject*> subtree{&root};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (SceneObject* c : subtree[i]->children()) subtree.push_back(c);
+    // Scene order, not tree order.
+    std::vector<SceneObject*> ordered;
+    for (SceneObject* o : scene_->objects())
+        if (std::find(subtree.begin(), subtree.end(), o) != subtree.end()) ordered.push_back(o);
+    for (SceneObject* o : ordered) {
+        if (!o->activeInScene() || o->destroyPending()) continue;
+        for (std::size_t i = 0; i < o->components().size(); ++i) {
+            auto* s = dynamic_cast<Script*>(o->components()[i].get());
+            if (s && !s->created_) {
+                s->created_ = true;
+                s->created();
+            }
+        }
+    }
+}
+
+void Engine::runCreated() {
+    snapshot_ = scene_->objects();
+    for (SceneObject* o : snapshot_) {
+        if (!o->activeInScene() || o->destroyPending()) continue;
+        for (auto& c : o->components()) {
+            auto* s = dynamic_cast<Script*>(c.get());
+            if (s && !s->created_) {
+                s->created_ = true;
+                s->created();
+            }
+        }
+    }
+}
+
+template <class F>
+void Engine::eachScript(F&& f) {
+    snapshot_ = scene_->objects();
+    for (SceneObject* o : snapshot_) {
+        if (o->scripts().empty() || o->destroyPending() || !o->activeInScene()) continue;
+        const auto& scripts = o->scripts();
+        for (std::size_t i = 0; i < scripts.size(); ++i) {
+            Script* s = scripts[i];
+            if (!s->started_) continue;
+            f(*s);
+            if (o->destroyPending()) break;
+        }
+    }
+}
+
+void Engine::runStarts() {
+    snapshot_ = scene_->objects();
+    for (SceneObject* o : snapshot_) {
+        if (o->scripts().empty() || o->destroyPending() || !o->activeInScene()) continue;
+        for (std::size_t i = 0; i < o->scripts().size(); ++i) {
+            Script* s = o->scripts()[i];
+            if (s->created_ && !s->started_) {
+                s->started_ = true;
+                s->beforeFirstFrame();
+                if (o->destroyPending()) break;
+            }
+        }
+    }
+}
+
+// The whole frame, in order.
+void Engine::frame(double rawFrameTime) {
+    if (!scene_) return;
+    const float dt = Clock::clampFrameTime(rawFrameTime);
+
+    // 1. Input, device events, the interface, queued service events.
+    input_.beginFrame(clock_.timeScale());
+    if (reachability_) reachability_->poll();
+    {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::lock_guard<std::mutex> lock(posted_->mutex);
+            tasks.swap(posted_->tasks);
+        }
+        for (auto& t : tasks) t();
+    }
+    clock_.unscaledFrameTime_ = dt;
+    clock_.frameTime_ = std::min(dt * clock_.timeScale(), Clock::kMaxScaledFrameTime);
+    // Summed in double from the frame's own duration: in float, 24 frames of 1/60 s make
+    // 0.40000002 s, and a 0.4 s tap at 60 fps would miss its limit.
+    clock_.time_ += std::min(Clock::clampFrameTimeExact(rawFrameTime) * static_cast<double>(clock_.timeScale()),
+                             static_cast<double>(Clock::kMaxScaledFrameTime));
+
+    // 2. Pending "before first frame" hooks.
+    runStarts();
+
+    // 3. Fixed physics steps.
+    int steps = 0;
+    accumulator_ += clock_.frameTime_;
+    // A small tolerance, so that three frames of 1/150 s make exactly one step.
+    while (clock_.timeScale() > 0.0f && steps < Clock::kMaxPhysicsSteps &&
+           accumulator_ >= Clock::kPhysicsStep - 1e-7) {
+        accumulator_ -= Clock::kPhysicsStep;
+        clock_.inPhysicsStep_ = true;
+        eachScript([](Script& s) { s.physicsStep(); });
+        scene_->physics().step(Clock::kPhysicsStep);
+        scene_->physics().deliverContacts();
+        clock_.inPhysicsStep_ = false;
+        scene_->flushDestroyed();
+        ++steps;
+        ++physicsSteps_;
+    }
+    if (clock_.timeScale() <= 0.0f) accumulator_ = 0.0;
+    accumulator_ = std::min(accumulator_, static_cast<double>(Clock::kPhysicsStep));
+    input_.physicsStepsRan(steps, clock_.timeScale());
+
+    // 4. The interface's presses (after the physics steps, so that a button which loads a scene
+    // is not followed by a step of the old one), per-frame hooks, animators, after-frame hooks.
+    dispatchInterface();
+    eachScript([](Script& s) { s.perFrame(); });
+    snapshot_ = scene_->objects();
+    for (SceneObject* o : snapshot_) {
+        Animator* a = o->animator();
+        if (!a || o->destroyPending() || !o->activeInScene()) continue;
+        a->advance(a->unscaledTime ? dt : clock_.frameTime_);
+    }
+    eachScript([](Script& s) { s.afterFrame(); });
+
+    // 5. View test, drawing, the store, then deferred destroys and scene loads.
+    viewTest();
+    if (renderer_)
+        renderer_->render(*this,
+                          static_cast<float>(std::clamp(accumulator_ / Clock::kPhysicsStep, 0.0, 1.0)));
+    store_.flush();
+    scene_->flushDestroyed();
+    ++clock_.frameCount_;
+    if (pendingLoad_ >= 0) switchScene(pendingLoad_);
+}
+
+Camera* Engine::mainCamera() const {
+    if (!scene_) return nullptr;
+    Camera* first = nullptr;
+    for (SceneObject* o : scene_->objects()) {
+        Camera* c = o->camera();
+        if (!c || o->destroyPending() || !o->activeInScene()) continue;
+        {
+            if (c->isMain) return c;
+            if (!first) first = c;
+        }
+    }
+    return first;
+}
+
+void Engine::viewTest() {
+    std::vector<Rect> views;
+    for (SceneObject* o : scene_->objects()) {
+        Camera* c = o->camera();
+        if (c && !o->destroyPending() && o->activeInScene()) views.push_back(c->viewRect(screen_));
+    }
+    snapshot_ = scene_->objects();
+    for (SceneObject* o : snapshot_) {
+        SpriteRenderer* r = o->sprite();
+        if (!r || o->destroyPending() || !o->activeInScene()) continue;
+        const Rect b = r->worldBounds();
+        bool seen = false;
+        for (const Rect& v : views) seen = seen || v.overlaps(b);
+        const bool wasSeen = r->seenByCamera;
+        r->seenByCamera = seen;
+        if (wasSeen && !seen) {
+            for (std::size_t i = 0; i < o->scripts().size(); ++i)
+                if (Script* s = o->scripts()[i]; s->started_) {
+                    s->leftView();
+                    if (o->destroyPending()) break;
+                }
+        }
+    }
+}
+
+Reachability Engine::reachability() const {
+    return reachability_ ? reachability_->current() : Reachability::LocalNetwork;
+}
+
+void Engine::post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(posted_->mutex);
+    posted_->tasks.push_back(std::move(task));
+}
+
+namespace {
+struct Hit {
+    UiElement* element = nullptr;
+    int canvasOrder = 0;
+    std::size_t index = 0;
+};
+
+// The topmost interactive element under the point, and whether any element is there at all.
+Hit topmostAt(const Scene& scene, Vec2 screen, Vec2 point, bool interactiveOnly) {
+    Hit best;
+    bool found = false;
+    const auto& objects = scene.objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* o = objects[i];
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        for (auto& c : o->components()) {
+            auto* e = dynamic_cast<UiElement*>(c.get());
+            if (!e || !e->blocksPointer) continue;
+            if (interactiveOnly && !dynamic_cast<Button*>(e) && !dynamic_cast<Toggle*>(e)) continue;
+            if (!e->screenRect(screen).contains(point)) continue;
+            int canvasOrder = 0;
+            for (SceneObject* p = o; p; p = p->parent())
+                if (auto* cv = p->get<Canvas>()) {
+                    canvasOrder = cv->sortingOrder;
+                    break;
+                }
+            if (!found || canvasOrder > best.canvasOrder ||
+                (canvasOrder == best.canvasOrder && i >= best.index)) {
+                best = Hit{e, canvasOrder, i};
+                found = true;
+            }
+        }
+    }
+    return best;
+}
+}  // namespace
+
+bool Engine::pointerOverInterface(Vec2 screenPoint) const {
+    if (!scene_) return false;
+    return topmostAt(*scene_, screen_, screenPoint, false).element != nullptr;
+}
+
+UiElement* Engine::interfaceElementAt(Vec2 screenPoint) const {
+    if (!scene_) return nullptr;
+    return topmostAt(*scene_, screen_, screenPoint, false).element;
+}
+
+void Engine::dispatchInterface() {
+    // A press that begins on a button or toggle and ends on the same one activates it.
+    auto begin = [&](int id, Vec2 p) {
+        Hit h = topmostAt(*scene_, screen_, p, false);
+        const bool interactive =
+            h.element && (dynamic_cast<Button*>(h.element) || dynamic_cast<Toggle*>(h.element));
+        presses_[id] = PressState{true, interactive ? h.element->object().id() : 0};
+    };
+    auto end = [&](int id, Vec2 p) {
+        auto it = presses_.find(id);
+        if (it == presses_.end() || !it->second.active) return;
+        const std::uint64_t target = it->second.target;
+        presses_.erase(it);
+        if (target == 0) return;
+        Hit h = topmostAt(*scene_, screen_, p, false);
+        if (!h.element || h.element->object().id() != target) return;
+        if (auto* b = dynamic_cast<Button*>(h.element))
+            b->click();
+        else if (auto* t = dynamic_cast<Toggle*>(h.element))
+            t->flip();
+    };
+    for (const Touch& t : input_.touches()) {
+        if (t.phase == TouchPhase::Began)
+            begin(t.id, t.position);
+        else if (t.phase == TouchPhase::Ended)
+            end(t.id, t.position);
+        else if (t.phase == TouchPhase::Canceled)
+            presses_.erase(t.id);
+    }
+    if (input_.mouseButtonWentDown()) begin(-1, input_.mousePosition());
+    if (input_.mouseButtonWentUp()) end(-1, input_.mousePosition());
+}
+
+bool Engine::callOperation(const std::string& className, const std::string& operation) {
+    bool answered = false;
+    if (scene_) {
+        snapshot_ = scene_->objects();
+        for (SceneObject* o : snapshot_) {
+            if (o->destroyPending()) continue;
+            for (std::size_t i = 0; i < o->components().size(); ++i) {
+                auto* s = dynamic_cast<Script*>(o->components()[i].get());
+                if (s && className == s->className() && s->invoke(operation)) answered = true;
+            }
+        }
+    }
+    if (!answered) {
+        auto it = classOperations_.find(className + "." + operation);
+        if (it != classOperations_.end()) {
+            it->second();
+            answered = true;
+        }
+    }
+    return answered;
+}
+
+void Engine::registerClassOperation(const std::string& qualifiedName, std::function<void()> op) {
+    classOperations_[qualifiedName] = std::move(op);
+}
+
+}  // namespace roket

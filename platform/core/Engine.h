@@ -1,0 +1,171 @@
+#pragma once
+// The engine: owns the active scene, runs one frame at a time in a fixed order, and hands the
+// application's services (store, input, log, audio, ads, reachability) to the scripts.
+//
+// The caller drives it: a window loop, a headless loop, a test or a browser calls frame() once
+// per frame.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/services/Device.h"
+
+namespace roket {
+
+class AdService;
+class AudioBackend;
+class Camera;
+class Scene;
+class SceneObject;
+class Script;
+class Store;
+class UiElement;
+
+// Draws a frame; implemented by the window. `blend` is how far (0..1) scaled time has moved from
+// the last physics state toward the next, for interpolating moving bodies.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void render(class Engine& engine, float blend) = 0;
+};
+
+// Screen pixels along each edge that a notch, rounded corners or a home indicator may cover. The
+// interface lays its elements out inside what is left; the world is still drawn edge to edge.
+struct SafeInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+// A one-shot sound as it was started: the frame it started in and its clip.
+struct PlayedEffect {
+    long long frame;
+    std::string clip;
+};
+
+struct SceneEntry {
+    std::string name;
+    std::function<void(Scene&)> build;
+};
+
+class Engine {
+public:
+    Engine(Store& store, Log& log);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The one table of scenes by build index.
+    void registerScene(int buildIndex, std::string name, std::function<void(Scene&)> build);
+    int buildIndexOf(const std::string& name) const;  // -1 when unknown
+    // Loads a scene at once (start-up and tests). False when the index does not exist.
+    bool loadSceneNow(int buildIndex);
+    // Loads a scene at the end of the frame; an unknown index logs a warning and loads nothing.
+    void requestSceneLoad(int buildIndex);
+
+    // One whole frame; `rawFrameTime` in seconds is clamped.
+    void frame(double rawFrameTime);
+
+    Scene& scene() const { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+    Store& store() const { return store_; }
+    Log& log() const { return log_; }
+    Input& input() { return input_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Random& random() { return random_; }
+    float timeScale() const { return clock_.timeScale(); }
+    void setTimeScale(float s) { clock_.setTimeScale(s); }
+
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 s) { screen_ = s; }
+    SafeInsets safeInsets() const { return safeInsets_; }
+    // Negative or non-finite insets count as none.
+    void setSafeInsets(SafeInsets insets);
+    Camera* mainCamera() const;
+    DevicePlatform platform() const { return platform_; }
+    void setPlatform(DevicePlatform p) { platform_ = p; }
+
+    void setRenderer(FrameRenderer* r) { renderer_ = r; }
+    AudioBackend* audio() const { return audio_; }
+    void setAudio(AudioBackend* a) { audio_ = a; }
+    AdService* ads() const { return ads_; }
+    void setAds(AdService* a) { ads_ = a; }
+    Reachability reachability() const;
+    void setReachability(ReachabilitySource* r) { reachability_ = r; }
+
+    // Work handed to the main thread; run at step 1 of the next frame, never inside the call that
+    // posted it. Safe to call from any thread.
+    void post(std::function<void()> task);
+
+    // Interface hit test: is the screen point over an interface element?
+    bool pointerOverInterface(Vec2 screenPoint) const;
+    // The interface element a press at that point lands on (the topmost), or nullptr.
+    UiElement* interfaceElementAt(Vec2 screenPoint) const;
+    // Calls `Class.Operation` on every instance in scene order (active or not), or the
+    // class-wide operation of that name. False when nothing answers to it.
+    bool callOperation(const std::string& className, const std::string& operation);
+    void registerClassOperation(const std::string& qualifiedName, std::function<void()> op);
+
+    // Every one-shot sound started since launch, in order (for the dump and tests).
+    void noteEffect(const std::string& clip) { effects_.push_back({clock_.frameCount(), clip}); }
+    const std::vector<PlayedEffect>& effects() const { return effects_; }
+
+    // Debug view of how many physics steps ran in total.
+    long long physicsSteps() const { return physicsSteps_; }
+
+    // Runs "created" on the scripts of `root` and its subtree that are active and not yet created.
+    void runCreatedFor(SceneObject& root);
+
+private:
+    void runCreated();
+    void runStarts();
+    void dispatchInterface();
+    void viewTest();
+    void switchScene(int buildIndex);
+    template <class F>
+    void eachScript(F&& f);
+
+    Store& store_;
+    Log& log_;
+    Input input_;
+    Clock clock_;
+    Random random_;
+    std::map<int, SceneEntry> scenes_;
+    std::unique_ptr<Scene> scene_;
+    int pendingLoad_ = -1;
+    double accumulator_ = 0.0;
+    Vec2 screen_{450.0f, 800.0f};
+    SafeInsets safeInsets_{};
+    DevicePlatform platform_ = DevicePlatform::Desktop;
+    FrameRenderer* renderer_ = nullptr;
+    AudioBackend* audio_ = nullptr;
+    AdService* ads_ = nullptr;
+    ReachabilitySource* reachability_ = nullptr;
+    std::map<std::string, std::function<void()>> classOperations_;
+    std::vector<SceneObject*> snapshot_;
+    long long physicsSteps_ = 0;
+    std::vector<PlayedEffect> effects_;
+
+    struct Posted;
+    std::unique_ptr<Posted> posted_;
+
+    // Interface pointer tracking.
+    struct PressState {
+        bool active = false;
+        std::uint64_t target = 0;
+    };
+    std::map<int, PressState> presses_;  // by touch id; -1 the mouse
+};
+
+}  // namespace roket

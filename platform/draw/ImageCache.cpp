@@ -1,0 +1,274 @@
+#include "platform/draw/ImageCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/draw/Assets.h"
+
+namespace roket {
+
+namespace {
+float meanBrightness(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return 0.5f;
+    double sum = 0.0, weight = 0.0;
+    const int step = std::max(1, std::min(rgba->w, rgba->h) / 32);
+    for (int y = 0; y < rgba->h; y += step)
+        for (int x = 0; x < rgba->w; x += step) {
+            const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            const double a = p[3] / 255.0;
+            sum += a * (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+            weight += a;
+        }
+    SDL_FreeSurface(rgba);
+    return weight > 0.0 ? static_cast<float>(sum / weight) : 0.5f;
+}
+// Read once per texture made, on the way to the first frame: block by block, without a copy
+// where the surface already has a byte of alpha per texel.
+ImageCache::Coverage coverageOf(SDL_Surface* surface) {
+    ImageCache::Coverage c;
+    const SDL_PixelFormat* f = surface->format;
+    const bool direct = SDL_BYTEORDER == SDL_LIL_ENDIAN && f->BytesPerPixel == 4 && f->Amask != 0 &&
+                        f->Ashift % 8 == 0 && !SDL_MUSTLOCK(surface);
+    SDL_Surface* rgba = direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return c;
+    const int alphaByte = direct ? f->Ashift / 8 : 3;
+    constexpr int kBlock = ImageCache::Coverage::kBlock;
+    const int w = rgba->w, h = rgba->h;
+    c.width = w;
+    c.height = h;
+    c.columns = (w + kBlock - 1) / kBlock;
+    c.rows = (h + kBlock - 1) / kBlock;
+    c.marked.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
+    c.full.assign(c.marked.size(), 1);
+    c.opaqueFrom = 0;
+    for (int y = 0; y < h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + alphaByte;
+        unsigned char* marked = c.marked.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        unsigned char* full = c.full.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        const int rowEdge = std::min(y, h - 1 - y);
+        int deepest = -1;  // the least distance from a side of this row's least opaque texel
+        for (int bx = 0; bx < c.columns; ++bx) {
+            const int x0 = bx * kBlock, x1 = std::min(w, x0 + kBlock);
+            unsigned any = 0, all = 255;
+            for (int x = x0; x < x1; ++x) {
+                const Uint8 a = row[x * 4];
+                any |= a;
+                all &= a;
+                if (a != 255) deepest = std::max(deepest, std::min(x, w - 1 - x));
+            }
+            if (any) marked[bx] = 1;
+            if (all != 255) full[bx] = 0;
+        }
+        if (deepest >= 0) c.opaqueFrom = std::max(c.opaqueFrom, std::min(deepest, rowEdge) + 1);
+    }
+    c.opaque = c.opaqueFrom == 0;
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    return c;
+}
+
+}  // namespace
+
+bool ImageCache::Coverage::anyIn(float u0, float u1, float v0, float v1) const {
+    if (marked.empty()) return true;
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    // One texel more on each side: filtering at the rectangle's edge samples beyond it.
+    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * width)) - 1) / kBlock;
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(u1 * width)) + 1) / kBlock;
+    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * height)) - 1) / kBlock;
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
+    for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
+            if (marked[static_cast<std::size_t>(y) * columns + x]) return true;
+    return false;
+}
+
+bool ImageCache::Coverage::opaqueIn(float u0, float u1, float v0, float v1) const {
+    if (opaque) return true;
+    if (full.empty()) return false;
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * width)) - 1) / kBlock;
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(u1 * width)) + 1) / kBlock;
+    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * height)) - 1) / kBlock;
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
+    for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
+            if (!full[static_cast<std::size_t>(y) * columns + x]) return false;
+    return true;
+}
+
+const ImageCache::Coverage* ImageCache::coverage(SDL_Texture* texture) const {
+    auto it = coverage_.find(texture);
+    return it == coverage_.end() ? nullptr : &it->second;
+}
+
+float ImageCache::brightness(const std::string& name) const {
+    auto it = sources_.find(name);
+    return it == sources_.end() ? -1.0f : it->second.brightness;
+}
+
+ImageCache::ImageCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+
+ImageCache::~ImageCache() {
+    clear();
+    for (PendingWrite& w : pendingWrites_) SDL_FreeSurface(w.surface);
+}
+
+void ImageCache::setDiskCache(const std::string& folder) {
+    diskCache_.clear();
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        log_.info("image", "no cache folder " + folder + "; art is rasterised at every start");
+        return;
+    }
+    diskCache_ = folder;
+}
+
+std::string ImageCache::cacheFile(const std::string& name, const Source& s, int w, int h) const {
+    std::string flat = name;
+    for (char& c : flat)
+        if (c == '/') c = '_';
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx", s.contentHash);
+    return diskCache_ + "/" + flat + "-" + hash + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+}
+
+int ImageCache::rasterSize(int pixels) {
+    if (pixels <= 16) return 16;
+    if (pixels >= kMaxRaster) return kMaxRaster;
+    int power = 16;
+    while (power < pixels) power *= 2;
+    const int step = power / 8;
+    return std::min(kMaxRaster, (pixels + step - 1) / step * step);
+}
+
+void ImageCache::reportOnce(const std::string& name, const std::string& why) {
+    if (reported_.insert(name).second) log_.warning("image", name + ": " + why + "; drawing a placeholder");
+}
+
+ImageCache::Source& ImageCache::source(const std::string& name) {
+    Source& s = sources_[name];
+    if (s.loaded) return s;
+    s.loaded = true;
+    if (!Assets::validName(name)) {
+        s.failed = true;
+        reportOnce(name, "not an asset name");
+        return s;
+    }
+    const std::string svg = Assets::path(name, ".svg");
+    if (!svg.empty()) {
+        std::ifstream in(svg, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        s.bytes = text.str();
+        s.svg = true;
+        s.contentHash = std::hash<std::string>{}(s.bytes);
+        if (!in || s.bytes.empty()) {
+            s.failed = true;
+            reportOnce(name, "cannot read " + svg);
+        }
+        return s;
+    }
+    if (Assets::path(name, ".png").empty()) {
+        s.failed = true;
+        reportOnce(name, Assets::folder().empty() ? "no assets folder found"
+                                                  : "no such image in " + Assets::folder());
+    }
+    return s;
+}
+
+SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelHeight) {
+    if (name.empty()) return nullptr;
+    Source& s = source(name);
+    if (s.failed) return nullptr;
+    const int w = rasterSize(std::max(1, pixelWidth));
+    const int h = rasterSize(std::max(1, pixelHeight));
+    const std::string key = s.svg ? name + "#" + std::to_string(w) + "x" + std::to_string(h) : name;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* surface = nullptr;
+    if (s.svg) {
+        const std::string cached = diskCache_.empty() ? std::string() : cacheFile(name, s, w, h);
+        std::error_code ec;
+        if (!cached.empty() && std::filesystem::is_regular_file(cached, ec))
+            surface = IMG_Load(cached.c_str());
+        if (!surface) {
+            SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+            surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            // Written later, one a frame, so the first frames are not held up by PNG encoding.
+            if (surface && !cached.empty()) {
+                surface->refcount++;
+                pendingWrites_.push_back({cached, surface});
+            }
+        }
+    } else {
+        surface = IMG_Load(Assets::path(name, ".png").c_str());
+    }
+    if (surface && s.brightness < 0.0f) s.brightness = meanBrightness(surface);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (texture) coverage_[texture] = coverageOf(surface);
+    if (surface) SDL_FreeSurface(surface);
+    if (!texture) {
+        s.failed = true;
+        reportOnce(name, std::string("unreadable (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    textures_[key] = Entry{texture, frame_};
+    ++generation_;
+    return texture;
+}
+
+void ImageCache::endFrame() {
+    ++frame_;
+    if (!pendingWrites_.empty() && frame_ > 2) {
+        PendingWrite w = pendingWrites_.back();
+        pendingWrites_.pop_back();
+        // Written aside and renamed, so a half-written file is never read as art.
+        const std::string part = w.path + ".part";
+        std::error_code ec;
+        if (IMG_SavePNG(w.surface, part.c_str()) == 0)
+            std::filesystem::rename(part, w.path, ec);
+        else
+            std::filesystem::remove(part, ec);
+        SDL_FreeSurface(w.surface);
+    }
+    if (frame_ % 60 != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            coverage_.erase(it->second.texture);
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+            ++generation_;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ImageCache::clear() {
+    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+    textures_.clear();
+    coverage_.clear();
+    ++generation_;
+}
+
+}  // namespace roket

@@ -1,0 +1,732 @@
+#include "platform/draw/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/Rendering.h"
+#include "platform/draw/ScreenSpace.h"
+#include "platform/interface/Ui.h"
+#include "platform/physics/Physics.h"
+
+namespace roket {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Lit sprites are cut into cells about this large (world units), so light falls off smoothly.
+constexpr float kLightCell = 0.18f;
+constexpr int kMaxCells = 24;
+constexpr float kRocketLightTop = 1.3f;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    const float a = degrees * kPi / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float positiveFraction(float v) { return v - std::floor(v); }
+
+}  // namespace
+
+Vec2 Renderer::interpolationOffset(const SceneObject& object, float blend) {
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        const PhysicsBody* body = o->get<PhysicsBody>();
+        if (!body || body->type() == PhysicsBody::Type::Static) continue;
+        const Vec3 now = o->position();
+        const Vec2 before = body->previousPosition();
+        const Vec2 drawn = before + (Vec2{now.x, now.y} - before) * blend;
+        return drawn - Vec2{now.x, now.y};
+    }
+    return {};
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, Log& log)
+    : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {
+    SDL_RendererInfo info{};
+    softwareRasteriser_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+}
+
+Renderer::~Renderer() {
+    if (disc_) SDL_DestroyTexture(disc_);
+    if (glowLayer_) SDL_DestroyTexture(glowLayer_);
+}
+
+Color Renderer::ambientFor(float atmosphere) {
+    const float t = std::clamp(std::isfinite(atmosphere) ? atmosphere : 1.0f, 0.0f, 1.0f);
+    return {kNight[0] + (1.0f - kNight[0]) * t, kNight[1] + (1.0f - kNight[1]) * t,
+            kNight[2] + (1.0f - kNight[2]) * t, 1.0f};
+}
+
+void Renderer::densityChanged() {
+    images_.clear();
+    text_.clear();
+    invalidate();
+}
+
+void Renderer::clearOnly(Engine& engine) {
+    Camera* camera = engine.hasScene() ? engine.mainCamera() : nullptr;
+    const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    stale_ = true;  // what is on screen now is not the last frame recorded
+}
+
+void Renderer::drawGlowLayer() {
+    SDL_SetRenderTarget(renderer_, glowLayer_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(glowArt_, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(glowArt_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(glowArt_, 255);
+    SDL_RenderGeometry(renderer_, glowArt_, glowVertices_.data(), static_cast<int>(glowVertices_.size()),
+                       glowIndices_.data(), static_cast<int>(glowIndices_.size()));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    glowLayerDirty_ = false;
+}
+
+// Whether the halos just recorded (vertices_, indices_) can be drawn from the glow layer; it is
+// made (or marked to be drawn anew) as needed.
+bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
+    if (glowLayerFailed_ || !art) return false;
+    const int w = static_cast<int>(view.screen.x), h = static_cast<int>(view.screen.y);
+    if (!glowLayer_ || w != glowWidth_ || h != glowHeight_) {
+        if (glowLayer_) SDL_DestroyTexture(glowLayer_);
+        glowLayer_ = nullptr;
+        // Added as it stands: the layer holds each halo's colour already multiplied by its strength.
+        addLayer_ =
+            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        if (SDL_RenderTargetSupported(renderer_))
+            glowLayer_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!glowLayer_ || SDL_SetTextureBlendMode(glowLayer_, addLayer_) != 0) {
+            if (glowLayer_) SDL_DestroyTexture(glowLayer_);
+            glowLayer_ = nullptr;
+            glowLayerFailed_ = true;  // the halos are drawn one by one
+            return false;
+        }
+        SDL_SetTextureScaleMode(glowLayer_, SDL_ScaleModeNearest);
+        glowWidth_ = w;
+        glowHeight_ = h;
+        glowLayerDirty_ = true;
+    }
+    auto sameVertex = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+               a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+    };
+    const bool same = art == glowArt_ && indices_ == glowIndices_ &&
+                      std::equal(vertices_.begin(), vertices_.end(), glowVertices_.begin(),
+                                 glowVertices_.end(), sameVertex);
+    if (!same) {
+        glowArt_ = art;
+        glowVertices_ = vertices_;
+        glowIndices_ = indices_;
+        glowLayerDirty_ = true;
+    }
+    // Only where the halos are, in whole pixels so the layer is read texel for texel.
+    float x0 = view.screen.x, y0 = view.screen.y, x1 = 0.0f, y1 = 0.0f;
+    for (const SDL_Vertex& v : vertices_) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    const int left = std::max(0, static_cast<int>(std::floor(x0))),
+              top = std::max(0, static_cast<int>(std::floor(y0)));
+    const int right = std::min(w, static_cast<int>(std::ceil(x1))),
+              bottom = std::min(h, static_cast<int>(std::ceil(y1)));
+    if (right > left && bottom > top) {
+        const SDL_Rect source{left, top, right - left, bottom - top};
+        frame_.addCopy(glowLayer_, addLayer_, {255, 255, 255, 255}, &source,
+                       SDL_FRect{static_cast<float>(left), static_cast<float>(top),
+                                 static_cast<float>(source.w), static_cast<float>(source.h)});
+    }
+    return true;
+}
+
+void Renderer::replay(const DrawList& list) {
+    if (glowLayerDirty_ && glowLayer_ &&
+        std::any_of(list.commands.begin(), list.commands.end(),
+                    [&](const DrawCommand& c) { return c.texture == glowLayer_; }))
+        drawGlowLayer();
+    if (list.clears) {
+        SDL_SetRenderDrawColor(renderer_, list.clearColour.r, list.clearColour.g, list.clearColour.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const DrawCommand& c : list.commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Geometry:
+                if (c.texture) {
+                    SDL_SetTextureBlendMode(c.texture, c.blend);
+                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(c.texture, 255);
+                } else {
+                    SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+                }
+                SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.firstVertex, c.vertexCount,
+                                   list.indices.data() + c.firstIndex, c.indexCount);
+                break;
+            case DrawCommand::Kind::Copy:
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
+                SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
+                SDL_RenderCopyF(renderer_, c.texture, c.hasSource ? &c.source : nullptr, &c.destination);
+                break;
+            case DrawCommand::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+                SDL_SetRenderDrawColor(renderer_, c.modulation.r, c.modulation.g, c.modulation.b,
+                                       c.modulation.a);
+                SDL_RenderFillRectF(renderer_, &c.destination);
+                break;
+        }
+    }
+}
+
+void Renderer::render(Engine& engine, float blend) {
+    std::swap(frame_, previous_);
+    frame_.clear();
+    Camera* camera = engine.hasScene() ? engine.mainCamera() : nullptr;
+    const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    frame_.clearColour = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
+    const Vec2 screen = engine.screenSize();
+    frame_.screen = screen;
+    if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
+        drawWorld(engine, std::clamp(blend, 0.0f, 1.0f));
+        drawInterface(engine);
+        frame_.dropHidden();
+    }
+    // A frame the same as the one on screen is neither drawn nor presented: an idle menu costs
+    // the game's own step and no fill. Art made this frame may have replaced a texture in place.
+    const bool texturesChanged = images_.generation() + text_.generation() != texturesSeen_;
+    const bool glowsChanged = glowLayerDirty_ && glowLayer_ &&
+                              std::any_of(frame_.commands.begin(), frame_.commands.end(),
+                                          [&](const DrawCommand& c) { return c.texture == glowLayer_; });
+    drewLastFrame_ =
+        stale_ || texturesChanged || glowsChanged || !pendingScreenshot_.empty() || !(frame_ == previous_);
+    if (drewLastFrame_) {
+        replay(frame_);
+        stale_ = false;
+    }
+    lastCost_ = frame_.cost();
+    if (!pendingScreenshot_.empty()) {
+        saveScreenshot(pendingScreenshot_);
+        pendingScreenshot_.clear();
+    }
+    images_.endFrame();
+    text_.endFrame();
+    texturesSeen_ = images_.generation() + text_.generation();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The world
+
+Color Renderer::lightAt(Vec2 world, bool lit) const {
+    if (!lit) return {1.0f, 1.0f, 1.0f, 1.0f};
+    Color c = ambient_;
+    for (const PointLight& l : lights_) {
+        const Vec2 d = world - l.position;
+        const float q = d.squaredLength() / (l.radius * l.radius);
+        if (q >= 1.0f) continue;
+        const float f = (1.0f - q) * (1.0f - q) * l.intensity / kRocketLightTop * 0.85f;
+        c.r += l.color.r * f;
+        c.g += l.color.g * f;
+        c.b += l.color.b * f;
+    }
+    return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1.0f};
+}
+
+void Renderer::drawWorld(Engine& engine, float blend) {
+    Camera* camera = engine.mainCamera();
+    if (!camera) return;
+    const Vec2 screen = engine.screenSize();
+    const WorldView view = WorldView::of(*camera, screen);
+
+    const auto& objects = engine.scene().objects();
+    atmosphere_ = 1.0f;
+    bool atmosphereSeen = false;
+    lights_.clear();
+    struct Item {
+        const SpriteRenderer* sprite;
+        std::size_t index;
+    };
+    std::vector<Item> items;
+    items.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const SceneObject* o = objects[i];
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        for (const auto& c : o->components()) {
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                if (s->visible) items.push_back({s, i});
+            } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
+                if (l->kind == Light::Kind::Atmosphere) {
+                    if (!atmosphereSeen) atmosphere_ = l->intensity;
+                    atmosphereSeen = true;
+                } else if (l->intensity > 0.0f && l->radius > 0.0f) {
+                    const Vec3 p = o->position();
+                    lights_.push_back({{p.x, p.y}, l->color, std::min(l->intensity, 2.0f), l->radius});
+                }
+            }
+        }
+    }
+    ambient_ = ambientFor(atmosphere_);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.sprite->sortingOrder < b.sprite->sortingOrder;
+    });
+    for (const Item& it : items)
+        drawSprite(*it.sprite, view, interpolationOffset(it.sprite->object(), blend));
+    drawGlows(view);
+}
+
+void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, Vec2 drawOffset) {
+    const SceneObject& o = sprite.object();
+    const Vec3 p = o.position();
+    const Vec3 s = o.worldScale();
+    const float rotation = o.rotation();
+    const float halfW = std::fabs(sprite.size.x * s.x) * 0.5f;
+    const float halfH = std::fabs(sprite.size.y * s.y) * 0.5f;
+    if (!(halfW > 0.0f) || !(halfH > 0.0f) || sprite.color.a <= 0.0f) return;
+    const Vec2 centre =
+        Vec2{p.x, p.y} + drawOffset + rotate({sprite.offset.x * s.x, sprite.offset.y * s.y}, rotation);
+    const bool flipX = s.x < 0.0f;
+    const bool flipY = s.y < 0.0f;
+
+    // The texture, rasterised at the size one repetition covers on the screen.
+    const float repeatW = sprite.tiled ? std::fabs(sprite.tileSize.x * s.x) : halfW * 2.0f;
+    const float repeatH = sprite.tiled ? std::fabs(sprite.tileSize.y * s.y) : halfH * 2.0f;
+    SDL_Texture* texture = nullptr;
+    if (repeatW > 0.0f && repeatH > 0.0f)
+        texture = images_.get(sprite.image, static_cast<int>(std::ceil(repeatW * view.pixelsPerUnit)),
+                              static_cast<int>(std::ceil(repeatH * view.pixelsPerUnit)));
+    Color base = sprite.color;
+    if (!texture) base = {0.85f * base.r, 0.35f * base.g, 0.75f * base.b, 0.55f * base.a};  // placeholder
+    const bool lit = sprite.lit && (atmosphere_ < 1.0f || !lights_.empty()) &&
+                     !(ambient_.r >= 1.0f && ambient_.g >= 1.0f && ambient_.b >= 1.0f);
+
+    // Art with transparent parts is cut into cells too, and cells that would draw nothing are left
+    // out: transparent texels cost a software rasteriser or a weak GPU as much as coloured ones.
+    const ImageCache::Coverage* coverage = texture ? images_.coverage(texture) : nullptr;
+    // Tiles are sampled two texels inside their edge (below), which filtering reads one texel
+    // further: a soft outermost row does not make them less opaque.
+    const bool opaqueArt = coverage && (coverage->opaque || (sprite.tiled && coverage->opaqueFrom <= 1));
+    // SDL's own software renderer blits an axis-aligned quad but rasterises cells, and the two do
+    // not meet seamlessly; nor does it blend the same over what it did not clear. It draws as
+    // it always did.
+    const bool cull = coverage && !opaqueArt && !softwareRasteriser_;
+    const Uint8 alpha = channel(base.a);
+
+    // Where the art is fully opaque it hides whatever was drawn under it, which is then left out
+    // (DrawList::dropHidden): opaque art is cut into cells so that what it hides can be told apart.
+    const bool occludes =
+        coverage && alpha == 255 && rotation == 0.0f && view.rotation == 0.0f && !softwareRasteriser_;
+    std::vector<OccluderGrid> opaqueGrids;
+
+    vertices_.clear();
+    indices_.clear();
+    // Adds the local rectangle [x0,x1] x [y0,y1] with texture coordinates (u0,v0) at its upper-left
+    // and (u1,v1) at its lower-right corner, cut into cells when lit.
+    auto addRect = [&](float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1) {
+        int nx = 1, ny = 1;
+        if (lit || cull || (opaqueArt && occludes)) {
+            nx = std::clamp(static_cast<int>(std::ceil((x1 - x0) / kLightCell)), 1, kMaxCells);
+            ny = std::clamp(static_cast<int>(std::ceil((y1 - y0) / kLightCell)), 1, kMaxCells);
+        }
+        const int first = static_cast<int>(vertices_.size());
+        for (int j = 0; j <= ny; ++j) {
+            const float fy = static_cast<float>(j) / ny;
+            const float ly = y1 + (y0 - y1) * fy;  // from the top down
+            const float v = v0 + (v1 - v0) * fy;
+            for (int i = 0; i <= nx; ++i) {
+                const float fx = static_cast<float>(i) / nx;
+                const float lx = x0 + (x1 - x0) * fx;
+                const float u = u0 + (u1 - u0) * fx;
+                const Vec2 world = centre + rotate({lx, ly}, rotation);
+                const Vec2 px = view.toSdl(world);
+                const Color light = lightAt(world, lit);
+                const Color c{base.r * light.r, base.g * light.g, base.b * light.b, base.a};
+                vertices_.push_back(
+                    SDL_Vertex{{px.x, px.y}, toSdl(c), {flipX ? 1.0f - u : u, flipY ? 1.0f - v : v}});
+            }
+        }
+        std::vector<unsigned char> opaqueCell(occludes ? static_cast<std::size_t>(nx) * ny : 0, 0);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                if (cull || occludes) {
+                    const float ua = u0 + (u1 - u0) * i / nx, ub = u0 + (u1 - u0) * (i + 1) / nx;
+                    const float va = v0 + (v1 - v0) * j / ny, vb = v0 + (v1 - v0) * (j + 1) / ny;
+                    const float tu0 = flipX ? 1.0f - ua : ua, tu1 = flipX ? 1.0f - ub : ub;
+                    const float tv0 = flipY ? 1.0f - va : va, tv1 = flipY ? 1.0f - vb : vb;
+                    if (cull && !coverage->anyIn(tu0, tu1, tv0, tv1)) continue;
+                    if (occludes && (opaqueArt || coverage->opaqueIn(tu0, tu1, tv0, tv1)))
+                        opaqueCell[static_cast<std::size_t>(j) * nx + i] = 1;
+                }
+                const int a = first + j * (nx + 1) + i;
+                const int b = a + 1;
+                const int d = a + (nx + 1);
+                const int e = d + 1;
+                indices_.insert(indices_.end(), {a, b, e, a, e, d});
+            }
+        // The cells' edges on the screen, for what is under them (rows run down the screen).
+        if (occludes && std::find(opaqueCell.begin(), opaqueCell.end(), 1) != opaqueCell.end()) {
+            OccluderGrid grid;
+            for (int i = 0; i <= nx; ++i) grid.xs.push_back(vertices_[first + i].position.x);
+            for (int j = 0; j <= ny; ++j) grid.ys.push_back(vertices_[first + j * (nx + 1)].position.y);
+            if (std::is_sorted(grid.xs.begin(), grid.xs.end()) &&
+                std::is_sorted(grid.ys.begin(), grid.ys.end())) {
+                grid.opaque = std::move(opaqueCell);
+                opaqueGrids.push_back(std::move(grid));
+            }
+        }
+    };
+
+    if (!sprite.tiled || !texture) {
+        addRect(-halfW, halfW, -halfH, halfH, 0.0f, 1.0f, 0.0f, 1.0f);
+    } else {
+        // Texture space runs with y up from the lower-left corner; the offset shifts the sampling,
+        // so the picture slides the other way. Only the fraction matters, which keeps precision
+        // however far the offset has drifted.
+        const float uStart = positiveFraction(sprite.textureOffset.x);
+        const float vStart = positiveFraction(sprite.textureOffset.y);
+        const float uEnd = uStart + halfW * 2.0f / repeatW;
+        const float vEnd = vStart + halfH * 2.0f / repeatH;
+        const int cellsX = static_cast<int>(std::ceil(uEnd)), cellsY = static_cast<int>(std::ceil(vEnd));
+        if (cellsX * cellsY > 4096) return;  // a degenerate tile size: nothing sensible to draw
+        // The rasteriser softens (or half covers) a picture's outermost texels; sampling just inside keeps
+        // the seams between repetitions from showing as lines.
+        int texW = 1, texH = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+        const float edgeU = 2.0f / std::max(texW, 8), edgeV = 2.0f / std::max(texH, 8);
+        auto inset = [](float t, float edge) { return edge + t * (1.0f - 2.0f * edge); };
+        for (int cy = 0; cy < cellsY; ++cy) {
+            const float va = std::max(vStart, static_cast<float>(cy));
+            const float vb = std::min(vEnd, static_cast<float>(cy + 1));
+            if (vb <= va) continue;
+            for (int cx = 0; cx < cellsX; ++cx) {
+                const float ua = std::max(uStart, static_cast<float>(cx));
+                const float ub = std::min(uEnd, static_cast<float>(cx + 1));
+                if (ub <= ua) continue;
+                const float x0 = -halfW + (ua - uStart) * repeatW;
+                const float x1 = -halfW + (ub - uStart) * repeatW;
+                const float y0 = -halfH + (va - vStart) * repeatH;
+                const float y1 = -halfH + (vb - vStart) * repeatH;
+                // Image rows run downward: texture v (up) becomes 1 - v within the cell.
+                addRect(x0, x1, y0, y1, inset(ua - cx, edgeU), inset(ub - cx, edgeU),
+                        inset(1.0f - (vb - cy), edgeV), inset(1.0f - (va - cy), edgeV));
+            }
+        }
+    }
+    if (indices_.empty()) return;
+    // Opaque art replaces what is under it, so it needs no blending; drawn over the whole screen, it
+    // hides everything drawn before it, the clear included.
+    const bool opaque = opaqueArt && alpha == 255 && !softwareRasteriser_;
+    bool coversScreen = false;
+    if (opaque && rotation == 0.0f && view.rotation == 0.0f) {
+        const Vec2 a = view.toSdl(centre + Vec2{-halfW, halfH});
+        const Vec2 b = view.toSdl(centre + Vec2{halfW, -halfH});
+        coversScreen = std::min(a.x, b.x) <= 0.0f && std::min(a.y, b.y) <= 0.0f &&
+                       std::max(a.x, b.x) >= view.screen.x && std::max(a.y, b.y) >= view.screen.y;
+    }
+    frame_.addCells(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, vertices_.data(),
+                    static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()),
+                    coversScreen, std::move(opaqueGrids));
+}
+
+// Lamps glow in the dark: an additive halo, stronger as the atmosphere fades.
+void Renderer::drawGlows(const WorldView& view) {
+    if (lights_.empty()) return;
+    const float darkness = 1.0f - std::clamp(atmosphere_, 0.0f, 1.0f);
+    if (darkness <= 0.0f) return;
+    // The halo is round: drawn as a polygon around its disc rather than as its square, the corners
+    // that add nothing are not filled, and all the lamps go in one call.
+    constexpr int kSides = 16;
+    const bool asDiscs = !softwareRasteriser_;
+    vertices_.clear();
+    indices_.clear();
+    SDL_Texture* discsTexture = nullptr;
+    for (const PointLight& l : lights_) {
+        const float size = l.radius * 2.0f * view.pixelsPerUnit;
+        SDL_Texture* glow = images_.get("lamp", static_cast<int>(size), static_cast<int>(size));
+        if (!glow) return;  // without the halo art the lamps only light what is near them
+        const float strength =
+            std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
+        const Vec2 c = view.toSdl(l.position);
+        const SDL_Color modulation{channel(l.color.r), channel(l.color.g), channel(l.color.b),
+                                   channel(strength)};
+        if (!asDiscs || (discsTexture && discsTexture != glow)) {
+            const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
+            frame_.addCopy(glow, SDL_BLENDMODE_ADD, modulation, nullptr, dst);
+            continue;
+        }
+        discsTexture = glow;
+        int texW = 1;
+        SDL_QueryTexture(glow, nullptr, nullptr, &texW, nullptr);
+        // The art fades to nothing at its disc's edge; a texel and a half more holds what filtering
+        // spreads beyond it.
+        const float half = size * 0.5f;
+        const float ring = (half + 1.5f * size / std::max(texW, 1)) / std::cos(kPi / kSides);
+        const int centre = static_cast<int>(vertices_.size());
+        vertices_.push_back(SDL_Vertex{{c.x, c.y}, modulation, {0.5f, 0.5f}});
+        for (int i = 0; i < kSides; ++i) {
+            const float a = (2.0f * i + 1.0f) * kPi / kSides;
+            // Kept on the square the art covers (texture coordinates stay within it).
+            const float x = std::clamp(c.x + ring * std::cos(a), c.x - half, c.x + half);
+            const float y = std::clamp(c.y + ring * std::sin(a), c.y - half, c.y + half);
+            vertices_.push_back(SDL_Vertex{{x, y},
+                                           modulation,
+                                           {std::clamp(0.5f + (x - c.x) / size, 0.0f, 1.0f),
+                                            std::clamp(0.5f + (y - c.y) / size, 0.0f, 1.0f)}});
+            indices_.insert(indices_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % kSides});
+        }
+    }
+    if (indices_.empty() || glowLayerFor(view, discsTexture)) return;
+    frame_.addGeometry(discsTexture, SDL_BLENDMODE_ADD, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The interface
+
+SDL_Texture* Renderer::discTexture() {
+    if (disc_ || discFailed_) return disc_;
+    // A white disc with a soft edge; its quarters are the corners of rounded rectangles.
+    constexpr int kSize = 128;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        discFailed_ = true;
+        return nullptr;
+    }
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const float r = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const float a = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, channel(a));
+        }
+    disc_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!disc_)
+        discFailed_ = true;
+    else
+        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+    return disc_;
+}
+
+void Renderer::fillRounded(float x, float y, float w, float h, float radius, Color c) {
+    if (w <= 0.0f || h <= 0.0f || c.a <= 0.0f) return;
+    radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    SDL_Texture* disc = discTexture();
+    if (!disc || radius < 1.0f) {
+        frame_.addFill(SDL_BLENDMODE_BLEND, toSdl(c), SDL_FRect{x, y, w, h});
+        return;
+    }
+    const SDL_Color modulation = toSdl(c);
+    const int half = 64;
+    // Nine pieces: four corners from the disc's quarters, edges and middle from its centre lines.
+    const float xs[4] = {x, x + radius, x + w - radius, x + w};
+    const float ys[4] = {y, y + radius, y + h - radius, y + h};
+    const int sx[4] = {0, half - 1, half + 1, 2 * half};
+    const int sy[4] = {0, half - 1, half + 1, 2 * half};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
+            const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            frame_.addCopy(disc, SDL_BLENDMODE_BLEND, modulation, &src, dst);
+        }
+}
+
+void Renderer::drawText(const std::string& text, float fontPixels, float x, float y, float w, float h,
+                        int align, Color c, bool shadow) {
+    if (text.empty() || c.a <= 0.0f) return;
+    int size = static_cast<int>(std::lround(fontPixels));
+    TextRenderer::Line line = text_.get(text, size);
+    if (!line.texture) return;
+    // Too wide for its box: set it smaller rather than squeezing it.
+    if (w > 0.0f && line.width > w) {
+        size = std::max(2, static_cast<int>(size * w / line.width));
+        line = text_.get(text, size);
+        if (!line.texture) return;
+    }
+    float tx = x + (w - line.width) * 0.5f;
+    if (align == 0)
+        tx = x;
+    else if (align == 2)
+        tx = x + w - line.width;
+    const float ty = y + (h - line.height) * 0.5f;
+    if (shadow) {
+        const float d = std::max(1.0f, size / 16.0f);
+        const SDL_FRect s{std::round(tx + d * 0.5f), std::round(ty + d), static_cast<float>(line.width),
+                          static_cast<float>(line.height)};
+        frame_.addCopy(line.texture, SDL_BLENDMODE_BLEND, {10, 12, 30, channel(c.a * 0.45f)}, nullptr, s);
+    }
+    const SDL_FRect dst{std::round(tx), std::round(ty), static_cast<float>(line.width),
+                        static_cast<float>(line.height)};
+    frame_.addCopy(line.texture, SDL_BLENDMODE_BLEND, toSdl(c), nullptr, dst);
+}
+
+void Renderer::drawInterface(Engine& engine) {
+    const auto& objects = engine.scene().objects();
+    struct Item {
+        UiElement* element;
+        int canvasOrder;
+        std::size_t canvasIndex;
+        std::size_t index;
+    };
+    std::vector<Item> items;
+    std::vector<std::pair<const SceneObject*, std::size_t>> canvasIndex;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i]->get<Canvas>()) canvasIndex.emplace_back(objects[i], i);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* o = objects[i];
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        const Canvas* canvas = nullptr;
+        const SceneObject* canvasObject = nullptr;
+        for (const SceneObject* p = o; p && !canvas; p = p->parent())
+            if ((canvas = p->get<Canvas>())) canvasObject = p;
+        if (!canvas) continue;  // an element outside every canvas is not drawn
+        std::size_t ci = 0;
+        for (const auto& [obj, index] : canvasIndex)
+            if (obj == canvasObject) ci = index;
+        for (const auto& c : o->components())
+            if (auto* e = dynamic_cast<UiElement*>(c.get()))
+                items.push_back({e, canvas->sortingOrder, ci, i});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
+        if (a.canvasIndex != b.canvasIndex) return a.canvasIndex < b.canvasIndex;
+        if (a.element->order != b.element->order) return a.element->order < b.element->order;
+        return a.index < b.index;
+    });
+    const float scale = UiElement::scaleFor(engine.screenSize());
+    for (const Item& it : items) drawElement(engine, *it.element, scale);
+}
+
+namespace {
+// Whether a finger or the held mouse button is on the rectangle (screen pixels, lower-left).
+bool pressedOn(Engine& engine, const Rect& r) {
+    const Input& in = engine.input();
+    for (const Touch& t : in.touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && r.contains(t.position))
+            return true;
+    return in.mouseButtonHeld() && r.contains(in.mousePosition());
+}
+
+bool isWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+Color darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+}  // namespace
+
+void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
+    const Vec2 screen = engine.screenSize();
+    const Rect area = element.screenRect(screen);
+    const Rect r = toSdlRect(area, screen);
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    if (r.x > screen.x || r.y > screen.y || r.x + r.width < 0.0f || r.y + r.height < 0.0f) return;
+    const float corner = std::min(14.0f * scale, std::min(r.width, r.height) * 0.3f);
+    const Color accent{0.98f, 0.55f, 0.12f, 1.0f};
+
+    auto drawImage = [&](const std::string& image, Color tint, float x, float y, float w, float h) {
+        SDL_Texture* t = images_.get(image, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+        if (!t) return false;
+        frame_.addCopy(t, SDL_BLENDMODE_BLEND, toSdl(tint), nullptr, SDL_FRect{x, y, w, h});
+        return true;
+    };
+
+    if (auto* b = dynamic_cast<Button*>(&element)) {
+        const bool pressed = b->interactable && pressedOn(engine, area);
+        const float alpha = b->color.a * (b->interactable ? 1.0f : 0.5f);
+        const float sink = pressed ? 2.0f * scale : 0.0f;
+        const float y = r.y + sink;
+        Color tint = b->color;
+        tint.a = alpha;
+        if (pressed) tint = darker(tint, 0.82f);
+        const bool drawn = !b->image.empty() && drawImage(b->image, tint, r.x, y, r.width, r.height);
+        if (!drawn) {
+            Color face = isWhite(b->color) ? accent : b->color;
+            face.a = alpha;
+            if (pressed) face = darker(face, 0.82f);
+            if (!pressed)
+                fillRounded(r.x, r.y + 3.0f * scale, r.width, r.height, corner,
+                            {0.0f, 0.0f, 0.08f, 0.3f * alpha});
+            fillRounded(r.x, y, r.width, r.height, corner, face);
+            // A lighter upper half reads as a raised key.
+            fillRounded(r.x + 3.0f * scale, y + 3.0f * scale, r.width - 6.0f * scale, r.height * 0.45f,
+                        corner * 0.7f, {1.0f, 1.0f, 1.0f, 0.14f * alpha});
+        }
+        // White on a coloured face, dark ink on a light one.
+        const Color faceColour = drawn ? tint : (isWhite(b->color) ? accent : b->color);
+        const float imageBrightness = drawn ? std::max(0.0f, images_.brightness(b->image)) : 1.0f;
+        const bool lightFace = imageBrightness * luminance(faceColour) > 0.6f;
+        const Color ink = lightFace ? Color{0.12f, 0.13f, 0.25f, alpha} : Color{1.0f, 1.0f, 1.0f, alpha};
+        // Captions sit a little above the middle of an image button, clear of its lower lip.
+        const float lip = drawn ? r.height * 0.08f : 0.0f;
+        // Rounded ends leave less room than the box: keep captions clear of them.
+        const float room = r.width * 0.84f;
+        drawText(b->caption, std::min(r.height * 0.42f, 30.0f * scale), r.x + (r.width - room) * 0.5f,
+                 y - lip, room, r.height, 1, ink, !lightFace);
+        return;
+    }
+    if (auto* t = dynamic_cast<Toggle*>(&element)) {
+        const float trackH = std::min(r.height * 0.7f, r.width * 0.4f);
+        const float trackW = trackH * 1.8f;
+        float trackX = r.x + (r.width - trackW) * 0.5f;
+        if (!t->caption.empty()) {
+            trackX = r.x + r.width - trackW - 4.0f * scale;
+            drawText(t->caption, std::min(r.height * 0.5f, 26.0f * scale), r.x + 4.0f * scale, r.y,
+                     trackX - r.x - 12.0f * scale, r.height, 0, {1.0f, 1.0f, 1.0f, 1.0f}, true);
+        }
+        const float trackY = r.y + (r.height - trackH) * 0.5f;
+        const Color on{0.27f, 0.78f, 0.42f, 1.0f};
+        const Color off{0.45f, 0.47f, 0.55f, 1.0f};
+        fillRounded(trackX, trackY + 2.0f * scale, trackW, trackH, trackH * 0.5f, {0.0f, 0.0f, 0.08f, 0.3f});
+        fillRounded(trackX, trackY, trackW, trackH, trackH * 0.5f, t->isOn() ? on : off);
+        const float knob = trackH * 0.8f;
+        const float inset = (trackH - knob) * 0.5f;
+        const float knobX = t->isOn() ? trackX + trackW - inset - knob : trackX + inset;
+        fillRounded(knobX, trackY + inset, knob, knob, knob * 0.5f, {1.0f, 1.0f, 1.0f, 1.0f});
+        return;
+    }
+    if (auto* l = dynamic_cast<TextLabel*>(&element)) {
+        const int align = l->align == TextLabel::Align::Left    ? 0
+                          : l->align == TextLabel::Align::Right ? 2
+                                                                : 1;
+        drawText(l->text, l->fontSize * scale, r.x, r.y, r.width, r.height, align, l->color, true);
+        return;
+    }
+    if (auto* img = dynamic_cast<UiImage*>(&element)) {
+        if (img->color.a <= 0.0f) return;
+        if (!img->image.empty()) {
+            if (drawImage(img->image, img->color, r.x, r.y, r.width, r.height)) return;
+            fillRounded(r.x, r.y, r.width, r.height, corner,
+                        {0.5f, 0.5f, 0.56f, 0.45f * img->color.a});  // placeholder
+            return;
+        }
+        fillRounded(r.x, r.y, r.width, r.height, corner, img->color);
+    }
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        log_.warning("window", "no frame to save as " + path);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) log_.warning("window", "cannot save the screenshot " + path + " (" + SDL_GetError() + ")");
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace roket

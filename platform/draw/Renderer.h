@@ -1,0 +1,129 @@
+#pragma once
+// Draws the engine's scene into the window: the main camera's world (sprites in world units,
+// tiled backgrounds with their texture offset, lit by the atmosphere light and the point
+// lights), then the interface canvases in their sorting order.
+//
+// Sprites are drawn in sortingOrder, then scene order. A moving physics body is drawn between its
+// last two physics states (`blend`), so motion is smooth at any refresh rate. The atmosphere
+// light darkens lit sprites toward a readable night blue (intensity 1 is full daylight); point
+// lights brighten lit sprites near them and glow additively in the dark.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/draw/DrawList.h"
+#include "platform/draw/ImageCache.h"
+#include "platform/draw/TextRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace roket {
+
+class SceneObject;
+class SpriteRenderer;
+class UiElement;
+struct WorldView;
+
+class Renderer : public FrameRenderer {
+public:
+    Renderer(SDL_Renderer* renderer, Log& log);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the frame into the back buffer; the window presents it.
+    void render(Engine& engine, float blend) override;
+    // Only the main camera's background colour: the window's first frame, before any art is ready.
+    void clearOnly(Engine& engine);
+    // The frame last drawn, as a PNG file. False (logged) when it cannot be saved.
+    bool saveScreenshot(const std::string& path);
+    // Saves the next frame drawn as a PNG file, once it is complete (before it is presented).
+    void saveAfterNextDraw(std::string path) { pendingScreenshot_ = std::move(path); }
+    // The display's pixel density changed: art is rasterised anew at the new size.
+    void densityChanged();
+    // What is on screen may be gone (the window was exposed, resized, its textures lost): the next
+    // frame is drawn in full even if it shows nothing new.
+    void invalidate() {
+        stale_ = true;
+        glowLayerDirty_ = true;
+    }
+    // Whether the last render() drew into the back buffer; when it did not, the frame on screen is
+    // still the right one and nothing needs presenting.
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // Whether the lamps' halos may be summed into one layer (where the renderer can); the layer and
+    // the halos drawn one by one give the same picture.
+    void useGlowLayer(bool use) {
+        glowLayerFailed_ = !use;
+        invalidate();
+    }
+    // Draw calls and overdraw of the last frame recorded (drawn or not).
+    const FrameCost& lastCost() const { return lastCost_; }
+
+    ImageCache& images() { return images_; }
+    TextRenderer& text() { return text_; }
+
+    // Night colour of lit sprites at atmosphere intensity 0 (kept light enough to read the game).
+    static constexpr float kNight[3] = {0.30f, 0.34f, 0.56f};
+    // The ambient colour at an atmosphere intensity (clamped to 0..1).
+    static Color ambientFor(float atmosphere);
+    // How far from where physics put it an object is drawn: its (or an ancestor's) moving body is
+    // drawn `blend` of the way from its previous physics state to its current one.
+    static Vec2 interpolationOffset(const SceneObject& object, float blend);
+
+private:
+    struct PointLight {
+        Vec2 position;
+        Color color;
+        float intensity;
+        float radius;
+    };
+    void drawWorld(Engine& engine, float blend);
+    void drawSprite(const SpriteRenderer& sprite, const WorldView& view, Vec2 drawOffset);
+    void drawGlows(const WorldView& view);
+    void drawInterface(Engine& engine);
+    void drawElement(Engine& engine, UiElement& element, float scale);
+    Color lightAt(Vec2 world, bool lit) const;
+    void fillRounded(float x, float y, float w, float h, float radius, Color c);
+    void drawText(const std::string& text, float fontPixels, float x, float y, float w, float h, int align,
+                  Color c, bool shadow);
+    SDL_Texture* discTexture();
+    void replay(const DrawList& list);
+    bool glowLayerFor(const WorldView& view, SDL_Texture* art);
+    void drawGlowLayer();
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    ImageCache images_;
+    TextRenderer text_;
+    SDL_Texture* disc_ = nullptr;
+    bool discFailed_ = false;
+    Color ambient_{1.0f, 1.0f, 1.0f, 1.0f};
+    float atmosphere_ = 1.0f;
+    std::vector<PointLight> lights_;
+    std::string pendingScreenshot_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    DrawList frame_;
+    DrawList previous_;
+    bool stale_ = true;
+    // The lamps' halos summed once into a layer of the screen's size, added in one pass while they
+    // stay the same (they ride with the camera, so they change only as the lights step).
+    SDL_Texture* glowLayer_ = nullptr;
+    int glowWidth_ = 0, glowHeight_ = 0;
+    SDL_Texture* glowArt_ = nullptr;
+    std::vector<SDL_Vertex> glowVertices_;
+    std::vector<int> glowIndices_;
+    bool glowLayerDirty_ = true;
+    bool glowLayerFailed_ = false;
+    SDL_BlendMode addLayer_ = SDL_BLENDMODE_INVALID;
+    bool softwareRasteriser_ = false;
+    bool drewLastFrame_ = false;
+    std::uint64_t texturesSeen_ = 0;
+    FrameCost lastCost_;
+};
+
+}  // namespace roket

@@ -1,0 +1,37 @@
+#include "platform/interface/Ui.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace roket {
+
+float UiElement::scaleFor(Vec2 screen) {
+    return std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+}
+
+Rect UiElement::screenRect(Vec2 screen) const {
+    const float scale = scaleFor(screen);
+    // Elements of a canvas stand inside the safe area, so no control or score sits under a notch
+    // or the home indicator; full-screen panels are drawn larger than any screen and still cover it.
+    // The scale stays that of the whole screen: the interface keeps its size on every phone.
+    const SafeInsets safe = object().scene().engine().safeInsets();
+    const float left = std::min(safe.left, screen.x), bottom = std::min(safe.bottom, screen.y);
+    Rect area{left, bottom, std::max(0.0f, screen.x - left - safe.right),
+              std::max(0.0f, screen.y - bottom - safe.top)};
+    for (SceneObject* p = object().parent(); p; p = p->parent()) {
+        if (auto* parentElement = p->get<UiElement>()) {
+            area = parentElement->screenRect(screen);
+            break;
+        }
+    }
+    const float w = size.x * scale;
+    const float h = size.y * scale;
+    const float cx = area.x + anchor.x * area.width + offset.x * scale;
+    const float cy = area.y + anchor.y * area.height + offset.y * scale;
+    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+}  // namespace roket

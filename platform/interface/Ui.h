@@ -1,0 +1,88 @@
+#pragma once
+// The retained interface toolkit: elements laid out against the screen edges, labels, buttons,
+// toggles and images.
+//
+// Layout is in reference pixels of a 450 x 800 portrait screen, scaled by the smaller of
+// width / 450 and height / 800: an element sits at `anchor` (fractions of the screen, 0..1 from
+// the lower-left corner) plus `offset`, centred there, `size` large. A child element's anchor
+// and offset are relative to its parent element's rectangle when the parent has one.
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace roket {
+
+class UiElement : public Component {
+public:
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{};
+    Vec2 size{100.0f, 40.0f};
+    bool blocksPointer = true;  // counts for the "pointer over the interface" test
+    int order = 0;              // drawing order inside the canvas, higher on top
+
+    static constexpr float kReferenceWidth = 450.0f;
+    static constexpr float kReferenceHeight = 800.0f;
+    static float scaleFor(Vec2 screen);
+    Rect screenRect(Vec2 screen) const;
+};
+
+// A panel or picture. An empty image draws a plain rectangle of `color`.
+class UiImage : public UiElement {
+public:
+    std::string image;
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class TextLabel : public UiElement {
+public:
+    enum class Align { Left, Centre, Right };
+    std::string text;
+    float fontSize = 28.0f;  // reference pixels
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    Align align = Align::Centre;
+    TextLabel() { blocksPointer = false; }
+};
+
+// Calls its bound operation when a press that began on it ends on it.
+class Button : public UiElement {
+public:
+    std::string binding;  // "Class.Operation", for the dump and bug reports
+    std::function<void()> onClick;
+    std::string image;
+    std::string caption;
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool interactable = true;
+    void click() {
+        if (interactable && onClick) onClick();
+    }
+};
+
+// Calls its bound operation only when its state changes, by a tap or from code.
+class Toggle : public UiElement {
+public:
+    std::string binding;
+    std::function<void()> onChanged;
+    std::string caption;
+    bool isOn() const { return on_; }
+    void setOn(bool on) {
+        if (on == on_) return;
+        on_ = on;
+        if (onChanged) onChanged();
+    }
+    void flip() { setOn(!on_); }
+    // Sets the state without calling the operation (content set-up only).
+    void initialise(bool on) { on_ = on; }
+
+private:
+    bool on_ = true;
+};
+
+// The canvas: a scene object carrying it draws its UI children in screen space.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+};
+
+}  // namespace roket

@@ -1,0 +1,112 @@
+#pragma once
+// The advertising provider that ships: house adverts of our own, no network, no account.
+//
+// A load completes after `loadDelay` seconds of real time (or fails, when `loadFails`); with no
+// delay set, loads wait until completePendingLoads() or failPendingLoads() (the scenario's
+// ad-load-ok and ad-load-fail), which keeps headless runs reproducible.
+//
+// Showing covers the screen with a full-screen advert for the game, built at show time as
+// interface objects of the current scene (a canvas above everything), so the window draws it
+// and headless runs see it in the dump. A countdown runs first; when it ends a rewarded advert
+// earns its reward and a close button appears. Closing before that earns nothing. If the scene
+// changes while an advert is up, the advert is built again in the new scene with the time left.
+// While an advert covers the screen the game is paused (time scale 0) and muted; both come back
+// on close.
+//
+// advance() is called once per frame, before the engine's frame, with the real frame time.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/ObjectHandle.h"
+#include "platform/services/AdService.h"
+
+namespace roket {
+
+class Log;
+
+// What the house advert says; the application fills it in the player's language.
+struct HouseAdvertTexts {
+    std::string badge = "REKLAM";
+    std::string title = "ROKET";
+    std::string tagline = "Roketten rokete atla, yıldızlara tırman!";
+    std::string rewardIn = "Ödül {n} sn sonra";  // {n}: whole seconds left
+    std::string closeIn = "{n}";
+    std::string rewardEarned = "Ödül kazanıldı!";
+    std::string close = "KAPAT";
+};
+
+struct LocalAdSettings {
+    AdUnits units;
+    std::optional<double> loadDelay;  // seconds; none: loads wait for the scenario
+    bool loadFails = false;
+    double countdown = 5.0;          // seconds before the close button (and the reward)
+    AdReward reward{"coins", 10.0};  // what a rewarded advert reports; the game may ignore it
+    HouseAdvertTexts texts;
+};
+
+class LocalAdProvider : public AdService {
+public:
+    LocalAdProvider(Engine& engine, LocalAdSettings settings);
+    ~LocalAdProvider() override;
+
+    // Once per frame, before the engine's frame: pending loads and the countdown move on.
+    void advance(double seconds);
+
+    // Every pending load completes (or fails) now. Returns how many there were.
+    int completePendingLoads();
+    int failPendingLoads();
+    // The advert on screen earns its reward (if rewarded and not yet earned) and closes.
+    bool finishShowing();
+    // The advert on screen closes; a reward not yet earned is lost.
+    bool closeShowing();
+
+    struct OnScreen {
+        std::uint64_t ad = 0;
+        AdFormat format = AdFormat::Rewarded;
+        std::string adUnit;
+        double secondsLeft = 0.0;
+        bool rewardEarned = false;
+    };
+    std::optional<OnScreen> onScreen() const;
+    std::size_t pendingLoads() const { return pending_.size(); }
+    const LocalAdSettings& settings() const { return settings_; }
+    void setReward(AdReward reward) { settings_.reward = std::move(reward); }
+
+    // Names of the advert's scene objects.
+    static constexpr const char* kCanvasName = "ReklamEkrani";
+    static constexpr const char* kCloseButtonName = "ReklamKapat";
+    static constexpr const char* kCountdownName = "ReklamSayac";
+    static constexpr int kSortingOrder = 1000;
+
+protected:
+    void startInitialization() override { reportInitialized(); }
+    void startLoad(const std::shared_ptr<Advert>& ad) override;
+    void startShow(const std::shared_ptr<Advert>& ad) override;
+
+private:
+    struct PendingLoad {
+        std::shared_ptr<Advert> ad;
+        double secondsLeft = 0.0;
+    };
+    void completeLoad(const std::shared_ptr<Advert>& ad, bool fail);
+    void buildAdvert();
+    void refreshAdvert();
+    void takeDown();
+    void holdGame();
+    void releaseGame();
+    void close(bool finish);
+
+    LocalAdSettings settings_;
+    std::vector<PendingLoad> pending_;
+    std::shared_ptr<Advert> current_;
+    double secondsLeft_ = 0.0;
+    bool rewardEarned_ = false;
+    ObjectHandle canvas_;
+    ObjectHandle countdown_;
+    ObjectHandle closeButton_;
+    float heldTimeScale_ = 1.0f;
+    bool holding_ = false;
+};
+
+}  // namespace roket

@@ -1,0 +1,89 @@
+#pragma once
+// The store's file: an SQLite database holding the named 32-bit integers and floats of a Store.
+//
+// Use openStore() to get the game's Store:
+//   auto opened = openStore(path, log);      // or openStore("memory", log) for a store that keeps nothing
+//   Store& store = *opened.store;            // flush() it at the end of every frame
+// A file that cannot be used never stops the game and is never overwritten or deleted. openStore logs
+// one error line (subsystem "store") naming the file and what it did, and `outcome` says the same:
+//   - damaged content (not a database, truncated, corrupt, a value that is not a 32-bit one as stored):
+//     the file and its -wal and -shm files are renamed to NAME.damaged-YYYYMMDD-HHMMSS[-wal|-shm] and
+//     the game starts with an empty store in a new file;
+//   - a journal (-wal) with saved changes that SQLite's recovery would throw away (a damaged frame): a
+//     copy of the file and its journal is kept at NAME.unrecovered-YYYYMMDD-HHMMSS[-wal] before the file
+//     is opened with the values that can be read; without room for the copy, as below;
+//   - the file cannot be used where it lies (read-only folder or file, unreadable, disk full, locked,
+//     not a regular file: a FIFO, a device, a folder),
+//     or damaged content cannot be moved aside: the file stays as it is and the game plays from memory,
+//     with whatever values could still be read from it, and saves nothing this launch.
+// Once running, a commit that fails (disk full, I/O error) returns false, so the Store keeps its keys
+// marked as changed and tries again at the next flush; one error line is logged per run of failures.
+#include <memory>
+#include <string>
+
+#include "platform/store/Store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace roket {
+
+class Log;
+
+class SqliteStoreBackend : public StoreBackend {
+public:
+    enum class OpenStatus {
+        Ready,        // checked and usable; its values are waiting for load()
+        Damaged,      // the content is not a store this game wrote: move it aside
+        Unavailable,  // the file may be fine, but cannot be used here and now: leave it alone
+    };
+    struct OpenAttempt {
+        OpenStatus status = OpenStatus::Unavailable;
+        std::string reason;  // for the log, when not Ready
+        std::unique_ptr<SqliteStoreBackend> backend;
+    };
+    // Opens (creating when absent) and checks the database at `path`. Logs nothing: the caller says
+    // what it did about a failure in one line.
+    static OpenAttempt open(const std::string& path, Log& log);
+    ~SqliteStoreBackend() override;
+    SqliteStoreBackend(const SqliteStoreBackend&) = delete;
+    SqliteStoreBackend& operator=(const SqliteStoreBackend&) = delete;
+
+    bool load(std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>& out) override;
+    bool commit(bool clearFirst, const std::vector<Change>& changes, bool durable) override;
+    std::string describe() const override { return path_; }
+
+private:
+    SqliteStoreBackend(std::string path, Log& log);
+    // One try at a commit: SQLITE_OK, or the first failing result code and its text in `why`.
+    int attempt(bool clearFirst, const std::vector<Change>& changes, bool durable, std::string& why);
+    struct Statements;
+    std::string path_;
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> statements_;
+    std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>> loaded_;
+    bool loadedValid_ = false;
+    bool fullSync_ = false;
+    bool failing_ = false;
+};
+
+struct OpenedStore {
+    enum class Outcome {
+        Memory,      // "memory" was asked for: nothing is read or saved
+        Opened,      // the file was opened (or created) and checked
+        MovedAside,  // the file was damaged and now lies at `movedAsideTo`; a new, empty file is in use
+        Unsaved,     // the file could not be used and was left as it was; this launch saves nothing
+    };
+    std::unique_ptr<Store> store;
+    Outcome outcome = Outcome::Memory;
+    std::string movedAsideTo;  // for MovedAside, and for Unsaved when a new file could not be made
+    // Set when the journal held saved changes that could not be read: a copy of the database and its
+    // journal, as found, lies here (and at this name + "-wal").
+    std::string journalKeptAt;
+};
+
+// `pathOrMemory` is "memory" or the database's path (a file really named "memory": "./memory").
+OpenedStore openStore(const std::string& pathOrMemory, Log& log);
+
+}  // namespace roket
