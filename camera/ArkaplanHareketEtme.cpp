@@ -1,7 +1,7 @@
 #include "ArkaplanHareketEtme.h"
 
 #include "platform/core/Engine.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace roket {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Script.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Light.h"
 
 namespace roket {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
 
 namespace roket {
 

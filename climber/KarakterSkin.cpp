@@ -3,7 +3,7 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/store/Store.h"
 
 namespace roket {

@@ -19,7 +19,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
 #include "platform/core/Template.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/store/Store.h"
 
 namespace roket {

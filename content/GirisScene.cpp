@@ -7,7 +7,7 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
 
 namespace roket {
 

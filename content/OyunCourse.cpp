@@ -14,7 +14,7 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
 

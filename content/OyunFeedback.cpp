@@ -19,7 +19,7 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Ui.h"
 

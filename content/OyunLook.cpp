@@ -11,7 +11,8 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Light.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace roket {
 

@@ -12,7 +12,8 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Audio.h"
 
 namespace roket {

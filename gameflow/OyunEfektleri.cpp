@@ -8,7 +8,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Ui.h"
 
 namespace roket {

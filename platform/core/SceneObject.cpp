@@ -8,7 +8,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace roket {
 

@@ -8,8 +8,10 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/Light.h"
 #include "platform/draw/ScreenSpace.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
 

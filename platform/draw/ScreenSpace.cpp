@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
 
 namespace roket {
 

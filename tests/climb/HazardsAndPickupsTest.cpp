@@ -14,7 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"

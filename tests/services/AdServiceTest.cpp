@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
 #include "platform/interface/Ui.h"
 #include "platform/services/AdService.h"
 #include "platform/services/LocalAdProvider.h"

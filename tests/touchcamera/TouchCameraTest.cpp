@@ -15,7 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Camera.h"
 #include "platform/store/Store.h"
 
 using namespace roket;

@@ -4,7 +4,7 @@
 #include "camera/ArkaplanHareketEtme.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "tests/support/GameRun.h"
 #include "tests/window/SceneOf.h"
 

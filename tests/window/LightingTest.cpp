@@ -8,7 +8,7 @@
 #include "camera/Isik.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Light.h"
 #include "tests/support/GameRun.h"
 #include "tests/window/SceneOf.h"
 

@@ -4,8 +4,9 @@
 
 #include "platform/core/Animator.h"
 #include "platform/core/SceneObject.h"
+#include "platform/draw/Light.h"
 #include "platform/draw/Renderer.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/physics/Physics.h"
 #include "tests/support/GameRun.h"
 #include "tests/window/SceneOf.h"

@@ -8,9 +8,9 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/draw/Assets.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/ImageCache.h"
 #include "platform/draw/Renderer.h"
-#include "platform/draw/Rendering.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/interface/Ui.h"
 #include "tests/window/SceneOf.h"

@@ -16,7 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Rendering.h"
+#include "platform/draw/Light.h"
 #include "platform/draw/Window.h"
 #include "platform/interface/Ui.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the renderer draws: sprites, cameras and lights. Data only; the window draws them.
+// What the renderer draws of an object: its picture. Data only; the window draws it.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -25,30 +25,6 @@ public:
     // View test bookkeeping (engine side).
     bool seenByCamera = false;
     Rect worldBounds() const;
-};
-
-class Camera : public Component {
-public:
-    bool orthographic = true;
-    float orthographicSize = 1.0f;  // half the view's height in world units
-    float fieldOfView = 60.0f;      // degrees, vertical, for perspective cameras
-    bool isMain = false;
-    Color background{0.0f, 0.0f, 0.0f, 1.0f};
-
-    // Screen pixels (lower-left origin) to world, at a depth from the camera (z distance).
-    Vec3 screenToWorld(Vec2 screen, float depth, Vec2 screenSize) const;
-    Vec2 worldToScreen(Vec3 world, Vec2 screenSize) const;
-    Rect viewRect(Vec2 screenSize) const;  // world rectangle seen by an orthographic camera
-};
-
-class Light : public Component {
-public:
-    enum class Kind { Atmosphere, Point };
-    explicit Light(Kind kind = Kind::Point) : kind(kind) {}
-    Kind kind;
-    float intensity = 1.0f;
-    float radius = 0.5f;  // world units, point lights
-    Color color{1.0f, 0.9f, 0.6f, 1.0f};
 };
 
 }  // namespace roket

@@ -1,0 +1,18 @@
+#pragma once
+// Lights: the atmosphere light that darkens lit sprites and point lights that brighten them.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace roket {
+
+class Light : public Component {
+public:
+    enum class Kind { Atmosphere, Point };
+    explicit Light(Kind kind = Kind::Point) : kind(kind) {}
+    Kind kind;
+    float intensity = 1.0f;
+    float radius = 0.5f;  // world units, point lights
+    Color color{1.0f, 0.9f, 0.6f, 1.0f};
+};
+
+}  // namespace roket
