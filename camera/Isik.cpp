@@ -10,7 +10,6 @@ constexpr float kStepHeight = 0.7f;
 constexpr float kStepPointX = 0.2f;
 constexpr float kAtmosphereChange = 0.1f;
 constexpr float kRocketChange = 0.1f;
-constexpr float kRocketHighest = 1.3f;
 }  // namespace
 
 std::array<Light*, 10> Isik::roketIsiklari() const {
@@ -29,15 +28,15 @@ void Isik::isikAdimi() {
         bool allAbove = true;
         for (Light* l : roket) {
             l->intensity += kRocketChange;
-            allAbove = allAbove && l->intensity > kRocketHighest;
+            allAbove = allAbove && l->intensity > Light::kPointTop;
         }
         // Held together, and only once the dimmest has passed the top, so their differences last until then.
         if (allAbove)
-            for (Light* l : roket) l->intensity = kRocketHighest;
+            for (Light* l : roket) l->intensity = Light::kPointTop;
         if (atmosferIsigi->intensity < 0.0f) atmosferIsigi->intensity = 0.0f;
     }
     if (arkaPlanTest == 2) {
-        for (Light* l : roket) l->intensity = kRocketHighest;
+        for (Light* l : roket) l->intensity = Light::kPointTop;
         atmosferIsigi->intensity = 0.0f;
     }
 }

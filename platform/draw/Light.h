@@ -13,6 +13,10 @@ public:
     float intensity = 1.0f;
     float radius = 0.5f;  // world units, point lights
     Color color{1.0f, 0.9f, 0.6f, 1.0f};
+
+    // A point light at this intensity lights and glows fully (the renderer's scale); the game's
+    // rocket lights climb to it and are held there.
+    static constexpr float kPointTop = 1.3f;
 };
 
 }  // namespace roket

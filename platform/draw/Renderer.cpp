@@ -24,7 +24,6 @@ constexpr float kPi = 3.14159265358979f;
 // Lit sprites are cut into cells about this large (world units), so light falls off smoothly.
 constexpr float kLightCell = 0.18f;
 constexpr int kMaxCells = 24;
-constexpr float kRocketLightTop = 1.3f;
 
 Vec2 rotate(Vec2 v, float degrees) {
     if (degrees == 0.0f) return v;
@@ -236,7 +235,7 @@ Color Renderer::lightAt(Vec2 world, bool lit) const {
         const Vec2 d = world - l.position;
         const float q = d.squaredLength() / (l.radius * l.radius);
         if (q >= 1.0f) continue;
-        const float f = (1.0f - q) * (1.0f - q) * l.intensity / kRocketLightTop * 0.85f;
+        const float f = (1.0f - q) * (1.0f - q) * l.intensity / Light::kPointTop * 0.85f;
         c.r += l.color.r * f;
         c.g += l.color.g * f;
         c.b += l.color.b * f;
@@ -456,7 +455,7 @@ void Renderer::drawGlows(const WorldView& view) {
         SDL_Texture* glow = images_.get("lamp", static_cast<int>(size), static_cast<int>(size));
         if (!glow) return;  // without the halo art the lamps only light what is near them
         const float strength =
-            std::clamp(l.intensity / kRocketLightTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
+            std::clamp(l.intensity / Light::kPointTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;
         const Vec2 c = view.toSdl(l.position);
         const SDL_Color modulation{channel(l.color.r), channel(l.color.g), channel(l.color.b),
                                    channel(strength)};
