@@ -10,6 +10,7 @@
 #include "platform/core/Script.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
+#include "platform/interface/Pointer.h"
 #include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
@@ -251,85 +252,17 @@ void Engine::post(std::function<void()> task) {
     posted_->tasks.push_back(std::move(task));
 }
 
-namespace {
-struct Hit {
-    UiElement* element = nullptr;
-    int canvasOrder = 0;
-    std::size_t index = 0;
-};
-
-// The topmost interactive element under the point, and whether any element is there at all.
-Hit topmostAt(const Scene& scene, Vec2 screen, Vec2 point, bool interactiveOnly) {
-    Hit best;
-    bool found = false;
-    const auto& objects = scene.objects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        SceneObject* o = objects[i];
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        for (auto& c : o->components()) {
-            auto* e = dynamic_cast<UiElement*>(c.get());
-            if (!e || !e->blocksPointer) continue;
-            if (interactiveOnly && !dynamic_cast<Button*>(e) && !dynamic_cast<Toggle*>(e)) continue;
-            if (!e->screenRect(screen).contains(point)) continue;
-            int canvasOrder = 0;
-            for (SceneObject* p = o; p; p = p->parent())
-                if (auto* cv = p->get<Canvas>()) {
-                    canvasOrder = cv->sortingOrder;
-                    break;
-                }
-            if (!found || canvasOrder > best.canvasOrder ||
-                (canvasOrder == best.canvasOrder && i >= best.index)) {
-                best = Hit{e, canvasOrder, i};
-                found = true;
-            }
-        }
-    }
-    return best;
-}
-}  // namespace
-
 bool Engine::pointerOverInterface(Vec2 screenPoint) const {
     if (!scene_) return false;
-    return topmostAt(*scene_, screen_, screenPoint, false).element != nullptr;
+    return interfaceHitAt(*scene_, screen_, screenPoint).element != nullptr;
 }
 
 UiElement* Engine::interfaceElementAt(Vec2 screenPoint) const {
     if (!scene_) return nullptr;
-    return topmostAt(*scene_, screen_, screenPoint, false).element;
+    return interfaceHitAt(*scene_, screen_, screenPoint).element;
 }
 
-void Engine::dispatchInterface() {
-    // A press that begins on a button or toggle and ends on the same one activates it.
-    auto begin = [&](int id, Vec2 p) {
-        Hit h = topmostAt(*scene_, screen_, p, false);
-        const bool interactive =
-            h.element && (dynamic_cast<Button*>(h.element) || dynamic_cast<Toggle*>(h.element));
-        presses_[id] = PressState{true, interactive ? h.element->object().id() : 0};
-    };
-    auto end = [&](int id, Vec2 p) {
-        auto it = presses_.find(id);
-        if (it == presses_.end() || !it->second.active) return;
-        const std::uint64_t target = it->second.target;
-        presses_.erase(it);
-        if (target == 0) return;
-        Hit h = topmostAt(*scene_, screen_, p, false);
-        if (!h.element || h.element->object().id() != target) return;
-        if (auto* b = dynamic_cast<Button*>(h.element))
-            b->click();
-        else if (auto* t = dynamic_cast<Toggle*>(h.element))
-            t->flip();
-    };
-    for (const Touch& t : input_.touches()) {
-        if (t.phase == TouchPhase::Began)
-            begin(t.id, t.position);
-        else if (t.phase == TouchPhase::Ended)
-            end(t.id, t.position);
-        else if (t.phase == TouchPhase::Canceled)
-            presses_.erase(t.id);
-    }
-    if (input_.mouseButtonWentDown()) begin(-1, input_.mousePosition());
-    if (input_.mouseButtonWentUp()) end(-1, input_.mousePosition());
-}
+void Engine::dispatchInterface() { presses_.dispatch(*scene_, screen_, input_); }
 
 bool Engine::callOperation(const std::string& className, const std::string& operation) {
     bool answered = false;

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/interface/Pointer.h"
 #include "platform/services/Device.h"
 
 namespace roket {
@@ -161,11 +162,7 @@ private:
     std::unique_ptr<Posted> posted_;
 
     // Interface pointer tracking.
-    struct PressState {
-        bool active = false;
-        std::uint64_t target = 0;
-    };
-    std::map<int, PressState> presses_;  // by touch id; -1 the mouse
+    InterfacePresses presses_;
 };
 
 }  // namespace roket
