@@ -28,7 +28,7 @@ void OyununFizigi::resetClassWide() {
 
 void OyununFizigi::beforeFirstFrame() {
     rb = object().get<PhysicsBody>();
-    rb->setGravityScale(0.8f);
+    rb->setGravityScale(climber::kFreeGravityScale);
 }
 
 const Template* OyununFizigi::rocket(int number) const {
@@ -94,7 +94,7 @@ void OyununFizigi::physicsStep() {
     coinsayac = store.getInt("coinDegeri");
     const std::int32_t n = store.getInt("secilenKarakterNo");
     Karakter->setRotation(0.0f);
-    rb->setGravityScale(0.8f);
+    rb->setGravityScale(climber::kFreeGravityScale);
     Animasyoncu->setEnabled(true);
 
     const Vec3 here = Karakter->position();
@@ -116,25 +116,25 @@ void OyununFizigi::physicsStep() {
     const bool atLadderEnd = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
 
     if (onLadder) {
-        if (n >= 0 && n <= 15) Animasyoncu->setFloat(n <= 1 ? "K1" : "K" + std::to_string(n), 1.0f);
+        if (const char* parameter = climber::climbParameter(n)) Animasyoncu->setFloat(parameter, 1.0f);
         if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
         KameraShakeIcin->setFloat("KameraShake", 1.0f);
         rb->setGravityScale(0.0f);
         rb->setVelocity({rb->velocity().x, YeniKameraTakip::speed + merdivenTirmanmaHizi});
         ziplamaSayaci = 1;
     } else {
-        rb->setGravityScale(0.8f);
+        rb->setGravityScale(climber::kFreeGravityScale);
     }
 
     if (atLadderEnd) {
         rb->setGravityScale(0.0f);
         rb->setVelocity({rb->velocity().x, 0.0f});
         if (here.x > ortaNokta) {
-            rb->setVelocity({-0.5f, 0.0f});
+            rb->setVelocity({-climber::kLadderEndWalkSpeed, 0.0f});
             Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
         }
         if (here.x < ortaNokta) {
-            rb->setVelocity({0.5f, 0.0f});
+            rb->setVelocity({climber::kLadderEndWalkSpeed, 0.0f});
             Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camera/Kamera.h"
+#include "climber/ClimberRules.h"
 #include "content/Build.h"
 #include "content/CourseValues.h"
 #include "content/SceneParts.h"
@@ -50,7 +51,7 @@ constexpr float kCameraZ = -10.0f;
 // The climber at its start, for a sense of scale.
 constexpr float kClimberX = -0.12f;
 constexpr float kClimberY = 15.05f;
-constexpr float kClimberScale = 0.07059001f;
+constexpr float kClimberScale = climber::kClimberScale;
 constexpr float kClimberImage = 2.4f;
 
 // Screens of the menu that the viewer covers while it is up.

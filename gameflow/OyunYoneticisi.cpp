@@ -78,7 +78,7 @@ void OyunYoneticisi::physicsStep() {
 
     const Vec3 c = Karakter->position();
     const Vec3 k = Kamera->position();
-    const bool out = c.y + 1.3f < k.y || c.x > k.x + 0.5f || c.x < k.x - 0.5f;
+    const bool out = c.y + kSinkLimit < k.y || c.x > k.x + kFrameHalfWidth || c.x < k.x - kFrameHalfWidth;
     if (out && r == 0 && !CanvasDurdurma->activeSelf()) OyunBitti();
     if (f == 1) {
         OyunBitti();
