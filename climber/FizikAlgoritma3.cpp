@@ -6,6 +6,7 @@
 #include "climber/ClimberRules.h"
 #include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -64,8 +65,8 @@ void FizikAlgoritma3::physicsStep() {
     Karakter->setRotation(0.0f);
     rb->setGravityScale(kFreeGravityScale);
     KameraShakeIcin->setFloat("KameraShake", 0.0f);
-    coinsayac = store.getInt("coinDegeri");
-    const std::int32_t n = store.getInt("secilenKarakterNo");
+    coinsayac = store.getInt(keys::kCoinDegeri);
+    const std::int32_t n = store.getInt(keys::kSecilenKarakterNo);
     Animasyoncu->setEnabled(true);
 
     // A key press is kept until a physics step has seen it, so a frame without a step loses none.
@@ -124,9 +125,9 @@ void FizikAlgoritma3::triggerContact(SceneObject& other) {
         oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1);
         coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         other.scene().destroy(&other);
-        engine().store().setInt("coinDegeri", coinsayac);
+        engine().store().setInt(keys::kCoinDegeri, coinsayac);
     } else if (other.compareTag("DusecekMetero")) {
-        engine().store().setInt("oyunBitti", 1);
+        engine().store().setInt(keys::kOyunBitti, 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "camera/YeniKameraTakip.h"
 #include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -91,8 +92,8 @@ void OyununFizigi::physicsStep() {
         if (SceneObject* last = clone.get()) eng.scene().destroy(last);
     }
     KameraShakeIcin->setFloat("KameraShake", 0.0f);
-    coinsayac = store.getInt("coinDegeri");
-    const std::int32_t n = store.getInt("secilenKarakterNo");
+    coinsayac = store.getInt(keys::kCoinDegeri);
+    const std::int32_t n = store.getInt(keys::kSecilenKarakterNo);
     Karakter->setRotation(0.0f);
     rb->setGravityScale(climber::kFreeGravityScale);
     Animasyoncu->setEnabled(true);
@@ -152,9 +153,9 @@ void OyununFizigi::triggerContact(SceneObject& other) {
     if (other.compareTag("Coin")) {
         coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         engine().scene().destroy(&other);
-        store.setInt("coinDegeri", coinsayac);
+        store.setInt(keys::kCoinDegeri, coinsayac);
     }
-    if (other.compareTag("DusecekMetero")) store.setInt("oyunBitti", 1);
+    if (other.compareTag("DusecekMetero")) store.setInt(keys::kOyunBitti, 1);
 }
 
 bool OyununFizigi::invoke(std::string_view name) {

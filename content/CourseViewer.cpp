@@ -14,6 +14,7 @@
 #include "content/CourseValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/Engine.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Rendering.h"
@@ -96,7 +97,7 @@ public:
                 hidden_.push_back(screen);
             }
         drawCourse();
-        const int chosen = engine().store().getInt("secilenKarakterNo");
+        const int chosen = engine().store().getInt(keys::kSecilenKarakterNo);
         karakter->image = "characters/K" + std::to_string(chosen >= 1 && chosen <= 15 ? chosen : 1);
 
         parkurKamera->setPosition({kStartX, kStartY, kCameraZ});
