@@ -58,13 +58,6 @@ constexpr float kClimberImage = 2.4f;
 // Screens of the menu that the viewer covers while it is up.
 const char* const kMenuScreens[] = {"anaMenu", "AyarlarMenu", "SifirlamaOnayi", "UstBar"};
 
-std::string viewerText(bool title) {
-    const bool english = language() == Language::English;
-    if (title) return english ? "COURSE" : "PARKUR";
-    return english ? "Drag to look around, pinch or scroll to zoom"
-                   : "Kaydırarak gez, iki parmakla yakınlaştır";
-}
-
 Template viewerRocket(int number) {
     const std::string image = "rockets/R" + std::to_string(number);
     return Template{"ParkurRoketi" + std::to_string(number), [image](SceneObject& root) {
@@ -193,10 +186,10 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
     cameraObject.setActive(false);
 
     SceneObject& canvas = makeCanvas(scene, "ParkurCanvas", 15);
-    makeLabel(scene, &canvas, "ParkurBaslik", viewerText(true), {0.5f, 1.0f}, {0.0f, -40.0f}, {260.0f, 40.0f},
-              30.0f);
-    makeLabel(scene, &canvas, "ParkurIpucu", viewerText(false), {0.5f, 0.0f}, {0.0f, 36.0f}, {430.0f, 28.0f},
-              17.0f);
+    makeLabel(scene, &canvas, "ParkurBaslik", text(Text::Course), {0.5f, 1.0f}, {0.0f, -40.0f},
+              {260.0f, 40.0f}, 30.0f);
+    makeLabel(scene, &canvas, "ParkurIpucu", text(Text::CourseHint), {0.5f, 0.0f}, {0.0f, 36.0f},
+              {430.0f, 28.0f}, 17.0f);
     Button& back = makeButton(scene, &canvas, "ParkurGeriButonu", "", "ui/back", {0.0f, 1.0f},
                               {46.0f, -38.0f}, {56.0f, 56.0f});
     canvas.setActive(false);
@@ -214,9 +207,9 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
     // Inside the settings panel, above its reset button, when the menu has one; else at the foot of
     // the main panel.
     SceneObject* settings = scene.find("AyarlarPaneli");
-    Button& open = settings ? makeButton(scene, settings, "ParkurButonu", viewerText(true), "ui/button",
+    Button& open = settings ? makeButton(scene, settings, "ParkurButonu", text(Text::Course), "ui/button",
                                          {0.5f, 0.0f}, {0.0f, 204.0f}, {220.0f, 56.0f})
-                            : makeButton(scene, parts.mainPanel, "ParkurButonu", viewerText(true),
+                            : makeButton(scene, parts.mainPanel, "ParkurButonu", text(Text::Course),
                                          "ui/button", {0.5f, 0.0f}, {0.0f, 150.0f}, {220.0f, 56.0f});
     bind(open, viewer, "Ac");
 }

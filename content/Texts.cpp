@@ -54,6 +54,8 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"Ödül {n} sn sonra", "Reward in {n} s"},
         {"Ödül kazanıldı!", "Reward earned!"},
         {"KAPAT", "CLOSE"},
+        {"PARKUR", "COURSE"},
+        {"Kaydırarak gez, iki parmakla yakınlaştır", "Drag to look around, pinch or scroll to zoom"},
     }};
     return entries;
 }

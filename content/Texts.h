@@ -50,6 +50,8 @@ enum class Text {
     AdRewardIn,  // {n}: whole seconds left
     AdRewardEarned,
     AdClose,
+    Course,  // the course viewer
+    CourseHint,
     Count
 };
 
