@@ -8,8 +8,10 @@
 
 #include "app/Application.h"
 #include "camera/YeniKameraTakip.h"
+#include "climber/ClimberRules.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
+#include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -23,7 +25,7 @@ namespace roket {
 namespace {
 
 constexpr float kDt = Clock::kPhysicsStep;
-constexpr float kFreeGravityScale = 0.8f;
+using climber::kFreeGravityScale;
 // Box2D keeps two solid shapes this far apart (a polygon skin on each).
 constexpr float kContactSkin = 0.015f;
 // How close a meteor may pass before the bot looks for another moment.
@@ -32,7 +34,9 @@ constexpr float kSafeClearance = 0.04f;
 constexpr int kLookAhead = 420;
 constexpr int kJumpHorizon = 130;
 constexpr int kSettleSteps = 25;
+// How far inside the camera's frame and above the line that ends the run the bot keeps the climber.
 constexpr float kFrameMargin = 0.03f;
+constexpr float kSinkMargin = 0.1f;
 
 bool isGameOver(Engine& e) {
     SceneObject* over = e.scene().find("CanvasKaybettin");
@@ -147,7 +151,8 @@ Bot::Outcome Bot::simulate(const World& w, Climber c, int startStep, const std::
         const bool press = std::find(pressesAt.begin(), pressesAt.end(), i) != pressesAt.end();
         step(w, c, press ? dir : 0);
         out.clearance = std::min(out.clearance, meteorClearance(w, c, i + 1));
-        if (c.x < w.cameraX - 0.5f + kFrameMargin || c.x > w.cameraX + 0.5f - kFrameMargin || c.y < w.lowest)
+        if (c.x < w.cameraX - OyunYoneticisi::kFrameHalfWidth + kFrameMargin ||
+            c.x > w.cameraX + OyunYoneticisi::kFrameHalfWidth - kFrameMargin || c.y < w.lowest)
             return out;
         const bool otherSide = startedLeft ? c.x > w.middle : c.x < w.middle;
         if (landedAt < 0 && c.onLadder && otherSide) landedAt = i;  // caught: it climbs from the next step
@@ -224,7 +229,7 @@ bool Bot::readWorld(Engine& engine, World& w, Climber& c) const {
     const Vec3 k = camera->position();
     w.cameraX = k.x;
     // The camera never comes down, so the line below which the run ends only rises.
-    w.lowest = k.y - 1.3f + 0.1f;
+    w.lowest = k.y - OyunYoneticisi::kSinkLimit + kSinkMargin;
 
     const Vec3 p = climber->position();
     const Vec2 v = body->velocity();

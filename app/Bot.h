@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "climber/ClimberRules.h"
 #include "platform/core/Math.h"
 
 namespace roket {
@@ -56,7 +57,7 @@ private:
         Vec2 gravity;
         float middle = 0.0f;
         float climbSpeed = 0.0f;
-        float walkSpeed = 0.5f;
+        float walkSpeed = climber::kLadderEndWalkSpeed;
         float runSpeed = 0.0f;
         float jump = 0.0f;
         float mass = 1.0f;

@@ -25,19 +25,17 @@ bool parseSeconds(const std::string& text, double& out) {
     }
 }
 
+}  // namespace
+
 HouseAdvertTexts houseAdvertTexts(Language language) {
     HouseAdvertTexts t;
-    if (language == Language::English) {
-        t.badge = "AD";
-        t.tagline = "Leap from rocket to rocket, climb to the stars!";
-        t.rewardIn = "Reward in {n} s";
-        t.rewardEarned = "Reward earned!";
-        t.close = "CLOSE";
-    }
+    t.badge = text(Text::AdBadge, language);
+    t.tagline = text(Text::AdTagline, language);
+    t.rewardIn = text(Text::AdRewardIn, language);
+    t.rewardEarned = text(Text::AdRewardEarned, language);
+    t.close = text(Text::AdClose, language);
     return t;
 }
-
-}  // namespace
 
 LocalAdSettings adSettings(const Options& options, Log& log,
                            const std::function<const char*(const char*)>& environment) {

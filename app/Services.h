@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "content/Texts.h"
 #include "platform/services/LocalAdProvider.h"
 
 namespace roket {
@@ -20,6 +21,9 @@ struct Options;
 LocalAdSettings adSettings(const Options& options, Log& log,
                            const std::function<const char*(const char*)>& environment);
 constexpr double kDefaultLoadDelay = 1.0;
+
+// The house advert's texts, from the game's text table.
+HouseAdvertTexts houseAdvertTexts(Language language);
 
 // reachability none|carrier|lan|auto, ad-load-ok, ad-load-fail, ad-finish, ad-close.
 void registerServiceScenarioVerbs();

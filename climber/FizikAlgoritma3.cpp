@@ -3,8 +3,10 @@
 #include <string>
 
 #include "camera/YeniKameraTakip.h"
+#include "climber/ClimberRules.h"
 #include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -15,15 +17,9 @@
 namespace roket {
 
 namespace {
-constexpr float kKarakterBoyutu = 0.07059001f;
-constexpr float kSerbestYercekimi = 0.8f;
-constexpr float kMerdivenSonuYuruyus = 0.5f;
-
-const char* tirmanmaParametresi(std::int32_t n) {
-    static const char* const names[] = {"K1", "K1", "K2",  "K3",  "K4",  "K5",  "K6",  "K7",
-                                        "K8", "K9", "K10", "K11", "K12", "K13", "K14", "K15"};
-    return (n >= 0 && n <= 15) ? names[n] : nullptr;
-}
+using climber::kClimberScale;
+using climber::kFreeGravityScale;
+using climber::kLadderEndWalkSpeed;
 }  // namespace
 
 float FizikAlgoritma3::uzaklikY = 2.7f;
@@ -55,7 +51,7 @@ void FizikAlgoritma3::resetClassWide() {
 void FizikAlgoritma3::beforeFirstFrame() {
     olusturmaCizgi->setPosition({olusturmaCizgi->position().x, olusturmaCizgiY, 0.0f});
     rb = object().get<PhysicsBody>();
-    rb->setGravityScale(kSerbestYercekimi);
+    rb->setGravityScale(kFreeGravityScale);
     ilkAltiRandomRoket();
     oyundaToplananCoinMiktari = 0;
 }
@@ -67,10 +63,10 @@ void FizikAlgoritma3::physicsStep() {
     OyunYoneticisi::sesVerisi = 1;
     kursAdimi(Karakter->position().y);
     Karakter->setRotation(0.0f);
-    rb->setGravityScale(kSerbestYercekimi);
+    rb->setGravityScale(kFreeGravityScale);
     KameraShakeIcin->setFloat("KameraShake", 0.0f);
-    coinsayac = store.getInt("coinDegeri");
-    const std::int32_t n = store.getInt("secilenKarakterNo");
+    coinsayac = store.getInt(keys::kCoinDegeri);
+    const std::int32_t n = store.getInt(keys::kSecilenKarakterNo);
     Animasyoncu->setEnabled(true);
 
     // A key press is kept until a physics step has seen it, so a frame without a step loses none.
@@ -79,12 +75,12 @@ void FizikAlgoritma3::physicsStep() {
     const float y = Karakter->position().y;
     if ((input.keyWentDownForPhysics(Key::Right) || b == 1) && x < ortaNokta) {
         rb->setVelocity({speed, rb->velocity().y});
-        Karakter->setLocalScale({kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+        Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
         ziplayabilmeDurumu = true;
     }
     if ((input.keyWentDownForPhysics(Key::Left) || b == 2) && x > ortaNokta) {
         rb->setVelocity({-speed, rb->velocity().y});
-        Karakter->setLocalScale({-kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+        Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
         ziplayabilmeDurumu = true;
     }
 
@@ -93,26 +89,26 @@ void FizikAlgoritma3::physicsStep() {
     const bool merdivenSonu = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
 
     if (merdiven) {
-        if (const char* parameter = tirmanmaParametresi(n)) Animasyoncu->setFloat(parameter, 1.0f);
+        if (const char* parameter = climber::climbParameter(n)) Animasyoncu->setFloat(parameter, 1.0f);
         if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
         KameraShakeIcin->setFloat("KameraShake", 1.0f);
         rb->setGravityScale(0.0f);
         rb->setVelocity({rb->velocity().x, YeniKameraTakip::speed + merdivenTirmanmaHizi});
         ziplamaSayaci = 1;
     } else {
-        rb->setGravityScale(kSerbestYercekimi);
+        rb->setGravityScale(kFreeGravityScale);
     }
 
     if (merdivenSonu) {
         rb->setGravityScale(0.0f);
         rb->setVelocity({rb->velocity().x, 0.0f});
         if (x > ortaNokta) {
-            rb->setVelocity({-kMerdivenSonuYuruyus, 0.0f});
-            Karakter->setLocalScale({-kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+            rb->setVelocity({-kLadderEndWalkSpeed, 0.0f});
+            Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
         }
         if (x < ortaNokta) {
-            rb->setVelocity({kMerdivenSonuYuruyus, 0.0f});
-            Karakter->setLocalScale({kKarakterBoyutu, kKarakterBoyutu, kKarakterBoyutu});
+            rb->setVelocity({kLadderEndWalkSpeed, 0.0f});
+            Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
         }
     }
 
@@ -129,9 +125,9 @@ void FizikAlgoritma3::triggerContact(SceneObject& other) {
         oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1);
         coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         other.scene().destroy(&other);
-        engine().store().setInt("coinDegeri", coinsayac);
+        engine().store().setInt(keys::kCoinDegeri, coinsayac);
     } else if (other.compareTag("DusecekMetero")) {
-        engine().store().setInt("oyunBitti", 1);
+        engine().store().setInt(keys::kOyunBitti, 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "climber/ClimberRules.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/Script.h"
 #include "platform/core/Template.h"
@@ -35,7 +36,7 @@ public:
     std::int32_t roketArasiUzaklikSabiti = 3;
     bool tirmanmaDurumu = true;
     bool ziplayabilmeDurumu = false;
-    float roketBoyutu = 0.3798615f;
+    float roketBoyutu = climber::kRocketScale;
     static float uzaklikY;
     static float sagdakiXNoktasi;
     static float soldakiXNoktasi;

@@ -1,5 +1,6 @@
 #include "KarakterSkin.h"
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -58,7 +59,7 @@ const std::string* KarakterSkin::gorselFor(std::int32_t number) const {
 }
 
 void KarakterSkin::gorseliUygula() {
-    const std::string* gorsel = gorselFor(engine().store().getInt("secilenKarakterNo"));
+    const std::string* gorsel = gorselFor(engine().store().getInt(keys::kSecilenKarakterNo));
     if (!gorsel) return;
     object().get<SpriteRenderer>()->image = *gorsel;
 }

@@ -5,6 +5,7 @@
 #include "camera/YeniKameraTakip.h"
 #include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -28,7 +29,7 @@ void OyununFizigi::resetClassWide() {
 
 void OyununFizigi::beforeFirstFrame() {
     rb = object().get<PhysicsBody>();
-    rb->setGravityScale(0.8f);
+    rb->setGravityScale(climber::kFreeGravityScale);
 }
 
 const Template* OyununFizigi::rocket(int number) const {
@@ -91,10 +92,10 @@ void OyununFizigi::physicsStep() {
         if (SceneObject* last = clone.get()) eng.scene().destroy(last);
     }
     KameraShakeIcin->setFloat("KameraShake", 0.0f);
-    coinsayac = store.getInt("coinDegeri");
-    const std::int32_t n = store.getInt("secilenKarakterNo");
+    coinsayac = store.getInt(keys::kCoinDegeri);
+    const std::int32_t n = store.getInt(keys::kSecilenKarakterNo);
     Karakter->setRotation(0.0f);
-    rb->setGravityScale(0.8f);
+    rb->setGravityScale(climber::kFreeGravityScale);
     Animasyoncu->setEnabled(true);
 
     const Vec3 here = Karakter->position();
@@ -116,25 +117,25 @@ void OyununFizigi::physicsStep() {
     const bool atLadderEnd = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
 
     if (onLadder) {
-        if (n >= 0 && n <= 15) Animasyoncu->setFloat(n <= 1 ? "K1" : "K" + std::to_string(n), 1.0f);
+        if (const char* parameter = climber::climbParameter(n)) Animasyoncu->setFloat(parameter, 1.0f);
         if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
         KameraShakeIcin->setFloat("KameraShake", 1.0f);
         rb->setGravityScale(0.0f);
         rb->setVelocity({rb->velocity().x, YeniKameraTakip::speed + merdivenTirmanmaHizi});
         ziplamaSayaci = 1;
     } else {
-        rb->setGravityScale(0.8f);
+        rb->setGravityScale(climber::kFreeGravityScale);
     }
 
     if (atLadderEnd) {
         rb->setGravityScale(0.0f);
         rb->setVelocity({rb->velocity().x, 0.0f});
         if (here.x > ortaNokta) {
-            rb->setVelocity({-0.5f, 0.0f});
+            rb->setVelocity({-climber::kLadderEndWalkSpeed, 0.0f});
             Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
         }
         if (here.x < ortaNokta) {
-            rb->setVelocity({0.5f, 0.0f});
+            rb->setVelocity({climber::kLadderEndWalkSpeed, 0.0f});
             Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
         }
     }
@@ -152,9 +153,9 @@ void OyununFizigi::triggerContact(SceneObject& other) {
     if (other.compareTag("Coin")) {
         coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         engine().scene().destroy(&other);
-        store.setInt("coinDegeri", coinsayac);
+        store.setInt(keys::kCoinDegeri, coinsayac);
     }
-    if (other.compareTag("DusecekMetero")) store.setInt("oyunBitti", 1);
+    if (other.compareTag("DusecekMetero")) store.setInt(keys::kOyunBitti, 1);
 }
 
 bool OyununFizigi::invoke(std::string_view name) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "climber/ClimberRules.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"
@@ -60,8 +61,8 @@ public:
     // The left-hand rocket of the lower row of the last placement.
     static ObjectHandle clone;
 
-    static constexpr float kClimberScale = 0.07059001f;
-    static constexpr float kRightRocketScale = 0.3798615f;
+    static constexpr float kClimberScale = climber::kClimberScale;
+    static constexpr float kRightRocketScale = climber::kRocketScale;
 
     static void resetClassWide();
 

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "camera/Kamera.h"
+#include "climber/ClimberRules.h"
 #include "content/Build.h"
 #include "content/CourseValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/Scene.h"
@@ -51,18 +53,11 @@ constexpr float kCameraZ = -10.0f;
 // The climber at its start, for a sense of scale.
 constexpr float kClimberX = -0.12f;
 constexpr float kClimberY = 15.05f;
-constexpr float kClimberScale = 0.07059001f;
+constexpr float kClimberScale = climber::kClimberScale;
 constexpr float kClimberImage = 2.4f;
 
 // Screens of the menu that the viewer covers while it is up.
 const char* const kMenuScreens[] = {"anaMenu", "AyarlarMenu", "SifirlamaOnayi", "UstBar"};
-
-std::string viewerText(bool title) {
-    const bool english = language() == Language::English;
-    if (title) return english ? "COURSE" : "PARKUR";
-    return english ? "Drag to look around, pinch or scroll to zoom"
-                   : "Kaydırarak gez, iki parmakla yakınlaştır";
-}
 
 Template viewerRocket(int number) {
     const std::string image = "rockets/R" + std::to_string(number);
@@ -96,7 +91,7 @@ public:
                 hidden_.push_back(screen);
             }
         drawCourse();
-        const int chosen = engine().store().getInt("secilenKarakterNo");
+        const int chosen = engine().store().getInt(keys::kSecilenKarakterNo);
         karakter->image = "characters/K" + std::to_string(chosen >= 1 && chosen <= 15 ? chosen : 1);
 
         parkurKamera->setPosition({kStartX, kStartY, kCameraZ});
@@ -192,10 +187,10 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
     cameraObject.setActive(false);
 
     SceneObject& canvas = makeCanvas(scene, "ParkurCanvas", 15);
-    makeLabel(scene, &canvas, "ParkurBaslik", viewerText(true), {0.5f, 1.0f}, {0.0f, -40.0f}, {260.0f, 40.0f},
-              30.0f);
-    makeLabel(scene, &canvas, "ParkurIpucu", viewerText(false), {0.5f, 0.0f}, {0.0f, 36.0f}, {430.0f, 28.0f},
-              17.0f);
+    makeLabel(scene, &canvas, "ParkurBaslik", text(Text::Course), {0.5f, 1.0f}, {0.0f, -40.0f},
+              {260.0f, 40.0f}, 30.0f);
+    makeLabel(scene, &canvas, "ParkurIpucu", text(Text::CourseHint), {0.5f, 0.0f}, {0.0f, 36.0f},
+              {430.0f, 28.0f}, 17.0f);
     Button& back = makeButton(scene, &canvas, "ParkurGeriButonu", "", "ui/back", {0.0f, 1.0f},
                               {46.0f, -38.0f}, {56.0f, 56.0f});
     canvas.setActive(false);
@@ -213,9 +208,9 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
     // Inside the settings panel, above its reset button, when the menu has one; else at the foot of
     // the main panel.
     SceneObject* settings = scene.find("AyarlarPaneli");
-    Button& open = settings ? makeButton(scene, settings, "ParkurButonu", viewerText(true), "ui/button",
+    Button& open = settings ? makeButton(scene, settings, "ParkurButonu", text(Text::Course), "ui/button",
                                          {0.5f, 0.0f}, {0.0f, 204.0f}, {220.0f, 56.0f})
-                            : makeButton(scene, parts.mainPanel, "ParkurButonu", viewerText(true),
+                            : makeButton(scene, parts.mainPanel, "ParkurButonu", text(Text::Course),
                                          "ui/button", {0.5f, 0.0f}, {0.0f, 150.0f}, {220.0f, 56.0f});
     bind(open, viewer, "Ac");
 }

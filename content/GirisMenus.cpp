@@ -26,30 +26,6 @@ namespace roket {
 
 namespace {
 
-// Texts of the menu that the shared table does not carry.
-enum class MenuText { Characters, ResetData, ResetQuestion, ResetLine1, ResetLine2, Reset, Cancel };
-
-std::string menuText(MenuText t) {
-    const bool english = language() == Language::English;
-    switch (t) {
-        case MenuText::Characters:
-            return english ? "CHARACTERS" : "KARAKTERLER";
-        case MenuText::ResetData:
-            return english ? "RESET DATA" : "VERİLERİ SIFIRLA";
-        case MenuText::ResetQuestion:
-            return english ? "DELETE EVERYTHING?" : "HER ŞEY SİLİNSİN Mİ?";
-        case MenuText::ResetLine1:
-            return english ? "All your coins and" : "Tüm altınların ve";
-        case MenuText::ResetLine2:
-            return english ? "characters will be lost." : "karakterlerin silinecek.";
-        case MenuText::Reset:
-            return english ? "DELETE" : "SİL";
-        case MenuText::Cancel:
-            return english ? "CANCEL" : "VAZGEÇ";
-    }
-    return {};
-}
-
 const Color kPanelColor{0.08f, 0.1f, 0.2f, 0.94f};
 const Color kOpaquePanel{0.08f, 0.1f, 0.2f, 1.0f};
 const Color kDim{0.0f, 0.0f, 0.04f, 0.62f};
@@ -147,7 +123,7 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel) {
     scoreReadout.yuksekSkorText = &best.object();
     scoreReadout.sonSkorText = &last.object();
 
-    Button& shop = makeButton(scene, &panel, "MagazaButonu", menuText(MenuText::Characters), "ui/button",
+    Button& shop = makeButton(scene, &panel, "MagazaButonu", text(Text::Characters), "ui/button",
                               {0.5f, 0.5f}, {0.0f, -255.0f}, {290.0f, 62.0f});
     shop.color = kGold;
     Button& settings = makeButton(scene, &panel, "AyarlarButonu", "", "ui/settings", {0.0f, 0.0f},
@@ -173,7 +149,7 @@ Shop buildShop(Scene& scene) {
     SceneObject& canvas = makeCanvas(scene, "KarakterMenu", 1);
     auto& shop = canvas.add<KarakterSecim>();
     makePanel(scene, &canvas, "MagazaArkaplan", {0.5f, 0.5f}, {}, kWholeScreen, {0.07f, 0.08f, 0.18f, 1.0f});
-    makeLabel(scene, &canvas, "MagazaBaslik", menuText(MenuText::Characters), {0.5f, 1.0f}, {0.0f, -100.0f},
+    makeLabel(scene, &canvas, "MagazaBaslik", text(Text::Characters), {0.5f, 1.0f}, {0.0f, -100.0f},
               {300.0f, 44.0f}, 34.0f);
     Button& back = makeButton(scene, &canvas, "MagazaGeriButonu", "", "ui/back", {0.0f, 1.0f},
                               {46.0f, -38.0f}, {56.0f, 56.0f});
@@ -298,7 +274,7 @@ Settings buildSettings(Scene& scene) {
     sound.AnaMenuSes = &effects;
     bind(music, sound, "MuzikDurumuGuncelle");
     bind(effects, sound, "SesDurumuGuncelle");
-    Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", menuText(MenuText::ResetData), "ui/button",
+    Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", text(Text::ResetData), "ui/button",
                                {0.5f, 0.0f}, {0.0f, 128.0f}, {300.0f, 52.0f});
     reset.color = kDanger;
     Button& back = makeButton(scene, p, "AyarlarGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
@@ -310,18 +286,18 @@ Settings buildSettings(Scene& scene) {
     UiImage& box = makePanel(scene, &confirmation, "SifirlamaPaneli", {0.5f, 0.5f}, {}, {340.0f, 250.0f},
                              {0.22f, 0.07f, 0.09f, 0.97f}, "ui/panel");
     SceneObject* b = &box.object();
-    makeLabel(scene, b, "SifirlamaBaslik", menuText(MenuText::ResetQuestion), {0.5f, 1.0f}, {0.0f, -46.0f},
+    makeLabel(scene, b, "SifirlamaBaslik", text(Text::ResetQuestion), {0.5f, 1.0f}, {0.0f, -46.0f},
               {310.0f, 36.0f}, 22.0f);
-    makeLabel(scene, b, "SifirlamaAciklama1", menuText(MenuText::ResetLine1), {0.5f, 1.0f}, {0.0f, -92.0f},
+    makeLabel(scene, b, "SifirlamaAciklama1", text(Text::ResetLine1), {0.5f, 1.0f}, {0.0f, -92.0f},
               {310.0f, 26.0f}, 19.0f)
         .color = kPale;
-    makeLabel(scene, b, "SifirlamaAciklama2", menuText(MenuText::ResetLine2), {0.5f, 1.0f}, {0.0f, -120.0f},
+    makeLabel(scene, b, "SifirlamaAciklama2", text(Text::ResetLine2), {0.5f, 1.0f}, {0.0f, -120.0f},
               {310.0f, 26.0f}, 19.0f)
         .color = kPale;
-    Button& confirm = makeButton(scene, b, "SifirlamaEvetButonu", menuText(MenuText::Reset), "ui/button",
+    Button& confirm = makeButton(scene, b, "SifirlamaEvetButonu", text(Text::Reset), "ui/button",
                                  {0.27f, 0.0f}, {0.0f, 52.0f}, {140.0f, 56.0f});
     confirm.color = kDanger;
-    Button& cancel = makeButton(scene, b, "SifirlamaHayirButonu", menuText(MenuText::Cancel), "ui/button",
+    Button& cancel = makeButton(scene, b, "SifirlamaHayirButonu", text(Text::Cancel), "ui/button",
                                 {0.73f, 0.0f}, {0.0f, 52.0f}, {140.0f, 56.0f});
     cancel.color = kCalm;
 

@@ -219,10 +219,6 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     over.panel = parts.overPanel;
     over.altSiralar = parts.overRows;
     over.teklifYuksekligi = 134.0f;
-    if (SceneObject* o = scene.find("KaybettinSkorBaslik")) o->get<TextLabel>()->text = text(Text::Score);
-    if (SceneObject* o = scene.find("KaybettinEnYuksekBaslik")) o->get<TextLabel>()->text = text(Text::Best);
-    if (SceneObject* o = scene.find("KaybettinCoinBaslik")) o->get<TextLabel>()->text = text(Text::Coins);
-    if (SceneObject* o = scene.find("YeniRekorYazi")) o->get<TextLabel>()->text = text(Text::NewRecord);
 
     // The pause screen's panel carries its rows, so that it opens as one.
     if (SceneObject* panel = scene.find("DurdurmaPanel")) {

@@ -114,14 +114,6 @@ void buildShakeAndBob(OyunParts& parts) {
     }
 }
 
-void setText(Scene& scene, const char* name, Text id) {
-    SceneObject* o = scene.find(name);
-    if (!o) return;
-    if (auto* l = o->get<TextLabel>()) l->text = text(id);
-    if (auto* b = o->get<Button>()) b->caption = text(id);
-    if (auto* t = o->get<Toggle>()) t->caption = text(id);
-}
-
 void tint(Scene& scene, const char* name, Color c) {
     if (SceneObject* o = scene.find(name))
         if (auto* b = o->get<Button>()) b->color = c;
@@ -137,14 +129,6 @@ void styleScreens(Scene& scene) {
     tint(scene, "KaybettinYenidenButonu", again);
     tint(scene, "DurdurmaMenuButonu", away);
     tint(scene, "KaybettinMenuButonu", away);
-    setText(scene, "skorBaslik", Text::Score);
-    setText(scene, "DurdurmaBaslik", Text::Paused);
-    setText(scene, "DevamButonu", Text::Resume);
-    setText(scene, "DurdurmaYenidenButonu", Text::Restart);
-    setText(scene, "DurdurmaMenuButonu", Text::Menu);
-    setText(scene, "KaybettinBaslik", Text::GameOver);
-    setText(scene, "KaybettinYenidenButonu", Text::Restart);
-    setText(scene, "KaybettinMenuButonu", Text::Menu);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
+#include "content/Texts.h"
 #include "gameflow/DurdurmaKontrol.h"
 #include "gameflow/KarakterTemasi.h"
 #include "gameflow/OyunYoneticisi.h"
@@ -146,8 +147,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
                                       {200.0f, 86.0f}, {0.04f, 0.05f, 0.14f, 0.72f});
     scoreBacking.blocksPointer = false;
     scoreBacking.order = -1;
-    TextLabel& heading =
-        makeLabel(scene, &inGame, "skorBaslik", "SKOR", {0.5f, 1.0f}, {0.0f, -30.0f}, {190.0f, 24.0f}, 20.0f);
+    TextLabel& heading = makeLabel(scene, &inGame, "skorBaslik", text(Text::Score), {0.5f, 1.0f},
+                                   {0.0f, -30.0f}, {190.0f, 24.0f}, 20.0f);
     TextLabel& scoreText =
         makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {190.0f, 44.0f}, 38.0f);
     UiImage& coinIcon = makePanel(scene, &scoreBacking.object(), "OyunCoinIkon", {0.5f, 0.0f},
@@ -178,15 +179,15 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     SceneObject& pauseScreen = makeCanvas(scene, "CanvasDurdurma", 10);
     makePanel(scene, &pauseScreen, "DurdurmaPanel", {0.5f, 0.5f}, {}, {360.0f, 420.0f},
               {0.08f, 0.1f, 0.2f, 0.92f}, "ui/panel");
-    makeLabel(scene, &pauseScreen, "DurdurmaBaslik", "DURAKLATILDI", {0.5f, 0.5f}, {0.0f, 160.0f},
+    makeLabel(scene, &pauseScreen, "DurdurmaBaslik", text(Text::Paused), {0.5f, 0.5f}, {0.0f, 160.0f},
               {320.0f, 40.0f}, 30.0f);
-    bind(makeButton(scene, &pauseScreen, "DevamButonu", "DEVAM", "ui/button", {0.5f, 0.5f}, {0.0f, 80.0f},
-                    {240.0f, 60.0f}),
+    bind(makeButton(scene, &pauseScreen, "DevamButonu", text(Text::Resume), "ui/button", {0.5f, 0.5f},
+                    {0.0f, 80.0f}, {240.0f, 60.0f}),
          manager, "OyunDevam");
-    bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", "YENİDEN", "ui/button", {0.5f, 0.5f},
-                    {0.0f, 5.0f}, {240.0f, 60.0f}),
+    bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", text(Text::Restart), "ui/button",
+                    {0.5f, 0.5f}, {0.0f, 5.0f}, {240.0f, 60.0f}),
          manager, "YenidenBaslat");
-    bind(makeButton(scene, &pauseScreen, "DurdurmaMenuButonu", "MENÜ", "ui/button", {0.5f, 0.5f},
+    bind(makeButton(scene, &pauseScreen, "DurdurmaMenuButonu", text(Text::Menu), "ui/button", {0.5f, 0.5f},
                     {0.0f, -70.0f}, {240.0f, 60.0f}),
          menu, "S2denS1GecisAnimasyonunuOynat");
 
@@ -196,10 +197,10 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     // offer's place when there is none.
     UiImage& overPanel = makePanel(scene, &overScreen, "KaybettinPanel", {0.5f, 0.5f}, {0.0f, -11.0f},
                                    {360.0f, 572.0f}, {0.2f, 0.06f, 0.08f, 0.96f}, "ui/panel");
-    makeLabel(scene, &overScreen, "KaybettinBaslik", "OYUN BİTTİ", {0.5f, 0.5f}, {0.0f, 245.0f},
+    makeLabel(scene, &overScreen, "KaybettinBaslik", text(Text::GameOver), {0.5f, 0.5f}, {0.0f, 245.0f},
               {320.0f, 44.0f}, 34.0f);
-    TextLabel& overScoreHeading = makeLabel(scene, &overScreen, "KaybettinSkorBaslik", "SKOR", {0.5f, 0.5f},
-                                            {0.0f, 205.0f}, {200.0f, 24.0f}, 18.0f);
+    TextLabel& overScoreHeading = makeLabel(scene, &overScreen, "KaybettinSkorBaslik", text(Text::Score),
+                                            {0.5f, 0.5f}, {0.0f, 205.0f}, {200.0f, 24.0f}, 18.0f);
     overScoreHeading.color = {0.85f, 0.85f, 0.92f, 1.0f};
     TextLabel& overScore = makeLabel(scene, &overScreen, "KaybettinSkor", "0.00", {0.5f, 0.5f},
                                      {0.0f, 172.0f}, {300.0f, 50.0f}, 44.0f);
@@ -207,17 +208,17 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     UiImage& badge = makePanel(scene, &overScreen, "YeniRekor", {0.5f, 0.5f}, {-80.0f, 74.0f},
                                {150.0f, 26.0f}, {1.0f, 0.78f, 0.16f, 1.0f});
     badge.blocksPointer = false;
-    TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", "YENİ REKOR", {0.5f, 0.5f}, {},
-                                     {140.0f, 24.0f}, 17.0f);
+    TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", text(Text::NewRecord),
+                                     {0.5f, 0.5f}, {}, {140.0f, 24.0f}, 17.0f);
     badgeText.color = {0.25f, 0.1f, 0.02f, 1.0f};
     badge.object().setActive(false);
-    TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", "EN YÜKSEK",
+    TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", text(Text::Best),
                                        {0.5f, 0.5f}, {-80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
     bestHeading.color = overScoreHeading.color;
     TextLabel& best = makeLabel(scene, &overScreen, "KaybettinEnYuksek", "0.00", {0.5f, 0.5f},
                                 {-80.0f, 106.0f}, {150.0f, 30.0f}, 26.0f);
-    TextLabel& coinsHeading = makeLabel(scene, &overScreen, "KaybettinCoinBaslik", "ALTIN", {0.5f, 0.5f},
-                                        {80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
+    TextLabel& coinsHeading = makeLabel(scene, &overScreen, "KaybettinCoinBaslik", text(Text::Coins),
+                                        {0.5f, 0.5f}, {80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
     coinsHeading.color = overScoreHeading.color;
     SceneObject& coinsRow = scene.create("KaybettinCoinSatiri", &overScreen);
     {
@@ -234,10 +235,10 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
         makeLabel(scene, &coinsRow, "KaybettinCoin", "0", {0.5f, 0.5f}, {26.0f, 0.0f}, {80.0f, 30.0f}, 26.0f);
     overCoins.align = TextLabel::Align::Left;
     overCoins.color = {1.0f, 0.86f, 0.3f, 1.0f};
-    Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", "YENİDEN", "ui/button",
-                                     {0.5f, 0.5f}, {0.0f, -117.0f}, {240.0f, 60.0f});
+    Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", text(Text::Restart),
+                                     "ui/button", {0.5f, 0.5f}, {0.0f, -117.0f}, {240.0f, 60.0f});
     bind(overRestart, manager, "YenidenBaslat");
-    Button& overMenu = makeButton(scene, &overScreen, "KaybettinMenuButonu", "MENÜ", "ui/button",
+    Button& overMenu = makeButton(scene, &overScreen, "KaybettinMenuButonu", text(Text::Menu), "ui/button",
                                   {0.5f, 0.5f}, {0.0f, -187.0f}, {240.0f, 60.0f});
     bind(overMenu, menu, "S2denS1GecisAnimasyonunuOynat");
     parts.overPanel = &overPanel;

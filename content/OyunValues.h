@@ -4,6 +4,8 @@
 // World units: the course's columns stand at x = -0.325 and 0.7369, rockets every 1.35 in height.
 // The camera's frame is 0.5 to each side of its centre, which eases to x = 0.2.
 
+#include "climber/ClimberRules.h"
+
 namespace roket::oyun {
 
 // Camera.
@@ -19,7 +21,7 @@ constexpr float kStartLimmit = -3.6f;
 constexpr float kWarningBelowTop = 0.62f;
 
 // Climber.
-constexpr float kClimberScale = 0.07059001f;
+constexpr float kClimberScale = climber::kClimberScale;
 constexpr float kClimberStartX = -0.12f;  // on the first rocket's ladder, against its hull
 constexpr float kClimberStartY = 15.05f;
 constexpr float kClimberSpriteSize = 2.4f;  // before the scale: about 0.17 world units

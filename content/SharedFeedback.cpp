@@ -4,6 +4,7 @@
 
 #include "content/Build.h"
 #include "content/SceneParts.h"
+#include "gameflow/StoreKeys.h"
 #include "menus/OdulGostergesi.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -46,7 +47,7 @@ void addTapSounds(Scene& scene) {
         if (!b || o->name() == "SolButonu" || o->name() == "SagButonu") continue;
         auto inner = b->onClick;
         b->onClick = [source, inner] {
-            if (source->object().scene().engine().store().getInt("SesDurum") != 1) source->playOnce();
+            if (source->object().scene().engine().store().getInt(keys::kSesDurum) != 1) source->playOnce();
             if (inner) inner();
         };
     }

@@ -42,6 +42,20 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"YÜKLENİYOR", "LOADING"},
         {"YENİ REKOR", "NEW BEST"},
         {"Merdiven bitince oka bas", "Tap the arrow at the top"},
+        {"KARAKTERLER", "CHARACTERS"},
+        {"VERİLERİ SIFIRLA", "RESET DATA"},
+        {"HER ŞEY SİLİNSİN Mİ?", "DELETE EVERYTHING?"},
+        {"Tüm altınların ve", "All your coins and"},
+        {"karakterlerin silinecek.", "characters will be lost."},
+        {"SİL", "DELETE"},
+        {"VAZGEÇ", "CANCEL"},
+        {"REKLAM", "AD"},
+        {"Roketten rokete atla, yıldızlara tırman!", "Leap from rocket to rocket, climb to the stars!"},
+        {"Ödül {n} sn sonra", "Reward in {n} s"},
+        {"Ödül kazanıldı!", "Reward earned!"},
+        {"KAPAT", "CLOSE"},
+        {"PARKUR", "COURSE"},
+        {"Kaydırarak gez, iki parmakla yakınlaştır", "Drag to look around, pinch or scroll to zoom"},
     }};
     return entries;
 }

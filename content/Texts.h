@@ -36,8 +36,22 @@ enum class Text {
     WatchAd,
     Gift,  // the rewarded gift in the menu
     Loading,
-    NewRecord,  // the game-over badge for a run that beat the best score
-    GuideHint,  // the first-run guide
+    NewRecord,   // the game-over badge for a run that beat the best score
+    GuideHint,   // the first-run guide
+    Characters,  // the character shop
+    ResetData,   // wiping the stored values, from the settings
+    ResetQuestion,
+    ResetLine1,
+    ResetLine2,
+    Reset,
+    Cancel,
+    AdBadge,  // the house advert
+    AdTagline,
+    AdRewardIn,  // {n}: whole seconds left
+    AdRewardEarned,
+    AdClose,
+    Course,  // the course viewer
+    CourseHint,
     Count
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "gameflow/StoreKeys.h"
 #include "platform/store/Store.h"
 
 namespace roket {
@@ -17,7 +18,7 @@ inline std::int32_t saturatingAdd(std::int32_t total, std::int32_t amount) {
 }
 
 inline void addToCoinTotal(Store& store, std::int32_t amount) {
-    store.setInt("coinDegeri", saturatingAdd(store.getInt("coinDegeri"), amount));
+    store.setInt(keys::kCoinDegeri, saturatingAdd(store.getInt(keys::kCoinDegeri), amount));
 }
 
 }  // namespace roket

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameflow/OyunYoneticisi.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -14,7 +15,7 @@ std::int32_t IlkOyunRehberi::yakalananZiplama = 0;
 
 void IlkOyunRehberi::resetClassWide() { yakalananZiplama = 0; }
 
-bool IlkOyunRehberi::tamam() const { return engine().store().getInt("rehberTamam") == 1; }
+bool IlkOyunRehberi::tamam() const { return engine().store().getInt(keys::kRehberTamam) == 1; }
 
 void IlkOyunRehberi::gizle() {
     isaret_ = 0;
@@ -45,7 +46,7 @@ void IlkOyunRehberi::physicsStep() {
     if (sonSutun_ != 0 && sutun != sonSutun_ && !tamam()) {
         yakalananZiplama += 1;
         if (yakalananZiplama >= kGerekenYakalama) {
-            engine().store().setInt("rehberTamam", 1);
+            engine().store().setInt(keys::kRehberTamam, 1);
             yakalananZiplama = 0;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameflow/OyunSonuEkrani.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -18,7 +19,7 @@ namespace roket {
 void OyunEfektleri::created() { toplananCoin = 0; }
 
 void OyunEfektleri::cal(AudioSource* ses) {
-    if (!ses || engine().store().getInt("SesDurum") == 1) return;
+    if (!ses || engine().store().getInt(keys::kSesDurum) == 1) return;
     ses->playOnce();
 }
 

@@ -1,6 +1,7 @@
 #include "OyunSonuEkrani.h"
 
 #include "gameflow/OyunYoneticisi.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -9,20 +10,20 @@
 namespace roket {
 
 // Before any frame of the run has written its height into the stored best.
-void OyunSonuEkrani::beforeFirstFrame() { oncekiRekor_ = engine().store().getFloat("yuksekSkor"); }
+void OyunSonuEkrani::beforeFirstFrame() { oncekiRekor_ = engine().store().getFloat(keys::kYuksekSkor); }
 
 // The score of a run is its height at the end, but the stored best follows the highest point it
 // reached: a run that climbed past the best and fell back still set a new one.
 bool OyunSonuEkrani::yeniRekor() const {
     return CanvasKaybettin && CanvasKaybettin->activeSelf() &&
-           engine().store().getFloat("yuksekSkor") > oncekiRekor_;
+           engine().store().getFloat(keys::kYuksekSkor) > oncekiRekor_;
 }
 
 void OyunSonuEkrani::afterFrame() {
     if (!CanvasKaybettin || !CanvasKaybettin->activeSelf()) return;
     Store& store = engine().store();
-    if (skorDegeri) skorDegeri->text = OyunYoneticisi::formatScore(store.getFloat("SonOyundakiSkor"));
-    if (enYuksekDegeri) enYuksekDegeri->text = OyunYoneticisi::formatScore(store.getFloat("yuksekSkor"));
+    if (skorDegeri) skorDegeri->text = OyunYoneticisi::formatScore(store.getFloat(keys::kSonOyundakiSkor));
+    if (enYuksekDegeri) enYuksekDegeri->text = OyunYoneticisi::formatScore(store.getFloat(keys::kYuksekSkor));
     if (coinDegeri) coinDegeri->text = std::to_string(toplananCoin ? *toplananCoin : 0);
     if (YeniRekor) YeniRekor->setActive(yeniRekor());
     if (teklifBaslik && teklifMiktari)

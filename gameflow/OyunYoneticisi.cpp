@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gameflow/CoinTotal.h"
+#include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
@@ -73,21 +74,21 @@ void OyunYoneticisi::beforeFirstFrame() {
 void OyunYoneticisi::physicsStep() {
     Store& store = engine().store();
     const std::int32_t r = AnaMenu::AnaMenuyeDonBasildi;
-    const std::int32_t f = store.getInt("oyunBitti");
+    const std::int32_t f = store.getInt(keys::kOyunBitti);
     if (r == 0) guncelSkor = YuksekSkor::skor;
 
     const Vec3 c = Karakter->position();
     const Vec3 k = Kamera->position();
-    const bool out = c.y + 1.3f < k.y || c.x > k.x + 0.5f || c.x < k.x - 0.5f;
+    const bool out = c.y + kSinkLimit < k.y || c.x > k.x + kFrameHalfWidth || c.x < k.x - kFrameHalfWidth;
     if (out && r == 0 && !CanvasDurdurma->activeSelf()) OyunBitti();
     if (f == 1) {
         OyunBitti();
-        store.setInt("oyunBitti", 0);
+        store.setInt(keys::kOyunBitti, 0);
     }
 
     skorText->text = formatScore(guncelSkor);
-    muziKapama = store.getInt("MuzikDurum");
-    sesKapama = store.getInt("SesDurum");
+    muziKapama = store.getInt(keys::kMuzikDurum);
+    sesKapama = store.getInt(keys::kSesDurum);
 
     if (sesVerisi == 0 && sesCheck == 0) {
         tirmanmaSesi->play();
@@ -118,12 +119,12 @@ void OyunYoneticisi::physicsStep() {
         sesCheck3 = 1;
     }
 
-    oyunBittiSayac = store.getInt("ReklamIcinOyunBitti");
+    oyunBittiSayac = store.getInt(keys::kReklamIcinOyunBitti);
     Log& log = engine().log();
     if (log.enabled(LogLevel::Debug)) log.debug("OyunYoneticisi", std::to_string(oyunBittiSayac));
     if (oyunBittiSayac == 4) {
         GoogleAdsOlumArasi::RequestInterstitial();
-        store.setInt("ReklamIcinOyunBitti", 0);
+        store.setInt(keys::kReklamIcinOyunBitti, 0);
     }
 }
 
@@ -135,16 +136,16 @@ void OyunYoneticisi::OyunBitti() {
     MenuLogo->setActive(false);
     skorBaslik->setActive(true);
     Store& store = engine().store();
-    store.setFloat("SonOyundakiSkor", guncelSkor);
+    store.setFloat(keys::kSonOyundakiSkor, guncelSkor);
     // Saturates like the coin total: a counter at the 32-bit limit must not wrap negative and be saved.
-    oyunBittiSayac = saturatingAdd(store.getInt("ReklamIcinOyunBitti"), 1);
-    store.setInt("ReklamIcinOyunBitti", oyunBittiSayac);
+    oyunBittiSayac = saturatingAdd(store.getInt(keys::kReklamIcinOyunBitti), 1);
+    store.setInt(keys::kReklamIcinOyunBitti, oyunBittiSayac);
     engine().setTimeScale(0.0f);
 }
 
 void OyunYoneticisi::YenidenBaslat() {
     engine().setTimeScale(1.0f);
-    engine().store().setInt("oyunBitti", 0);
+    engine().store().setInt(keys::kOyunBitti, 0);
     engine().requestSceneLoad(engine().scene().buildIndex());
     CanvasDurum = 0;
 }

@@ -43,6 +43,11 @@ public:
     std::int32_t sesKapama = 0;
     float guncelSkor = 0.0f;
 
+    // The run ends once the climber sinks this far below the camera's centre or leaves its frame,
+    // this far to either side.
+    static constexpr float kSinkLimit = 1.3f;
+    static constexpr float kFrameHalfWidth = 0.5f;
+
     // Class-wide values.
     static std::int32_t AnaMenuyeDon;
     static std::int32_t arkaPlanRandom;

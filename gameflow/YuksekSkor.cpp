@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -25,10 +26,10 @@ void YuksekSkor::created() {
 
 void YuksekSkor::perFrame() {
     Store& store = engine().store();
-    const float s = store.getFloat("yuksekSkor");
+    const float s = store.getFloat(keys::kYuksekSkor);
     skor = std::fabs(Karakter->position().y - baslangicPosition.y);
     yuksekSkor = std::max(skor, yuksekSkor);
-    store.setFloat("yuksekSkor", std::max(yuksekSkor, s));
+    store.setFloat(keys::kYuksekSkor, std::max(yuksekSkor, s));
 }
 
 }  // namespace roket

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -11,7 +12,7 @@ namespace roket {
 
 void AnaMenuCoin::perFrame() {
     // Plain decimal: no grouping, a minus sign for a negative total.
-    CoinText->get<TextLabel>()->text = std::to_string(engine().store().getInt("coinDegeri"));
+    CoinText->get<TextLabel>()->text = std::to_string(engine().store().getInt(keys::kCoinDegeri));
 }
 
 }  // namespace roket

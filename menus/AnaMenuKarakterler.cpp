@@ -1,5 +1,6 @@
 #include "AnaMenuKarakterler.h"
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -11,7 +12,7 @@ std::array<SceneObject*, 15> AnaMenuKarakterler::pictures() const {
 }
 
 void AnaMenuKarakterler::perFrame() {
-    karakterNo = engine().store().getInt("secilenKarakterNo");
+    karakterNo = engine().store().getInt(keys::kSecilenKarakterNo);
     // A number that names no character leaves the pictures as they are.
     if (karakterNo < 0 || karakterNo > 15) return;
     const std::int32_t shown = karakterNo == 0 ? 1 : karakterNo;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameflow/StoreKeys.h"
 #include "menus/KarakterSecim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -19,16 +20,16 @@ const Color kChosen{1.0f, 1.0f, 1.0f, 1.0f};
 
 void KarakterIsaretleri::perFrame() {
     const Store& store = engine().store();
-    const std::int32_t coins = store.getInt("coinDegeri");
-    std::int32_t chosen = store.getInt("secilenKarakterNo");
+    const std::int32_t coins = store.getInt(keys::kCoinDegeri);
+    std::int32_t chosen = store.getInt(keys::kSecilenKarakterNo);
     if (chosen == 0) chosen = 1;
-    std::int32_t shown = store.getInt("karakterNo");
+    std::int32_t shown = store.getInt(keys::kKarakterNo);
     if (shown <= 0) shown = 1;
     if (shown >= 16) shown = 15;
 
     for (std::int32_t n = 1; n <= 15; ++n) {
         // The shop's own rule: character 1 is free, others are owned only with a flag of exactly 1.
-        const bool owned = n == 1 || store.getInt("K" + std::to_string(n) + "SatinAlindi") == 1;
+        const bool owned = n == 1 || store.getInt(keys::satinAlindi(n)) == 1;
         const std::int32_t price = n == 1 ? 0 : KarakterSecim::priceOf(n);
         TextLabel& label = *listeEtiketleri[n - 1];
         if (n == chosen) {

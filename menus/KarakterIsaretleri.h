@@ -21,7 +21,7 @@ public:
     std::array<SceneObject*, 15> seciliCerceveler{};  // frame around the chosen character's button
     std::array<TextLabel*, 14> fiyatEtiketleri{};     // the price on each purchase panel, K2 first
     SceneObject* seciliIsareti = nullptr;             // badge under the big picture when it is the chosen one
-    std::string seciliYazisi = "SEÇİLİ";              // the list's word for the chosen character
+    std::string seciliYazisi;                         // the list's word for the chosen character (text table)
     std::string sahipYazisi = "✔";                    // and for one owned
 
     void perFrame() override;

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
 
 namespace roket {
 
-void KarakterListe::browse(int number) { engine().store().setInt("karakterNo", number); }
+void KarakterListe::browse(int number) { engine().store().setInt(keys::kKarakterNo, number); }
 
 void KarakterListe::K1eBasildi() { browse(1); }
 void KarakterListe::K2eBasildi() { browse(2); }

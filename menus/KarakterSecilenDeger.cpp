@@ -1,5 +1,6 @@
 #include "KarakterSecilenDeger.h"
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -10,8 +11,8 @@ void KarakterSecilenDeger::perFrame() {
     // The panel's own flag: the shop hides the panel itself, not a parent of it.
     if (!anaMenu->activeSelf()) return;
     Store& store = engine().store();
-    karakterNo = store.getInt("secilenKarakterNo");
-    store.setInt("karakterNo", karakterNo);
+    karakterNo = store.getInt(keys::kSecilenKarakterNo);
+    store.setInt(keys::kKarakterNo, karakterNo);
 }
 
 }  // namespace roket

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -10,7 +11,7 @@ namespace roket {
 
 namespace {
 // The store key of character n's ownership flag (n from 2 to 15).
-std::string ownedKey(std::int32_t character) { return "K" + std::to_string(character) + "SatinAlindi"; }
+std::string ownedKey(std::int32_t character) { return keys::satinAlindi(character); }
 }  // namespace
 
 std::int32_t KarakterSecim::priceOf(std::int32_t character) {
@@ -62,12 +63,12 @@ std::int32_t& KarakterSecim::ownedFlag(std::int32_t character) {
     }
 }
 
-void KarakterSecim::created() { karakterNo = engine().store().getInt("secilenKarakterNo"); }
+void KarakterSecim::created() { karakterNo = engine().store().getInt(keys::kSecilenKarakterNo); }
 
 void KarakterSecim::perFrame() {
     Store& store = engine().store();
-    karakterNo = store.getInt("karakterNo");
-    para = store.getInt("coinDegeri");
+    karakterNo = store.getInt(keys::kKarakterNo);
+    para = store.getInt(keys::kCoinDegeri);
     for (std::int32_t n = 2; n <= 15; ++n) ownedFlag(n) = store.getInt(ownedKey(n));
 
     // Out-of-range numbers show the nearest character; the stored number is left as it is.
@@ -78,12 +79,12 @@ void KarakterSecim::perFrame() {
     for (SceneObject* picture : pictures()) picture->setActive(n++ == shown);
 
     if (shown == 1) {
-        store.setInt("secilenKarakterNo", 1);
+        store.setInt(keys::kSecilenKarakterNo, 1);
         return;
     }
     // Only a flag of exactly 1 counts as owned.
     if (ownedFlag(shown) == 1) {
-        store.setInt("secilenKarakterNo", shown);
+        store.setInt(keys::kSecilenKarakterNo, shown);
         purchasePanels()[shown - 2]->setActive(false);
     }
 }
@@ -95,7 +96,7 @@ void KarakterSecim::buy(std::int32_t character) {
     para -= price;
     purchasePanels()[character - 2]->setActive(false);
     Store& store = engine().store();
-    store.setInt("coinDegeri", para);
+    store.setInt(keys::kCoinDegeri, para);
     store.setInt(ownedKey(character), 1);
 }
 

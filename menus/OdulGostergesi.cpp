@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -17,24 +18,23 @@ namespace roket {
 namespace {
 // The ownership keys of characters 2 to 15, read every frame.
 const std::array<std::string, 14>& satinAlmaAnahtarlari() {
-    static const std::array<std::string, 14> keys = [] {
+    static const std::array<std::string, 14> names = [] {
         std::array<std::string, 14> k;
-        for (int n = 2; n <= 15; ++n)
-            k[static_cast<std::size_t>(n - 2)] = "K" + std::to_string(n) + "SatinAlindi";
+        for (int n = 2; n <= 15; ++n) k[static_cast<std::size_t>(n - 2)] = keys::satinAlindi(n);
         return k;
     }();
-    return keys;
+    return names;
 }
 }  // namespace
 
 void OdulGostergesi::cal(AudioSource* ses) {
-    if (!ses || engine().store().getInt("SesDurum") == 1) return;
+    if (!ses || engine().store().getInt(keys::kSesDurum) == 1) return;
     ses->playOnce();
 }
 
 void OdulGostergesi::perFrame() {
     Store& store = engine().store();
-    const std::int32_t coin = store.getInt("coinDegeri");
+    const std::int32_t coin = store.getInt(keys::kCoinDegeri);
     int sahip = 0;
     for (const std::string& key : satinAlmaAnahtarlari()) sahip += store.getInt(key) == 1 ? 1 : 0;
     // Open since the frame before: a rise in the frame that opened it is the run's last coin.

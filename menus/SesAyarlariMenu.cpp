@@ -1,5 +1,6 @@
 #include "SesAyarlariMenu.h"
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"
@@ -8,18 +9,20 @@ namespace roket {
 
 void SesAyarlariMenu::perFrame() {
     Store& store = engine().store();
-    MuzikDurum = store.getInt("MuzikDurum");
-    SesDurum = store.getInt("SesDurum");
+    MuzikDurum = store.getInt(keys::kMuzikDurum);
+    SesDurum = store.getInt(keys::kSesDurum);
     // Only 1 means off; any other stored value shows the switch on.
     AnaMenuMuzik->setOn(MuzikDurum != 1);
     AnaMenuSes->setOn(SesDurum != 1);
 }
 
 void SesAyarlariMenu::MuzikDurumuGuncelle() {
-    engine().store().setInt("MuzikDurum", AnaMenuMuzik->isOn() ? 0 : 1);
+    engine().store().setInt(keys::kMuzikDurum, AnaMenuMuzik->isOn() ? 0 : 1);
 }
 
-void SesAyarlariMenu::SesDurumuGuncelle() { engine().store().setInt("SesDurum", AnaMenuSes->isOn() ? 0 : 1); }
+void SesAyarlariMenu::SesDurumuGuncelle() {
+    engine().store().setInt(keys::kSesDurum, AnaMenuSes->isOn() ? 0 : 1);
+}
 
 bool SesAyarlariMenu::invoke(std::string_view name) {
     if (name == "MuzikDurumuGuncelle")

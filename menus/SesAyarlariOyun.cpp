@@ -1,5 +1,6 @@
 #include "SesAyarlariOyun.h"
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"
@@ -12,8 +13,8 @@ std::int32_t switchFor(const Toggle& toggle) { return toggle.isOn() ? 0 : 1; }
 
 void SesAyarlariOyun::perFrame() {
     Store& store = engine().store();
-    const bool musicOn = store.getInt("MuzikDurum") != 1;
-    const bool soundOn = store.getInt("SesDurum") != 1;
+    const bool musicOn = store.getInt(keys::kMuzikDurum) != 1;
+    const bool soundOn = store.getInt(keys::kSesDurum) != 1;
     OyunBittiMuzik->setOn(musicOn);
     OyunDurdurmaMuzik->setOn(musicOn);
     OyunDurdurmaSes->setOn(soundOn);
@@ -21,19 +22,19 @@ void SesAyarlariOyun::perFrame() {
 }
 
 void SesAyarlariOyun::MuzikDurumuGuncelle() {
-    engine().store().setInt("MuzikDurum", switchFor(*OyunDurdurmaMuzik));
+    engine().store().setInt(keys::kMuzikDurum, switchFor(*OyunDurdurmaMuzik));
 }
 
 void SesAyarlariOyun::MuzikDurumunuGuncelleBitti() {
-    engine().store().setInt("MuzikDurum", switchFor(*OyunBittiMuzik));
+    engine().store().setInt(keys::kMuzikDurum, switchFor(*OyunBittiMuzik));
 }
 
 void SesAyarlariOyun::SesDurumuGuncelle() {
-    engine().store().setInt("SesDurum", switchFor(*OyunDurdurmaSes));
+    engine().store().setInt(keys::kSesDurum, switchFor(*OyunDurdurmaSes));
 }
 
 void SesAyarlariOyun::SesDurumunuGuncelleBitti() {
-    engine().store().setInt("SesDurum", switchFor(*OyunBittiSes));
+    engine().store().setInt(keys::kSesDurum, switchFor(*OyunBittiSes));
 }
 
 bool SesAyarlariOyun::invoke(std::string_view name) {

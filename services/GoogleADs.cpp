@@ -2,6 +2,7 @@
 
 #include "climber/FizikAlgoritma3.h"
 #include "gameflow/CoinTotal.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -14,7 +15,7 @@ void GoogleADs::beforeFirstFrame() {
 
 void GoogleADs::perFrame() {
     toplananCoin = FizikAlgoritma3::oyundaToplananCoinMiktari;
-    reklamBittiTest = engine().store().getInt("reklamBittiMenuyuKapat");
+    reklamBittiTest = engine().store().getInt(keys::kReklamBittiMenuyuKapat);
     if (toplananCoin != 0) {
         buton->setActive(true);
         menu->setActive(true);
@@ -25,7 +26,7 @@ void GoogleADs::perFrame() {
     if (reklamBittiTest == 1) {
         buton->setActive(false);
         menu->setActive(false);
-        engine().store().setInt("reklamBittiMenuyuKapat", 0);
+        engine().store().setInt(keys::kReklamBittiMenuyuKapat, 0);
     }
 }
 
@@ -52,7 +53,7 @@ void GoogleADs::coinIkiKatiReklam_OnAdLoaded(Advert&) { coinIkiKatiReklam->show(
 void GoogleADs::coinIkiKatiReklam_OnUserEarnedReward(Engine& engine, Advert&, const AdReward&) {
     Store& store = engine.store();
     addToCoinTotal(store, FizikAlgoritma3::oyundaToplananCoinMiktari);
-    store.setInt("reklamBittiMenuyuKapat", 1);
+    store.setInt(keys::kReklamBittiMenuyuKapat, 1);
 }
 
 void GoogleADs::coinIkiKatiReklam_OnAdClosed(Advert&) {}

@@ -1,5 +1,6 @@
 #include "Network.h"
 
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -60,7 +61,7 @@ void Network::perFrame() {
 
 void Network::ArkaFadeAcildi() {
     m = 1;
-    engine().store().setInt("networkBekleniyor", 1);
+    engine().store().setInt(keys::kNetworkBekleniyor, 1);
 }
 
 void Network::OnFadeAcildi() { m = 2; }
@@ -69,7 +70,7 @@ void Network::LogoAcildi() { m = 3; }
 
 void Network::ArkaFadeKapandi() {
     m = -1;
-    engine().store().setInt("networkBekleniyor", 0);
+    engine().store().setInt(keys::kNetworkBekleniyor, 0);
 }
 
 bool Network::invoke(std::string_view name) {

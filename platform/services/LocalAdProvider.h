@@ -25,15 +25,16 @@ namespace roket {
 
 class Log;
 
-// What the house advert says; the application fills it in the player's language.
+// What the house advert says; the application fills it from the game's text table in the
+// player's language.
 struct HouseAdvertTexts {
-    std::string badge = "REKLAM";
+    std::string badge;
     std::string title = "ROKET";
-    std::string tagline = "Roketten rokete atla, yıldızlara tırman!";
-    std::string rewardIn = "Ödül {n} sn sonra";  // {n}: whole seconds left
+    std::string tagline;
+    std::string rewardIn;  // {n}: whole seconds left
     std::string closeIn = "{n}";
-    std::string rewardEarned = "Ödül kazanıldı!";
-    std::string close = "KAPAT";
+    std::string rewardEarned;
+    std::string close;
 };
 
 struct LocalAdSettings {

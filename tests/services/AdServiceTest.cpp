@@ -33,6 +33,7 @@ struct Service : ::testing::Test {
     void SetUp() override { start({}); }
     void start(LocalAdSettings settings) {
         settings.units = {"unit-double", "unit-menu", "unit-between"};
+        settings.texts = houseAdvertTexts(Language::Turkish);
         ads = std::make_unique<LocalAdProvider>(engine, settings);
         engine.setAds(ads.get());
         for (int i = 0; i < 2; ++i)

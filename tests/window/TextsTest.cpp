@@ -5,8 +5,11 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/Options.h"
+#include "app/Services.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -83,9 +86,31 @@ TEST(TextTable, TheGameSceneSpeaksTheChosenLanguage) {
     EXPECT_EQ(sceneText("en", "DurdurmaBaslik"), "PAUSED");
     EXPECT_EQ(sceneText("en", "KaybettinYenidenButonu"), "RESTART");
     EXPECT_EQ(sceneText("en", "skorBaslik"), "SCORE");
+    EXPECT_EQ(sceneText("", "KaybettinEnYuksekBaslik"), "EN YÜKSEK");
+    EXPECT_EQ(sceneText("en", "KaybettinEnYuksekBaslik"), "BEST");
+    EXPECT_EQ(sceneText("en", "YeniRekorYazi"), "NEW BEST");
 }
 
 TEST(TextTable, TheMenuSceneSpeaksTheChosenLanguage) {
     EXPECT_EQ(sceneText("", "OynaButonu", "Giris"), "OYNA");
     EXPECT_EQ(sceneText("en", "OynaButonu", "Giris"), "PLAY");
+    EXPECT_EQ(sceneText("", "MagazaButonu", "Giris"), "KARAKTERLER");
+    EXPECT_EQ(sceneText("en", "MagazaButonu", "Giris"), "CHARACTERS");
+    EXPECT_EQ(sceneText("en", "SifirlamaHayirButonu", "Giris"), "CANCEL");
+    EXPECT_EQ(sceneText("en", "ParkurButonu", "Giris"), "COURSE");
+}
+
+TEST(TextTable, TheHouseAdvertSpeaksTheChosenLanguage) {
+    EXPECT_EQ(houseAdvertTexts(Language::Turkish).badge, "REKLAM");
+    EXPECT_EQ(houseAdvertTexts(Language::Turkish).rewardIn, "Ödül {n} sn sonra");
+    EXPECT_EQ(houseAdvertTexts(Language::English).close, "CLOSE");
+    EXPECT_EQ(houseAdvertTexts(Language::English).title, "ROKET");  // the game's name is not translated
+
+    Log log;
+    Options o;
+    o.headless = true;
+    setLanguage(Language::English);
+    EXPECT_EQ(adSettings(o, log, nullptr).texts.rewardEarned, "Reward earned!");
+    setLanguage(Language::Turkish);
+    EXPECT_EQ(adSettings(o, log, nullptr).texts.rewardEarned, "Ödül kazanıldı!");
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The names of the values the game keeps in its store, one constant each, so a misspelt key fails
+// to compile instead of quietly reading 0. The spellings are those a player's saved store already
+// holds: they never change.
+#include <cstdint>
+#include <string>
+
+namespace roket::keys {
+
+// Coins the player owns.
+inline constexpr const char* kCoinDegeri = "coinDegeri";
+// The character the player plays with, and the one the character screen shows.
+inline constexpr const char* kSecilenKarakterNo = "secilenKarakterNo";
+inline constexpr const char* kKarakterNo = "karakterNo";
+// Music and effects switches: 1 = off.
+inline constexpr const char* kMuzikDurum = "MuzikDurum";
+inline constexpr const char* kSesDurum = "SesDurum";
+// A meteor hit ends the run at the manager's next step.
+inline constexpr const char* kOyunBitti = "oyunBitti";
+// Runs ended since the last interstitial.
+inline constexpr const char* kReklamIcinOyunBitti = "ReklamIcinOyunBitti";
+// A rewarded advert finished: the menu closes its panel.
+inline constexpr const char* kReklamBittiMenuyuKapat = "reklamBittiMenuyuKapat";
+// The best height and the last run's.
+inline constexpr const char* kYuksekSkor = "yuksekSkor";
+inline constexpr const char* kSonOyundakiSkor = "SonOyundakiSkor";
+// The first-run guide was seen to its end.
+inline constexpr const char* kRehberTamam = "rehberTamam";
+// A reachability probe is under way.
+inline constexpr const char* kNetworkBekleniyor = "networkBekleniyor";
+
+// Character n (2 to 15) was bought: "K2SatinAlindi" to "K15SatinAlindi".
+inline std::string satinAlindi(std::int32_t n) { return "K" + std::to_string(n) + "SatinAlindi"; }
+
+}  // namespace roket::keys
