@@ -10,7 +10,7 @@
 #include "climber/FizikAlgoritma3.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "tests/climb/ClimbRig.h"
+#include "tests/climber/ClimbRig.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "tests/climb/ClimbRig.h"
+#include "tests/climber/ClimbRig.h"
 
 using namespace roket;
 using roket::testing::ClimbRig;
