@@ -4,6 +4,7 @@
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
 #include "content/SceneParts.h"
+#include "content/Texts.h"
 #include "course/Meteor.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/OyunYoneticisi.h"
@@ -86,6 +87,7 @@ void resetClassWideValues() {
     YeniKameraTakip::resetClassWide();
     YuksekSkor::resetClassWide();
     IlkOyunRehberi::resetClassWide();
+    setLanguage(Language::Turkish);  // the texts' language at launch, until the application chooses
 }
 
 }  // namespace roket
