@@ -1,7 +1,5 @@
 #include "WindowSession.h"
 
-#ifdef ROKET_HAS_WINDOW
-
 #include <string>
 
 #include "app/Application.h"
@@ -269,5 +267,3 @@ void WindowSession::handle(const SDL_Event& e) {
 }
 
 }  // namespace roket
-
-#endif
