@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/PauseRun.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -91,10 +92,7 @@ void WindowSession::end() {
     if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
 }
 
-void WindowSession::pauseGameIfPlaying() {
-    if (engine_.hasScene() && engine_.scene().name() == "Oyun" && engine_.timeScale() == 1.0f)
-        engine_.callOperation("OyunYoneticisi", "OyunDurdurma");
-}
+void WindowSession::pauseGameIfPlaying() { pauseRunIfPlaying(engine_); }
 
 // Focus lost, minimised, sent to the background: the run pauses as the pause button does and the
 // sound stops. Coming back restores the sound; the player resumes the game from the pause screen.
