@@ -18,7 +18,6 @@
 #include "platform/Scene.h"
 #include "platform/SqliteStore.h"
 #include "platform/Store.h"
-#include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {
 
@@ -33,7 +32,6 @@ std::string userDataFolder() {
 Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
-    if (engine_) GoogleAdsOlumArasi::useEngine(nullptr);
     engine_.reset();
     ads_.reset();
     opened_.reset();

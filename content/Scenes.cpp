@@ -34,8 +34,7 @@ void registerScenes(Engine& engine, ContentChoices choices) {
         addTapSounds(scene);
     });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
-                                  [] { GoogleAdsOlumArasi::RequestInterstitial(); });
-    GoogleAdsOlumArasi::useEngine(&engine);
+                                  [&engine] { GoogleAdsOlumArasi::RequestInterstitial(engine); });
 }
 
 std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
