@@ -11,8 +11,12 @@ export ROKET_WEB
 
 all: build
 
+# Installs what is missing once: a stamp in the build folder skips the check until the script changes.
 deps:
-	@bash scripts/install-deps
+	@stamp="$(BUILD)/.deps-installed-web$(ROKET_WEB)"; \
+	if [ ! "$$stamp" -nt scripts/install-deps ]; then \
+	  bash scripts/install-deps && mkdir -p "$(BUILD)" && touch "$$stamp"; \
+	fi
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_FLAGS) >/dev/null
@@ -36,11 +40,14 @@ endif
 bench: build
 	@bash bench/run-benchmarks $(BUILD)
 
-# The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan:
-	@LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
-	  $(MAKE) --no-print-directory test BUILD=build-asan TYPE=Debug CMAKE_FLAGS="-DROKET_SANITIZE=ON -DROKET_BENCH=OFF" \
-	  ROKET_WEB=0
+# The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer: the "asan" preset
+# holds its flags, folder and leak suppressions.
+asan: BUILD = build-asan
+asan: ROKET_WEB = 0
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
 
 # Random, seeded games checked frame by frame, for SECONDS seconds (SEED: the first game's seed).
 SECONDS ?= 600
@@ -56,7 +63,7 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf $(BUILD) build-* $(WEB_BUILD)
 
 # The browser build (WebAssembly): `make web` builds build-web/site, `make web-serve` plays it at
 # http://localhost:$(PORT)/, `make web-test` plays it in headless Chromium (`make test` runs it too

@@ -33,7 +33,6 @@ std::string userDataFolder() {
 Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
-    if (engine_) GoogleAdsOlumArasi::useEngine(nullptr);
     engine_.reset();
     ads_.reset();
     opened_.reset();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/PauseRun.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -98,10 +99,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_frame_stats() {
 // pauses, as when a window loses the focus, so the player comes back to the pause screen.
 extern "C" EMSCRIPTEN_KEEPALIVE void roket_pause_run() {
     roket::BrowserRun& run = roket::browserRun();
-    if (!run.app || !run.app->engine().hasScene()) return;
-    roket::Engine& engine = run.app->engine();
-    if (engine.scene().name() == "Oyun" && engine.timeScale() == 1.0f)
-        engine.callOperation("OyunYoneticisi", "OyunDurdurma");
+    if (run.app) roket::pauseRunIfPlaying(run.app->engine());
 }
 
 // The page's safe-area insets (a notch, rounded corners, the home indicator), in drawable pixels.

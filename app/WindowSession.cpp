@@ -1,10 +1,9 @@
 #include "WindowSession.h"
 
-#ifdef ROKET_HAS_WINDOW
-
 #include <string>
 
 #include "app/Application.h"
+#include "app/PauseRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -93,10 +92,7 @@ void WindowSession::end() {
     if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
 }
 
-void WindowSession::pauseGameIfPlaying() {
-    if (engine_.hasScene() && engine_.scene().name() == "Oyun" && engine_.timeScale() == 1.0f)
-        engine_.callOperation("OyunYoneticisi", "OyunDurdurma");
-}
+void WindowSession::pauseGameIfPlaying() { pauseRunIfPlaying(engine_); }
 
 // Focus lost, minimised, sent to the background: the run pauses as the pause button does and the
 // sound stops. Coming back restores the sound; the player resumes the game from the pause screen.
@@ -269,5 +265,3 @@ void WindowSession::handle(const SDL_Event& e) {
 }
 
 }  // namespace roket
-
-#endif

@@ -4,6 +4,7 @@
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
 #include "content/SceneParts.h"
+#include "content/Texts.h"
 #include "course/Meteor.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/OyunYoneticisi.h"
@@ -33,8 +34,7 @@ void registerScenes(Engine& engine, ContentChoices choices) {
         addTapSounds(scene);
     });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
-                                  [] { GoogleAdsOlumArasi::RequestInterstitial(); });
-    GoogleAdsOlumArasi::useEngine(&engine);
+                                  [&engine] { GoogleAdsOlumArasi::RequestInterstitial(engine); });
 }
 
 std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
@@ -86,6 +86,7 @@ void resetClassWideValues() {
     YeniKameraTakip::resetClassWide();
     YuksekSkor::resetClassWide();
     IlkOyunRehberi::resetClassWide();
+    setLanguage(Language::Turkish);  // the texts' language at launch, until the application chooses
 }
 
 }  // namespace roket

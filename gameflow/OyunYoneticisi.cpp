@@ -123,7 +123,7 @@ void OyunYoneticisi::physicsStep() {
     Log& log = engine().log();
     if (log.enabled(LogLevel::Debug)) log.debug("OyunYoneticisi", std::to_string(oyunBittiSayac));
     if (oyunBittiSayac == 4) {
-        GoogleAdsOlumArasi::RequestInterstitial();
+        GoogleAdsOlumArasi::RequestInterstitial(engine());
         store.setInt(keys::kReklamIcinOyunBitti, 0);
     }
 }

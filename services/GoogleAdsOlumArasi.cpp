@@ -6,20 +6,12 @@ namespace roket {
 
 std::shared_ptr<InterstitialAd> GoogleAdsOlumArasi::olumArasi;
 
-namespace {
-Engine* engineInUse = nullptr;
-std::vector<std::string> requestLog;
-}  // namespace
-
-void GoogleAdsOlumArasi::useEngine(Engine* engine) { engineInUse = engine; }
-
 void GoogleAdsOlumArasi::beforeFirstFrame() {
     engine().ads()->initialize([](const AdInitializationStatus&) {});
 }
 
-void GoogleAdsOlumArasi::RequestInterstitial() {
-    requestLog.push_back("request interstitial");
-    AdService* ads = engineInUse ? engineInUse->ads() : nullptr;
+void GoogleAdsOlumArasi::RequestInterstitial(Engine& engine) {
+    AdService* ads = engine.ads();
     if (!ads) return;  // no service behind this program: nothing to request from
     olumArasi = ads->createInterstitial(ads->units().interstitial);
     AdRequest request;
@@ -30,11 +22,6 @@ void GoogleAdsOlumArasi::RequestInterstitial() {
 
 void GoogleAdsOlumArasi::OlumArasi_OnAdLoaded(Advert&) { olumArasi->show(); }
 
-void GoogleAdsOlumArasi::resetClassWide() {
-    olumArasi.reset();
-    requestLog.clear();
-}
-
-const std::vector<std::string>& GoogleAdsOlumArasi::requests() { return requestLog; }
+void GoogleAdsOlumArasi::resetClassWide() { olumArasi.reset(); }
 
 }  // namespace roket

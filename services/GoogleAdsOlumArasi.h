@@ -22,16 +22,13 @@ public:
 
     void beforeFirstFrame() override;
 
-    // Class-wide: asks for a new interstitial, shown as soon as it has loaded.
-    static void RequestInterstitial();
+    // Class-wide: asks the engine's advertising service for a new interstitial, shown as soon as
+    // it has loaded (the service records the request).
+    static void RequestInterstitial(Engine& engine);
     // Class-wide loaded handler; the sender and the arguments are ignored.
     static void OlumArasi_OnAdLoaded(Advert& sender);
 
-    // The engine whose advertising service the class-wide calls use (set with the scenes).
-    static void useEngine(Engine* engine);
     static void resetClassWide();
-    // Every request made since launch (the advertising service records the rest).
-    static const std::vector<std::string>& requests();
 };
 
 }  // namespace roket

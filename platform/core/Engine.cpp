@@ -92,8 +92,10 @@ void Engine::runCreatedFor(SceneObject& root) {
 }
 
 void Engine::runCreated() {
-    snapshot_ = scene_->objects();
-    for (SceneObject* o : snapshot_) {
+    // Every walk over the objects holds its own copy: scripts create and destroy objects while it
+    // goes, and may start another walk (an operation called by name) from inside this one.
+    const std::vector<SceneObject*> objects = scene_->objects();
+    for (SceneObject* o : objects) {
         if (!o->activeInScene() || o->destroyPending()) continue;
         for (auto& c : o->components()) {
             auto* s = dynamic_cast<Script*>(c.get());
@@ -107,8 +109,8 @@ void Engine::runCreated() {
 
 template <class F>
 void Engine::eachScript(F&& f) {
-    snapshot_ = scene_->objects();
-    for (SceneObject* o : snapshot_) {
+    const std::vector<SceneObject*> objects = scene_->objects();
+    for (SceneObject* o : objects) {
         if (o->scripts().empty() || o->destroyPending() || !o->activeInScene()) continue;
         const auto& scripts = o->scripts();
         for (std::size_t i = 0; i < scripts.size(); ++i) {
@@ -121,8 +123,8 @@ void Engine::eachScript(F&& f) {
 }
 
 void Engine::runStarts() {
-    snapshot_ = scene_->objects();
-    for (SceneObject* o : snapshot_) {
+    const std::vector<SceneObject*> objects = scene_->objects();
+    for (SceneObject* o : objects) {
         if (o->scripts().empty() || o->destroyPending() || !o->activeInScene()) continue;
         for (std::size_t i = 0; i < o->scripts().size(); ++i) {
             Script* s = o->scripts()[i];
@@ -185,8 +187,8 @@ void Engine::frame(double rawFrameTime) {
     // is not followed by a step of the old one), per-frame hooks, animators, after-frame hooks.
     dispatchInterface();
     eachScript([](Script& s) { s.perFrame(); });
-    snapshot_ = scene_->objects();
-    for (SceneObject* o : snapshot_) {
+    const std::vector<SceneObject*> objects = scene_->objects();
+    for (SceneObject* o : objects) {
         Animator* a = o->animator();
         if (!a || o->destroyPending() || !o->activeInScene()) continue;
         a->advance(a->unscaledTime ? dt : clock_.frameTime_);
@@ -224,8 +226,8 @@ void Engine::viewTest() {
         Camera* c = o->camera();
         if (c && !o->destroyPending() && o->activeInScene()) views.push_back(c->viewRect(screen_));
     }
-    snapshot_ = scene_->objects();
-    for (SceneObject* o : snapshot_) {
+    const std::vector<SceneObject*> objects = scene_->objects();
+    for (SceneObject* o : objects) {
         SpriteRenderer* r = o->sprite();
         if (!r || o->destroyPending() || !o->activeInScene()) continue;
         const Rect b = r->worldBounds();
@@ -267,8 +269,8 @@ void Engine::dispatchInterface() { presses_.dispatch(*scene_, screen_, input_); 
 bool Engine::callOperation(const std::string& className, const std::string& operation) {
     bool answered = false;
     if (scene_) {
-        snapshot_ = scene_->objects();
-        for (SceneObject* o : snapshot_) {
+        const std::vector<SceneObject*> objects = scene_->objects();
+        for (SceneObject* o : objects) {
             if (o->destroyPending()) continue;
             for (std::size_t i = 0; i < o->components().size(); ++i) {
                 auto* s = dynamic_cast<Script*>(o->components()[i].get());

@@ -154,7 +154,6 @@ private:
     AdService* ads_ = nullptr;
     ReachabilitySource* reachability_ = nullptr;
     std::map<std::string, std::function<void()>> classOperations_;
-    std::vector<SceneObject*> snapshot_;
     long long physicsSteps_ = 0;
     std::vector<PlayedEffect> effects_;
 

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -187,7 +188,9 @@ void PhysicsBody::release() {
         for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
             if (Collider* c = colliderOf(f)) c->fixture_ = nullptr;
         if (world_->world_->IsLocked()) {
-            // Cannot happen from the game's hooks; if it does, leave a body that reports nothing.
+            // Cannot happen from the game's hooks: a debug build stops here; a release build leaves a
+            // body that reports nothing.
+            assert(!"a body was removed while the world was stepping");
             world_->logWarning("a body was removed while the world was stepping");
             body_->GetUserData().pointer = 0;
             for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
@@ -328,7 +331,9 @@ void Collider::dropFixture() {
     if (!world_) return;
     b2World& w = *world_->world_;
     if (w.IsLocked()) {
-        // Cannot happen from the game's hooks; if it does, leave a shape that reports nothing.
+        // Cannot happen from the game's hooks: a debug build stops here; a release build leaves a
+        // shape that reports nothing.
+        assert(!"a collider was removed while the world was stepping");
         if (fixture_) {
             world_->logWarning("a collider was removed while the world was stepping");
             fixture_->GetUserData().pointer = 0;

@@ -66,7 +66,7 @@ TEST_F(EarlierCourse, TheClimberCarriesTheEarlierControllerAndNotTheCurrentOne) 
     ASSERT_NE(climber, nullptr);
     EXPECT_NE(climber->get<OyununFizigi>(), nullptr);
     EXPECT_EQ(climber->get<FizikAlgoritma3>(), nullptr);
-    EXPECT_EQ(run.object("olusturmaCizgi"), nullptr);
+    EXPECT_EQ(run.find("olusturmaCizgi"), nullptr);
     EXPECT_EQ(controller().ortaNokta, 0.2f);
     EXPECT_EQ(spawnPointY(), 17.421f);
     const Json cw = run.dump()["classWide"];

@@ -189,7 +189,7 @@ TEST(VisibleFeedback, APickedUpCoinPopsWhereItWasAndThePopGoesAway) {
     EXPECT_NEAR(pop->position().x, p.x, 0.05f);
     EXPECT_GT(pop->worldScale().x, 1.0f);  // growing
     run.frames(30);
-    EXPECT_EQ(run.object("CoinPatlamasi"), nullptr);
+    EXPECT_EQ(run.find("CoinPatlamasi"), nullptr);
     EXPECT_EQ(run.object("OyunCoinText")->get<TextLabel>()->text, "1");
 }
 

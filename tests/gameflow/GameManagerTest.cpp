@@ -21,6 +21,18 @@ using roket::testing::GameRun;
 
 namespace {
 
+// The interstitials asked of the advertising service so far.
+std::size_t interstitialRequests(GameRun& run) {
+    std::size_t n = 0;
+    for (const AdRecord& r : run.engine().ads()->records())
+        if (r.event == "request" && r.format == AdFormat::Interstitial) ++n;
+    return n;
+}
+
+}  // namespace
+
+namespace {
+
 struct ManagerFixture : ::testing::Test {
     GameRun run;
     void SetUp() override { run.frames(2); }
@@ -172,18 +184,18 @@ TEST(GameManager, TheFourthGameOverRequestsOneInterstitialAndResetsTheCounter) {
         run.frames(2);
     }
     EXPECT_EQ(counters, (std::vector<int>{1, 2, 3, 0, 1}));
-    EXPECT_EQ(GoogleAdsOlumArasi::requests().size(), 1u);
+    EXPECT_EQ(interstitialRequests(run), 1u);
 }
 
 TEST(GameManager, ACounterOtherThanExactlyFourNeverRequests) {
     for (int stored : {3, 5, -1}) {
         GameRun run({.scenario = "0 set-int ReklamIcinOyunBitti " + std::to_string(stored) + "\n"});
         run.frames(3);
-        const bool requested = !GoogleAdsOlumArasi::requests().empty();
+        const bool requested = interstitialRequests(run) > 0;
         EXPECT_FALSE(requested) << stored;
         run.store().setInt("oyunBitti", 1);
         run.frames(1);
-        EXPECT_EQ(!GoogleAdsOlumArasi::requests().empty(), stored == 3) << stored;
+        EXPECT_EQ(interstitialRequests(run) > 0, stored == 3) << stored;
     }
 }
 

@@ -41,11 +41,7 @@ public:
         return scene().name() == name;
     }
 
-    SceneObject& object(const std::string& name) {
-        SceneObject* o = run_.object(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
+    SceneObject& object(const std::string& name) { return *run_.object(name); }
     // The child of `parent` with that name (the menu and the shop both have pictures K1..K15).
     SceneObject& child(const std::string& parent, const std::string& name) {
         for (SceneObject* c : object(parent).children())

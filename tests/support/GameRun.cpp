@@ -38,7 +38,13 @@ GameRun::~GameRun() { setLanguage(Language::Turkish); }
 Store& GameRun::store() { return app_->engine().store(); }
 Scene& GameRun::scene() { return app_->engine().scene(); }
 
-SceneObject* GameRun::object(const std::string& name) { return scene().find(name); }
+SceneObject& requireObject(const Scene& scene, const std::string& name) {
+    if (SceneObject* o = scene.find(name)) return *o;
+    throw MissingObject("no object named '" + name + "' in the scene '" + scene.name() + "'");
+}
+
+SceneObject* GameRun::object(const std::string& name) { return &requireObject(scene(), name); }
+SceneObject* GameRun::find(const std::string& name) { return scene().find(name); }
 
 void GameRun::frames(int count) {
     for (int i = 0; i < count; ++i) app_->step(options_.frameTime);

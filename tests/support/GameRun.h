@@ -2,6 +2,7 @@
 // Runs the real game in-process for a test: a fresh launch (class-wide values reset), an
 // in-memory store unless a path is given, a fixed frame time and seed.
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/Application.h"
@@ -9,6 +10,15 @@
 #include "platform/core/SceneObject.h"
 
 namespace roket::testing {
+
+// Thrown by a lookup of an object the scene does not hold: the test fails with the name (gtest
+// reports the exception) where a null object would crash the whole suite.
+struct MissingObject : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The object of that name in the scene; throws MissingObject when there is none.
+SceneObject& requireObject(const Scene& scene, const std::string& name);
 
 struct GameRunOptions {
     std::string scene = "Oyun";
@@ -30,7 +40,8 @@ public:
     Engine& engine() { return app_->engine(); }
     Store& store();
     Scene& scene();
-    SceneObject* object(const std::string& name);  // nullptr when absent
+    SceneObject* object(const std::string& name);  // never null: throws MissingObject when absent
+    SceneObject* find(const std::string& name);    // nullptr when absent
     // Runs `frames` frames (scenario commands applied as they come).
     void frames(int count);
     Json dump() { return app_->dump(); }
