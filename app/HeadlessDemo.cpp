@@ -14,6 +14,7 @@ int runHeadlessDemo(const Options& base) {
     o.store = "memory";
     o.dump = false;
     if (!o.frames) o.frames = 3600;
+    // A fresh launch: the application that found no window has ended, its class-wide values not.
     resetClassWideValues();
     Application demo(o);
     if (!demo.start()) return 2;

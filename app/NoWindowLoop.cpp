@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "app/Application.h"
-#include "app/HeadlessDemo.h"
 #include "app/WindowLoop.h"
 
 namespace roket {
@@ -14,7 +13,7 @@ int runWindow(Application& app) {
     }
     std::fprintf(stderr,
                  "roket: this build has no window; playing the headless demo with the built-in player\n");
-    return runHeadlessDemo(app.options());
+    return kPlayHeadlessDemo;
 }
 
 }  // namespace roket

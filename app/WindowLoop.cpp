@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "app/HeadlessDemo.h"
 #include "app/WindowRun.h"
 
 namespace roket {
@@ -20,7 +19,7 @@ int runWindow(Application& app) {
         }
         std::fprintf(stderr, "roket: no display (%s); playing the headless demo with the built-in player\n",
                      window.error().c_str());
-        return runHeadlessDemo(app.options());
+        return kPlayHeadlessDemo;
     }
     open->run = std::make_unique<WindowRun>(app, window);
     return driveWindow(app, std::move(open));

@@ -15,7 +15,11 @@ namespace roket {
 
 class Application;
 
-// Runs until the window closes or the run is over; returns the exit code.
+// What runWindow answers where no window opens and the demo should play instead: main() then
+// ends this application before the demo starts one of its own.
+inline constexpr int kPlayHeadlessDemo = -1;
+
+// Runs until the window closes or the run is over; returns the exit code, or kPlayHeadlessDemo.
 int runWindow(Application& app);
 
 // The system's preferred language code ("tr", "en_GB"...), empty when it names none.

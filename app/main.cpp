@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/HeadlessDemo.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
 
@@ -26,9 +27,16 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     // The page goes on calling the game after main() returns: the application lives as long as the page.
     roket::Application& app = *new roket::Application(options);
-#else
-    roket::Application app(options);
-#endif
     if (!app.start()) return 2;
     return options.headless ? app.runHeadless() : roket::runWindow(app);
+#else
+    int code = 0;
+    {
+        roket::Application app(options);
+        if (!app.start()) return 2;
+        code = options.headless ? app.runHeadless() : roket::runWindow(app);
+    }
+    // No window opened: the demo runs as an application of its own, after this one has ended.
+    return code == roket::kPlayHeadlessDemo ? roket::runHeadlessDemo(options) : code;
+#endif
 }

@@ -97,6 +97,12 @@ for bad in 600 0x800 600x 600x-1 axb 99999x800; do
   check "--screen $bad is explained" grep -q "is not WIDTHxHEIGHT" "$tmp/err"
 done
 
+# Without a display a plain launch says so and plays the demo, keeping out of the player's file.
+env -u DISPLAY -u WAYLAND_DISPLAY "$roket" --frames 120 --store "$tmp/player.db" >"$tmp/out" 2>"$tmp/err"
+check "without a display the demo exits 0" test $? -eq 0
+check "... says there is no display" grep -q 'playing the headless demo' "$tmp/err"
+check "... and prints the height its player reached" grep -q '^height reached: ' "$tmp/out"
+
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"
 
