@@ -20,8 +20,14 @@
 
 namespace roket {
 
-std::map<std::string, ScenarioVerb>& scenarioVerbs() {
-    static std::map<std::string, ScenarioVerb> verbs;
+const ScenarioVerbs& scenarioVerbs() {
+    // Built once from every subsystem's verbs and never changed after.
+    static const ScenarioVerbs verbs = [] {
+        ScenarioVerbs v;
+        addCoreScenarioVerbs(v);
+        addServiceScenarioVerbs(v);
+        return v;
+    }();
     return verbs;
 }
 
@@ -92,8 +98,7 @@ constexpr std::size_t kMaxLineBytes = 4096;
 
 }  // namespace
 
-void registerCoreScenarioVerbs() {
-    auto& v = scenarioVerbs();
+void addCoreScenarioVerbs(ScenarioVerbs& v) {
     v["key"] = {[](const auto& a) -> std::string {
                     if (a.size() != 1) return "expected key left|right|space|escape";
                     if (a[0] != "left" && a[0] != "right" && a[0] != "space" && a[0] != "escape")
@@ -201,12 +206,10 @@ void registerCoreScenarioVerbs() {
                        }};
     v["dump"] = {noArgs, [](Application& app, const auto&) { app.printDump(); }};
     v["quit"] = {noArgs, [](Application& app, const auto&) { app.requestQuit(); }};
-    registerServiceScenarioVerbs();
 }
 
 std::optional<std::string> Scenario::parse(const std::string& text, const std::string& sourceName,
                                            Scenario& out) {
-    if (scenarioVerbs().empty()) registerCoreScenarioVerbs();
     out = Scenario{};
     std::istringstream in(text);
     std::string raw;

@@ -28,9 +28,11 @@ struct ScenarioVerb {
     std::function<void(Application&, const std::vector<std::string>&)> apply;
 };
 
-// The verbs a scenario understands. Subsystems add their own (reachability, adverts).
-std::map<std::string, ScenarioVerb>& scenarioVerbs();
-void registerCoreScenarioVerbs();
+using ScenarioVerbs = std::map<std::string, ScenarioVerb>;
+
+// The verbs a scenario understands: the core's and each subsystem's (reachability, adverts).
+const ScenarioVerbs& scenarioVerbs();
+void addCoreScenarioVerbs(ScenarioVerbs& verbs);
 
 class Scenario {
 public:

@@ -79,8 +79,7 @@ LocalAdSettings adSettings(const Options& options, Log& log,
     return s;
 }
 
-void registerServiceScenarioVerbs() {
-    auto& v = scenarioVerbs();
+void addServiceScenarioVerbs(ScenarioVerbs& v) {
     v["reachability"] = {[](const auto& a) -> std::string {
                              Reachability r;
                              if (a.size() != 1 || (a[0] != "auto" && !parseReachability(a[0], r)))

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/Scenario.h"
 #include "content/Texts.h"
 #include "platform/services/LocalAdProvider.h"
 
@@ -26,7 +27,7 @@ constexpr double kDefaultLoadDelay = 1.0;
 HouseAdvertTexts houseAdvertTexts(Language language);
 
 // reachability none|carrier|lan|auto, ad-load-ok, ad-load-fail, ad-finish, ad-close.
-void registerServiceScenarioVerbs();
+void addServiceScenarioVerbs(ScenarioVerbs& verbs);
 
 // "ads" (every request, load, show, reward and close, in order), "adOnScreen" and "reachability".
 void addServiceDumpSections(Application& app);
