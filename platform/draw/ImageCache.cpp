@@ -79,8 +79,10 @@ ImageCache::Coverage coverageOf(SDL_Surface* surface) {
 
 }  // namespace
 
-bool ImageCache::Coverage::anyIn(float u0, float u1, float v0, float v1) const {
-    if (marked.empty()) return true;
+// Calls `visit` with each block index the texture rectangle meets until it answers false; returns
+// whether every call answered true.
+template <typename Visit>
+bool ImageCache::Coverage::everyBlockIn(float u0, float u1, float v0, float v1, Visit visit) const {
     if (u0 > u1) std::swap(u0, u1);
     if (v0 > v1) std::swap(v0, v1);
     // One texel more on each side: filtering at the rectangle's edge samples beyond it.
@@ -90,23 +92,19 @@ bool ImageCache::Coverage::anyIn(float u0, float u1, float v0, float v1) const {
     const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
     for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
         for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
-            if (marked[static_cast<std::size_t>(y) * columns + x]) return true;
-    return false;
+            if (!visit(static_cast<std::size_t>(y) * columns + x)) return false;
+    return true;
+}
+
+bool ImageCache::Coverage::anyIn(float u0, float u1, float v0, float v1) const {
+    if (marked.empty()) return true;
+    return !everyBlockIn(u0, u1, v0, v1, [&](std::size_t i) { return !marked[i]; });
 }
 
 bool ImageCache::Coverage::opaqueIn(float u0, float u1, float v0, float v1) const {
     if (opaque) return true;
     if (full.empty()) return false;
-    if (u0 > u1) std::swap(u0, u1);
-    if (v0 > v1) std::swap(v0, v1);
-    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * width)) - 1) / kBlock;
-    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(u1 * width)) + 1) / kBlock;
-    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * height)) - 1) / kBlock;
-    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(v1 * height)) + 1) / kBlock;
-    for (int y = std::max(0, y0); y <= std::min(rows - 1, y1); ++y)
-        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x)
-            if (!full[static_cast<std::size_t>(y) * columns + x]) return false;
-    return true;
+    return everyBlockIn(u0, u1, v0, v1, [&](std::size_t i) { return full[i] != 0; });
 }
 
 const ImageCache::Coverage* ImageCache::coverage(SDL_Texture* texture) const {

@@ -60,6 +60,10 @@ public:
         bool anyIn(float u0, float u1, float v0, float v1) const;
         // Whether every block the rectangle meets is full: drawn there, the art hides what is under it.
         bool opaqueIn(float u0, float u1, float v0, float v1) const;
+
+    private:
+        template <typename Visit>
+        bool everyBlockIn(float u0, float u1, float v0, float v1, Visit visit) const;
     };
     const Coverage* coverage(SDL_Texture* texture) const;
     std::size_t textureCount() const { return textures_.size(); }
