@@ -16,6 +16,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/ObjectRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/interface/Pointer.h"
 #include "platform/services/Device.h"
@@ -127,6 +128,8 @@ public:
 
     // Runs "created" on the scripts of `root` and its subtree that are active and not yet created.
     void runCreatedFor(SceneObject& root);
+    // The live objects of every scene this engine loads, by id.
+    const std::shared_ptr<ObjectRegistry>& objectRegistry() const { return objects_; }
 
 private:
     void runCreated();
@@ -143,6 +146,8 @@ private:
     Clock clock_;
     Random random_;
     std::map<int, SceneEntry> scenes_;
+    // Before the scene, so that it outlives the objects that leave it when the scene goes.
+    std::shared_ptr<ObjectRegistry> objects_ = std::make_shared<ObjectRegistry>();
     std::unique_ptr<Scene> scene_;
     int pendingLoad_ = -1;
     double accumulator_ = 0.0;

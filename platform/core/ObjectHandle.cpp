@@ -1,16 +1,22 @@
 #include "platform/core/ObjectHandle.h"
 
+#include "platform/core/ObjectRegistry.h"
 #include "platform/core/SceneObject.h"
 
 namespace roket {
 
-SceneObject* findLiveObject(std::uint64_t id);
-
-ObjectHandle::ObjectHandle(const SceneObject* object) : id_(object ? object->id() : 0) {}
+ObjectHandle::ObjectHandle(const SceneObject* object) {
+    if (!object) return;
+    id_ = object->id();
+    registry_ = object->registry();
+}
 
 SceneObject* ObjectHandle::get() const {
     if (id_ == 0) return nullptr;
-    SceneObject* o = findLiveObject(id_);
+    const std::shared_ptr<ObjectRegistry> registry = registry_.lock();
+    if (!registry) return nullptr;
+    auto it = registry->live.find(id_);
+    SceneObject* o = it == registry->live.end() ? nullptr : it->second;
     return (o && !o->destroyPending()) ? o : nullptr;
 }
 

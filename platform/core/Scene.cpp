@@ -10,11 +10,6 @@
 
 namespace roket {
 
-namespace {
-// Ids are unique for the whole program, so a handle never mistakes a new object for an old one.
-std::uint64_t nextObjectId = 1;
-}  // namespace
-
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine),
       name_(std::move(name)),
@@ -31,7 +26,10 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::create(std::string name, SceneObject* parent) {
-    owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextObjectId++));
+    // Ids never repeat within an engine, and a handle reads only its own engine's objects, so a
+    // handle never mistakes a new object for an old one.
+    owned_.push_back(
+        std::make_unique<SceneObject>(*this, std::move(name), engine_->objectRegistry()->nextId++));
     SceneObject& o = *owned_.back();
     if (parent) {
         // Children follow their parent's subtree in scene order.

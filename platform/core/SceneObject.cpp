@@ -6,6 +6,7 @@
 
 #include "platform/core/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
 #include "platform/draw/Camera.h"
@@ -14,13 +15,6 @@
 namespace roket {
 
 namespace {
-// Live objects by id, so that handles held in class-wide values can tell whether their object
-// still exists.
-std::unordered_map<std::uint64_t, SceneObject*>& registry() {
-    static std::unordered_map<std::uint64_t, SceneObject*> live;
-    return live;
-}
-
 Vec2 rotate(Vec2 v, float degrees) {
     if (degrees == 0.0f) return v;
     const float r = degrees * 3.14159265358979f / 180.0f;
@@ -29,17 +23,12 @@ Vec2 rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
-SceneObject* findLiveObject(std::uint64_t id) {
-    auto it = registry().find(id);
-    return it == registry().end() ? nullptr : it->second;
-}
-
 SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t id)
-    : scene_(&scene), name_(std::move(name)), id_(id) {
-    registry()[id_] = this;
+    : scene_(&scene), name_(std::move(name)), id_(id), registry_(scene.engine().objectRegistry()) {
+    registry_->live[id_] = this;
 }
 
-SceneObject::~SceneObject() { registry().erase(id_); }
+SceneObject::~SceneObject() { registry_->live.erase(id_); }
 
 bool SceneObject::activeInScene() const {
     for (const SceneObject* o = this; o; o = o->parent_)

@@ -16,6 +16,7 @@ namespace roket {
 class Animator;
 class Camera;
 class Component;
+struct ObjectRegistry;
 class Scene;
 class Script;
 class SpriteRenderer;
@@ -87,6 +88,8 @@ public:
     Camera* camera() const { return camera_; }
 
     bool destroyPending() const { return destroyPending_; }
+    // The live objects of this object's engine (for handles).
+    const std::shared_ptr<ObjectRegistry>& registry() const { return registry_; }
 
 private:
     friend class Scene;
@@ -98,6 +101,7 @@ private:
     std::string tag_ = "Untagged";
     std::string templateName_;
     std::uint64_t id_;
+    std::shared_ptr<ObjectRegistry> registry_;
     bool active_ = true;
     bool destroyPending_ = false;
     SceneObject* parent_ = nullptr;

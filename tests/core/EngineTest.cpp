@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,27 @@ TEST_F(EngineFixture, DestroyIsDeferredToTheEndOfTheFrameAndHarmlessTwice) {
     engine.scene().destroy(nullptr);
     engine.frame(0.02);
     EXPECT_EQ(engine.scene().objects().size(), 1u);
+}
+
+// Handles held in class-wide values outlive engines: each reads only its own engine's objects,
+// and reads as empty once that engine is gone, whatever another engine has under the same id.
+TEST(ObjectHandles, ReadOnlyTheirOwnEnginesObjectsAndEmptyOnceItIsGone) {
+    Log log;
+    Store store;
+    auto first = std::make_unique<Engine>(store, log);
+    SceneObject* mine = nullptr;
+    first->registerScene(0, "First", [&](Scene& s) { mine = &s.create("mine"); });
+    ASSERT_TRUE(first->loadSceneNow(0));
+    const ObjectHandle handle(mine);
+    Engine second(store, log);
+    SceneObject* theirs = nullptr;
+    second.registerScene(0, "Second", [&](Scene& s) { theirs = &s.create("theirs"); });
+    ASSERT_TRUE(second.loadSceneNow(0));
+    ASSERT_EQ(theirs->id(), mine->id());  // each engine counts its own ids
+    EXPECT_EQ(handle.get(), mine);
+    first.reset();
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_EQ(ObjectHandle(theirs).get(), theirs);
 }
 
 TEST_F(EngineFixture, CreatedRunsOnFirstActivationAndStartBeforeTheFirstFrameHook) {
