@@ -18,7 +18,6 @@
 #include "platform/services/ReachabilityProbe.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/Store.h"
-#include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {
 
