@@ -184,7 +184,7 @@ Shop buildShop(Scene& scene) {
         price.color = kGold;
         signs.fiyatEtiketleri[n - 2] = &price;
         Button& buy = makeButton(scene, &offer.object(), k + "SatinAlButonu", text(Text::Buy), "ui/button",
-                                 {1.0f, 0.5f}, {-86.0f, 0.0f}, {156.0f, 52.0f});
+                                 {1.0f, 0.5f}, {-86.0f, 0.0f}, {156.0f, 56.0f});
         buy.color = kGo;
         roket::bind(buy, shop, k + "SatinAlma");
         panels[n - 2] = &offer.object();
@@ -275,7 +275,7 @@ Settings buildSettings(Scene& scene) {
     bind(music, sound, "MuzikDurumuGuncelle");
     bind(effects, sound, "SesDurumuGuncelle");
     Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", text(Text::ResetData), "ui/button",
-                               {0.5f, 0.0f}, {0.0f, 128.0f}, {300.0f, 52.0f});
+                               {0.5f, 0.0f}, {0.0f, 128.0f}, {300.0f, 56.0f});
     reset.color = kDanger;
     Button& back = makeButton(scene, p, "AyarlarGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
                               {0.0f, 52.0f}, {200.0f, 56.0f});

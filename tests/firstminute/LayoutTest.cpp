@@ -119,6 +119,17 @@ const std::vector<Screen>& screens() {
              press(r, "AyarlarButonu");
              press(r, "VerileriSifirlaButonu");
          }},
+        {"the course viewer", "Giris",
+         [](GameRun& r) {
+             press(r, "AyarlarButonu");
+             press(r, "ParkurButonu");
+         }},
+        {"the gift's advert", "Giris",
+         [](GameRun& r) {
+             press(r, "HediyeButonu");
+             r.command("ad-load-ok");
+             r.frames(6);
+         }},
         {"a run with the guide and the meteor warning", "Oyun",
          [](GameRun& r) {
              r.command("set-position meteorOlusturmaNoktasi 0 14.9");
@@ -131,10 +142,16 @@ const std::vector<Screen>& screens() {
     return list;
 }
 
+// A screen in pixels and its pixels a point (CSS px on the web, dp on a phone): 1 on a desktop
+// window, 2.625 on a common Android phone (412 x 915 points).
 struct Shape {
     int w, h;
+    float density = 1.0f;
 };
-const Shape kShapes[] = {{450, 800}, {450, 975}, {600, 800}, {1080, 1920}};
+const Shape kShapes[] = {{450, 800}, {450, 975}, {600, 800}, {1080, 1920, 2.625f}, {1082, 2402, 2.625f}};
+
+// The smallest target a finger hits reliably, in points (CSS px, dp).
+constexpr float kTouchTarget = 48.0f;
 
 template <class Check>
 void everywhere(Check check) {
@@ -150,14 +167,14 @@ void everywhere(Check check) {
                 const std::string where = std::string(s.what) + " on " + std::to_string(shape.w) + "x" +
                                           std::to_string(shape.h) + " (" + language + ")";
                 check(run, elements(run), where,
-                      Vec2{static_cast<float>(shape.w), static_cast<float>(shape.h)});
+                      Vec2{static_cast<float>(shape.w), static_cast<float>(shape.h)}, shape.density);
             }
 }
 
 }  // namespace
 
 TEST(Layout, NoTextLiesOutsideItsParent) {
-    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float) {
         for (const Element& e : all) {
             if (e.kind != "label" || e.parent.empty()) continue;
             const Element* parent = find(all, e.parent);
@@ -168,7 +185,7 @@ TEST(Layout, NoTextLiesOutsideItsParent) {
 }
 
 TEST(Layout, EveryControlAndTextIsOnTheScreen) {
-    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2 screen) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2 screen, float) {
         const Rect whole{0.0f, 0.0f, screen.x, screen.y};
         for (const Element& e : all) {
             if (isControl(e) || e.kind == "label") {
@@ -179,7 +196,7 @@ TEST(Layout, EveryControlAndTextIsOnTheScreen) {
 }
 
 TEST(Layout, NoTwoVisibleControlsOverlap) {
-    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float) {
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j) {
                 const Element &a = all[i], &b = all[j];
@@ -187,6 +204,18 @@ TEST(Layout, NoTwoVisibleControlsOverlap) {
                 EXPECT_TRUE(coveredWhereTheyMeet(all, a, b))
                     << a.name << " overlaps " << b.name << ", " << where;
             }
+    });
+}
+
+// Every control a finger can press, in points, at least kTouchTarget across both ways.
+TEST(Layout, EveryControlIsAFingerWideBothWays) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float density) {
+        for (const Element& e : all) {
+            if (!isControl(e)) continue;
+            const float w = e.rect.width / density, h = e.rect.height / density;
+            EXPECT_GE(w, kTouchTarget - 0.01f) << e.name << " is " << w << " points wide, " << where;
+            EXPECT_GE(h, kTouchTarget - 0.01f) << e.name << " is " << h << " points tall, " << where;
+        }
     });
 }
 
