@@ -69,6 +69,9 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts);
 void addOpening(UiElement& panel);
 // A click for every button tap of the scene (the direction buttons have the jump's sound).
 void addTapSounds(Scene& scene);
+// Presses that cannot act say why (a purchase without the coins, a button not interactable); applied
+// after the tap sounds.
+void addRefusals(Scene& scene);
 // A reward's "+45" counting up and rising toward `offset` on `canvas`, its chime, and a purchase's
 // sound. Rises of the coin total count only while `onlyWhile` is up (none: always).
 void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile);

@@ -56,6 +56,10 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"KAPAT", "CLOSE"},
         {"PARKUR", "COURSE"},
         {"Kaydırarak gez, iki parmakla yakınlaştır", "Drag to look around, pinch or scroll to zoom"},
+        {"{n} ALTIN EKSİK", "{n} COINS SHORT"},
+        {"TİTREŞİM", "VIBRATION"},
+        {"PAYLAŞ", "SHARE"},
+        {"Roket'te {m} m tırmandım", "I climbed {m} m in Roket"},
     }};
     return entries;
 }

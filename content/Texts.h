@@ -52,6 +52,10 @@ enum class Text {
     AdClose,
     Course,  // the course viewer
     CourseHint,
+    CoinsShort,  // "{n}": the coins a purchase lacks
+    Vibration,
+    Share,
+    ShareMessage,  // "{m}": the run's height
     Count
 };
 

@@ -54,8 +54,14 @@ public:
     std::string caption;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool interactable = true;
+    // A press on the button while it is not interactable: the place to say why nothing happens.
+    std::function<void()> onRefused;
     void click() {
-        if (interactable && onClick) onClick();
+        if (!interactable) {
+            if (onRefused) onRefused();
+            return;
+        }
+        if (onClick) onClick();
     }
 };
 

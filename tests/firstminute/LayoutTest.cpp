@@ -113,6 +113,12 @@ const std::vector<Screen>& screens() {
              press(r, "MagazaButonu");
              press(r, "K9Butonu");
          }},
+        {"the shop refusing a purchase", "Giris",
+         [](GameRun& r) {
+             press(r, "MagazaButonu");
+             press(r, "K15Butonu");
+             press(r, "K15SatinAlButonu");
+         }},
         {"the settings", "Giris", [](GameRun& r) { press(r, "AyarlarButonu"); }},
         {"the reset question", "Giris",
          [](GameRun& r) {
