@@ -8,9 +8,11 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 
 #include "platform/core/Math.h"
 #include "platform/draw/Renderer.h"
+#include "platform/interface/Haptics.h"
 #include "platform/interface/MixerAudio.h"
 
 namespace roket {
@@ -64,6 +66,7 @@ private:
     Window& window_;
     Renderer renderer_;
     MixerAudio audio_;
+    std::unique_ptr<HapticsBackend> haptics_;
     bool running_ = true;
     bool minimised_ = false;
     bool away_ = false;

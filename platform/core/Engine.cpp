@@ -10,6 +10,7 @@
 #include "platform/core/Script.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
+#include "platform/interface/Haptics.h"
 #include "platform/interface/Pointer.h"
 #include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
@@ -247,6 +248,11 @@ void Engine::viewTest() {
 
 Reachability Engine::reachability() const {
     return reachability_ ? reachability_->current() : Reachability::LocalNetwork;
+}
+
+void Engine::vibrate(const std::string& what, int milliseconds) {
+    vibrations_.push_back({clock_.frameCount(), what, milliseconds});
+    if (haptics_) haptics_->vibrate(milliseconds);
 }
 
 void Engine::post(std::function<void()> task) {

@@ -25,6 +25,7 @@ namespace roket {
 
 class AdService;
 class AudioBackend;
+class HapticsBackend;
 class Camera;
 class Scene;
 class SceneObject;
@@ -53,6 +54,13 @@ struct SafeInsets {
 struct PlayedEffect {
     long long frame;
     std::string clip;
+};
+
+// A vibration as it was asked for: the frame, what it answers ("land", "warning"...) and its length.
+struct Vibration {
+    long long frame;
+    std::string what;
+    int milliseconds;
 };
 
 struct SceneEntry {
@@ -123,6 +131,11 @@ public:
     void noteEffect(const std::string& clip) { effects_.push_back({clock_.frameCount(), clip}); }
     const std::vector<PlayedEffect>& effects() const { return effects_; }
 
+    // The device's vibration motor, if any; every vibration is recorded for the dump and tests.
+    void setHaptics(HapticsBackend* h) { haptics_ = h; }
+    void vibrate(const std::string& what, int milliseconds);
+    const std::vector<Vibration>& vibrations() const { return vibrations_; }
+
     // Debug view of how many physics steps ran in total.
     long long physicsSteps() const { return physicsSteps_; }
 
@@ -161,6 +174,8 @@ private:
     std::map<std::string, std::function<void()>> classOperations_;
     long long physicsSteps_ = 0;
     std::vector<PlayedEffect> effects_;
+    HapticsBackend* haptics_ = nullptr;
+    std::vector<Vibration> vibrations_;
 
     struct Posted;
     std::unique_ptr<Posted> posted_;
