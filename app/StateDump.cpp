@@ -174,6 +174,7 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["lights"] = std::move(lights);
     root["effects"] = effectsDump(engine);
     root["haptics"] = hapticsDump(engine);
+    root["shares"] = engine.shares();
     root["ui"] = interfaceDump(engine);
     root["world"] = worldDump(engine);
     for (const auto& section : extra) section(root);

@@ -11,6 +11,7 @@
 #include "platform/draw/Window.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Haptics.h"
+#include "platform/services/Share.h"
 
 namespace roket {
 
@@ -93,6 +94,8 @@ void WindowSession::end() {
     if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
     engine_.setHaptics(nullptr);
     haptics_.reset();
+    engine_.setShare(nullptr);
+    share_.reset();
 }
 
 void WindowSession::pauseGameIfPlaying() { pauseRunIfPlaying(engine_); }
@@ -113,6 +116,8 @@ void WindowSession::startAudio() {
     // At the first gesture, as the sound: a browser lets a page vibrate only after one.
     haptics_ = openDeviceHaptics();
     engine_.setHaptics(haptics_.get());
+    share_ = openDeviceShare();
+    engine_.setShare(share_.get());
     if (!audio_.open()) return;
     engine_.setAudio(&audio_);
     // Sources that were started before there was a device start sounding now.

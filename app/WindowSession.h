@@ -14,6 +14,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/interface/Haptics.h"
 #include "platform/interface/MixerAudio.h"
+#include "platform/services/Share.h"
 
 namespace roket {
 
@@ -67,6 +68,7 @@ private:
     Renderer renderer_;
     MixerAudio audio_;
     std::unique_ptr<HapticsBackend> haptics_;
+    std::unique_ptr<ShareTarget> share_;
     bool running_ = true;
     bool minimised_ = false;
     bool away_ = false;

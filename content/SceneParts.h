@@ -65,6 +65,9 @@ void buildOyunServices(Scene& scene, OyunParts& parts);
 // What the player sees and hears of each action, the first-run guide and the game-over content.
 void buildOyunFeedback(Scene& scene, OyunParts& parts);
 
+// The game-over screen's share button (where the device can share).
+void buildOyunShare(Scene& scene, OyunParts& parts);
+
 // A panel drops into place whenever it is shown (its children move with it).
 void addOpening(UiElement& panel);
 // A click for every button tap of the scene (the direction buttons have the jump's sound).

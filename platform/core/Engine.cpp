@@ -14,6 +14,7 @@
 #include "platform/interface/Pointer.h"
 #include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/Share.h"
 #include "platform/store/Store.h"
 
 namespace roket {
@@ -253,6 +254,14 @@ Reachability Engine::reachability() const {
 void Engine::vibrate(const std::string& what, int milliseconds) {
     vibrations_.push_back({clock_.frameCount(), what, milliseconds});
     if (haptics_) haptics_->vibrate(milliseconds);
+}
+
+bool Engine::canShare() const { return share_ && share_->available(); }
+
+void Engine::shareText(const std::string& text) {
+    if (!canShare()) return;
+    shares_.push_back(text);
+    share_->share(text);
 }
 
 void Engine::post(std::function<void()> task) {

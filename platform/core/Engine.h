@@ -26,6 +26,7 @@ namespace roket {
 class AdService;
 class AudioBackend;
 class HapticsBackend;
+class ShareTarget;
 class Camera;
 class Scene;
 class SceneObject;
@@ -136,6 +137,12 @@ public:
     void vibrate(const std::string& what, int milliseconds);
     const std::vector<Vibration>& vibrations() const { return vibrations_; }
 
+    // The device's share sheet, if any; every share is recorded for the dump and tests.
+    void setShare(ShareTarget* s) { share_ = s; }
+    bool canShare() const;
+    void shareText(const std::string& text);
+    const std::vector<std::string>& shares() const { return shares_; }
+
     // Debug view of how many physics steps ran in total.
     long long physicsSteps() const { return physicsSteps_; }
 
@@ -176,6 +183,8 @@ private:
     std::vector<PlayedEffect> effects_;
     HapticsBackend* haptics_ = nullptr;
     std::vector<Vibration> vibrations_;
+    ShareTarget* share_ = nullptr;
+    std::vector<std::string> shares_;
 
     struct Posted;
     std::unique_ptr<Posted> posted_;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/Share.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
@@ -105,6 +107,12 @@ void fallWithCoins(GameRun& run, int coins) {
     run.frames(30);  // the offer has slid in, the flash has faded
 }
 
+// A share sheet that is always there, as in a phone's browser.
+struct AlwaysShare : ShareTarget {
+    bool available() const override { return true; }
+    void share(const std::string&) override {}
+};
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
         {"the main menu", "Giris", [](GameRun&) {}},
@@ -144,6 +152,12 @@ const std::vector<Screen>& screens() {
         {"the pause screen", "Oyun", [](GameRun& r) { press(r, "DurdurButonu"); }},
         {"a game over with the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 2); }},
         {"a game over without the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 0); }},
+        {"a game over in a browser that can share", "Oyun",
+         [](GameRun& r) {
+             static AlwaysShare sheet;
+             r.engine().setShare(&sheet);
+             fallWithCoins(r, 2);
+         }},
     };
     return list;
 }
