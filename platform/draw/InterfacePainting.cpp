@@ -207,12 +207,13 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
         return;
     }
     if (auto* t = dynamic_cast<Toggle*>(&element)) {
-        const float trackH = std::min(r.height * 0.7f, r.width * 0.4f);
+        const float look = std::min(r.height, Toggle::kLookHeight * scale);
+        const float trackH = std::min(look * 0.7f, r.width * 0.4f);
         const float trackW = trackH * 1.8f;
         float trackX = r.x + (r.width - trackW) * 0.5f;
         if (!t->caption.empty()) {
             trackX = r.x + r.width - trackW - 4.0f * scale;
-            drawText(t->caption, std::min(r.height * 0.5f, 26.0f * scale), r.x + 4.0f * scale, r.y,
+            drawText(t->caption, std::min(look * 0.5f, 26.0f * scale), r.x + 4.0f * scale, r.y,
                      trackX - r.x - 12.0f * scale, r.height, 0, {1.0f, 1.0f, 1.0f, 1.0f}, true);
         }
         const float trackY = r.y + (r.height - trackH) * 0.5f;

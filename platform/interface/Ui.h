@@ -68,6 +68,9 @@ public:
 // Calls its bound operation only when its state changes, by a tap or from code.
 class Toggle : public UiElement {
 public:
+    // The switch and its caption are drawn at most this tall (reference pixels), however tall the
+    // target is made for the finger.
+    static constexpr float kLookHeight = 40.0f;
     std::string binding;
     std::function<void()> onChanged;
     std::string caption;

@@ -334,7 +334,7 @@ std::vector<Writing> writings(GameRun& run, float pointsPerReference) {
         else if (auto* b = o->get<Button>(); b && !b->caption.empty())
             out.push_back({b, &b->caption, std::min(b->size.y * 0.42f, 30.0f) * pointsPerReference});
         else if (auto* t = o->get<Toggle>(); t && !t->caption.empty())
-            out.push_back({t, &t->caption, std::min(t->size.y * 0.5f, 26.0f) * pointsPerReference});
+            out.push_back({t, &t->caption, std::min(std::min(t->size.y, Toggle::kLookHeight) * 0.5f, 26.0f) * pointsPerReference});
     }
     return out;
 }
