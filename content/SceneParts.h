@@ -65,6 +65,8 @@ void buildOyunServices(Scene& scene, OyunParts& parts);
 // What the player sees and hears of each action, the first-run guide and the game-over content.
 void buildOyunFeedback(Scene& scene, OyunParts& parts);
 
+// Wide screens: the direction buttons move out to the side space beside the course.
+void buildOyunWideLayout(Scene& scene, OyunParts& parts);
 // The game-over screen's share button (where the device can share).
 void buildOyunShare(Scene& scene, OyunParts& parts);
 
