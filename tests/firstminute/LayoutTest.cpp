@@ -1,7 +1,8 @@
-// The clean-screen rules, checked on the dump's screen rectangles on 9:16, 9:19.5 and 3:4 screens in
-// both languages, for every screen a player meets: no text outside its parent, no element off the
-// screen, no two visible controls overlapping, and the score clear of the meteor warning and on
-// its own backing.
+// The clean-screen rules, checked on the dump's screen rectangles on 9:16, 9:19.5 and 3:4 screens
+// upright and 16:9, 4:3 and 19.5:9 sideways in both languages, for every screen a player meets: no
+// text outside its parent, no element off the screen, no two visible controls overlapping, every
+// control a finger wide both ways, the score clear of the meteor warning and on its own backing,
+// and (where frames can be drawn) every text standing out from what is behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,7 +178,9 @@ struct Shape {
     int w, h;
     float density = 1.0f;
 };
-const Shape kShapes[] = {{450, 800}, {450, 975}, {600, 800}, {1080, 1920, 2.625f}, {1082, 2402, 2.625f}};
+// Upright phones, and sideways windows and tablets (16:9, 4:3, 19.5:9).
+const Shape kShapes[] = {{450, 800},  {450, 975},  {600, 800},  {1080, 1920, 2.625f}, {1082, 2402, 2.625f},
+                         {1600, 900}, {1200, 900}, {1950, 900}};
 
 // The smallest target a finger hits reliably, in points (CSS px, dp).
 constexpr float kTouchTarget = 48.0f;
