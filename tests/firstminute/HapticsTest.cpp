@@ -64,6 +64,7 @@ void coinColumn(GameRun& run, int n, float from, float dx = 0.0f) {
 }
 
 void fallOut(GameRun& run) {
+    run.frames(2);  // the screens are hidden at the run's start
     for (int i = 0; i < 900 && !run.object("CanvasKaybettin")->activeSelf(); ++i) run.frames(1);
     run.frames(2);
 }
