@@ -37,8 +37,12 @@ Animator& addShake(Button& button) {
                kShake,
                false,
                {{AnimatedProperty::UiOffsetX,
-                 {{0.0f, x}, {kShake * 0.2f, x - 10.0f}, {kShake * 0.4f, x + 10.0f}, {kShake * 0.6f, x - 6.0f},
-                  {kShake * 0.8f, x + 4.0f}, {kShake, x}},
+                 {{0.0f, x},
+                  {kShake * 0.2f, x - 10.0f},
+                  {kShake * 0.4f, x + 10.0f},
+                  {kShake * 0.6f, x - 6.0f},
+                  {kShake * 0.8f, x + 4.0f},
+                  {kShake, x}},
                  ""}},
                {}});
     return a;
@@ -47,10 +51,12 @@ Animator& addShake(Button& button) {
 // The character a "K<n>SatinAlButonu" buys, or 0.
 int characterBoughtBy(const std::string& name) {
     const std::string tail = "SatinAlButonu";
-    if (name.size() <= tail.size() + 1 || name[0] != 'K' || name.compare(name.size() - tail.size(), tail.size(), tail))
+    if (name.size() <= tail.size() + 1 || name[0] != 'K' ||
+        name.compare(name.size() - tail.size(), tail.size(), tail))
         return 0;
     const std::string digits = name.substr(1, name.size() - tail.size() - 1);
-    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
     const int n = std::stoi(digits);
     return n >= 2 && n <= 15 ? n : 0;
 }

@@ -22,7 +22,7 @@ public:
     AudioSource* retSesi = nullptr;
     UiElement* nedenArkasi = nullptr;  // the reason's backing, hidden while idle; placed by the press
     TextLabel* neden = nullptr;        // the reason, inside the backing
-    float gosterimSuresi = 1.6f;  // seconds the reason stays, the last quarter fading
+    float gosterimSuresi = 1.6f;       // seconds the reason stays, the last quarter fading
 
     // `shake` is the button's own "Bos" shake; `why` may be empty.
     void reddet(Button& button, Animator* shake, const std::string& why);

@@ -194,8 +194,8 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
         const float mean = drawn ? images_.brightness(b->image) : 1.0f;
         const float imageBrightness = mean >= 0.0f && mean < 0.5f ? mean : 1.0f;
         const Color dark{0.12f, 0.13f, 0.25f, alpha};
-        const float face = relativeLuminance(
-            {faceColour.r * imageBrightness, faceColour.g * imageBrightness, faceColour.b * imageBrightness, 1.0f});
+        const float face = relativeLuminance({faceColour.r * imageBrightness, faceColour.g * imageBrightness,
+                                              faceColour.b * imageBrightness, 1.0f});
         const bool lightFace = (face + 0.05f) / (relativeLuminance(dark) + 0.05f) > 1.05f / (face + 0.05f);
         const Color ink = lightFace ? dark : Color{1.0f, 1.0f, 1.0f, alpha};
         // Captions sit a little above the middle of an image button, clear of its lower lip.

@@ -30,7 +30,7 @@ public:
             {
                 try {
                     var p = navigator.share({text : UTF8ToString($0), url : location.href});
-                    if (p && p.catch) p.catch(function() {});
+                    if (p && p.catch) p.catch(function(){});
                 } catch (e) {
                 }
             },

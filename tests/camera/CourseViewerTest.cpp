@@ -188,6 +188,7 @@ TEST(CourseViewerHelp, SpeaksEnglishToo) {
     run.frames(2);
     run.command("press ParkurButonu");
     run.frames(2);
-    EXPECT_EQ(run.object("ParkurIpucu")->get<TextLabel>()->text, "Drag to look around, pinch or scroll to zoom");
+    EXPECT_EQ(run.object("ParkurIpucu")->get<TextLabel>()->text,
+              "Drag to look around, pinch or scroll to zoom");
     EXPECT_TRUE(run.object("ParkurIpucu")->activeInScene());
 }

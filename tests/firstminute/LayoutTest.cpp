@@ -179,8 +179,8 @@ struct Shape {
     float density = 1.0f;
 };
 // Upright phones, and sideways windows and tablets (16:9, 4:3, 19.5:9).
-const Shape kShapes[] = {{450, 800},  {450, 975},  {600, 800},  {1080, 1920, 2.625f}, {1082, 2402, 2.625f},
-                         {1600, 900}, {1200, 900}, {1950, 900}};
+const Shape kShapes[] = {{450, 800},           {450, 975},  {600, 800},  {1080, 1920, 2.625f},
+                         {1082, 2402, 2.625f}, {1600, 900}, {1200, 900}, {1950, 900}};
 
 // The smallest target a finger hits reliably, in points (CSS px, dp).
 constexpr float kTouchTarget = 48.0f;
@@ -337,7 +337,9 @@ std::vector<Writing> writings(GameRun& run, float pointsPerReference) {
         else if (auto* b = o->get<Button>(); b && !b->caption.empty())
             out.push_back({b, &b->caption, std::min(b->size.y * 0.42f, 30.0f) * pointsPerReference});
         else if (auto* t = o->get<Toggle>(); t && !t->caption.empty())
-            out.push_back({t, &t->caption, std::min(std::min(t->size.y, Toggle::kLookHeight) * 0.5f, 26.0f) * pointsPerReference});
+            out.push_back(
+                {t, &t->caption,
+                 std::min(std::min(t->size.y, Toggle::kLookHeight) * 0.5f, 26.0f) * pointsPerReference});
     }
     return out;
 }
@@ -353,8 +355,11 @@ struct Measure {
 Measure measure(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without, int width,
                 int height, Rect r) {
     const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
-    const int x1 = std::min(width, static_cast<int>(r.x + r.width)), y1 = std::min(height, static_cast<int>(r.y + r.height));
-    auto at = [&](const std::vector<std::uint8_t>& f, int x, int y) { return &f[(static_cast<std::size_t>(y) * width + x) * 4]; };
+    const int x1 = std::min(width, static_cast<int>(r.x + r.width)),
+              y1 = std::min(height, static_cast<int>(r.y + r.height));
+    auto at = [&](const std::vector<std::uint8_t>& f, int x, int y) {
+        return &f[(static_cast<std::size_t>(y) * width + x) * 4];
+    };
     int most = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -396,7 +401,10 @@ TEST(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
         const float pointsPerReference = UiElement::scaleFor(screen) / shape.density;
         for (const char* language : {"tr", "en"})
             for (const Screen& s : screens()) {
-                GameRun run({.scene = s.scene, .screenWidth = shape.w, .screenHeight = shape.h, .language = language});
+                GameRun run({.scene = s.scene,
+                             .screenWidth = shape.w,
+                             .screenHeight = shape.h,
+                             .language = language});
                 run.frames(3);
                 s.reach(run);
                 const std::string where = std::string(s.what) + " on " + std::to_string(shape.w) + "x" +
@@ -407,7 +415,8 @@ TEST(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
                 auto covered = [&](const std::string& name) {
                     const Element* e = find(drawn, name);
                     if (!e) return true;
-                    const Rect centre{e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f, 0.0f, 0.0f};
+                    const Rect centre{e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f,
+                                      0.0f, 0.0f};
                     for (const Element& o : drawn)
                         if (o.kind == "image" && o.alpha >= 0.5f && o.canvasOrder > e->canvasOrder &&
                             inside(centre, o.rect, 0.0f))
@@ -422,13 +431,14 @@ TEST(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
                 for (std::size_t i = 0; i < all.size(); ++i) *all[i].text = kept[i];
                 for (const Writing& w : all) {
                     const Rect r = toSdlRect(w.element->screenRect(screen), screen);
-                    if (r.x + r.width <= 0 || r.y + r.height <= 0 || r.x >= screen.x || r.y >= screen.y) continue;
+                    if (r.x + r.width <= 0 || r.y + r.height <= 0 || r.x >= screen.x || r.y >= screen.y)
+                        continue;
                     const Measure m = measure(with, without, shape.w, shape.h, r);
                     const double needed = w.points >= 18.66f ? 3.0 : 4.5;
                     const std::string name = w.element->object().name();
-                    EXPECT_GE(m.ratio, needed) << name << " \"" << *w.text << "\" at " << m.ratio << ":1 ("
-                                               << w.points << " points, " << m.glyphPixels << " letter pixels), "
-                                               << where;
+                    EXPECT_GE(m.ratio, needed)
+                        << name << " \"" << *w.text << "\" at " << m.ratio << ":1 (" << w.points
+                        << " points, " << m.glyphPixels << " letter pixels), " << where;
                     if (m.ratio / needed < worst) {
                         worst = m.ratio / needed;
                         worstWhere = name + " " + std::to_string(m.ratio) + ":1, " + where;

@@ -25,7 +25,9 @@ Box boxOf(const Json& e) {
     return {x, x + e["w"].get<float>(), y, y + e["h"].get<float>()};
 }
 
-bool isRocket(const std::string& name) { return name.size() == 2 && name[0] == 'R' && name[1] >= '1' && name[1] <= '5'; }
+bool isRocket(const std::string& name) {
+    return name.size() == 2 && name[0] == 'R' && name[1] >= '1' && name[1] <= '5';
+}
 
 struct Shape {
     const char* what;
@@ -36,9 +38,9 @@ struct Shape {
 }  // namespace
 
 TEST(WideScreens, TheCourseStaysAsWrittenAndTheArrowsStandBesideIt) {
-    const Shape shapes[] = {{"16:9 sideways", 1600, 900, true},    {"4:3 sideways", 1200, 900, true},
-                            {"19.5:9 sideways", 1950, 900, true},  {"9:16 upright", 450, 800, false},
-                            {"3:4 upright", 600, 800, false},      {"9:19.5 upright", 450, 975, false}};
+    const Shape shapes[] = {{"16:9 sideways", 1600, 900, true},   {"4:3 sideways", 1200, 900, true},
+                            {"19.5:9 sideways", 1950, 900, true}, {"9:16 upright", 450, 800, false},
+                            {"3:4 upright", 600, 800, false},     {"9:19.5 upright", 450, 975, false}};
     std::vector<std::pair<float, float>> course;
     for (const Shape& s : shapes) {
         GameRun run({.screenWidth = s.w, .screenHeight = s.h});
