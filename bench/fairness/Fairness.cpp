@@ -283,6 +283,8 @@ struct Reading {
     std::uint64_t id;
     float x;
     double countdown;  // seconds; negative once it has gone by
+    double y = 0.0;    // where the rock is drawn now (extrapolated over the lag)
+    double vy = 0.0;   // its drawn motion, a second
 };
 
 class Eyes {
@@ -307,11 +309,13 @@ public:
             const bool warned = now.warning && r.id == now.lastDrop;
             const bool inView = std::fabs(r.at.y - now.cameraY) < 0.95f;
             if (!warned && !inView) continue;
-            double closing = 0.0;
+            double closing = 0.0, vy = 0.0;
             if (span > 0) {
                 for (const auto& b : before.rocks)
-                    if (b.id == r.id)
+                    if (b.id == r.id) {
                         closing = ((b.at.y - before.climber.y) - (r.at.y - now.climber.y)) / (span * kStep);
+                        vy = (r.at.y - b.at.y) / (span * kStep);
+                    }
             }
             const double gap = r.at.y - now.climber.y;
             double countdown = std::numeric_limits<double>::infinity();
@@ -319,7 +323,7 @@ public:
                 countdown = gap / std::max(closing, 0.5);
             else if (closing > 0.05)
                 countdown = gap / closing;
-            out.push_back({r.id, r.at.x, countdown - lag});
+            out.push_back({r.id, r.at.x, countdown - lag, r.at.y + vy * lag, vy});
         }
         return out;
     }
@@ -354,6 +358,9 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         log.note(l, f);
         if (l.over) {
             result.cause = l.inFrame ? "meteor" : "fall";
+            if (std::getenv("ROKET_FAIRNESS_TRACE"))
+                std::fprintf(stderr, "%s %llu DIED %s at %.2f\n", model.name.c_str(), static_cast<unsigned long long>(seed),
+                             result.cause.c_str(), f * kStep);
             break;
         }
         // The climber has reached a ladder's end: the person notices it a reaction later.
@@ -364,22 +371,57 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         }
         wasAtEnd = l.atEnd;
         if (f == decideAt) {
-            // Go now, unless a meteor's countdown says it will come level while the climber is
-            // on its way across; then wait for it to go by (and notice that a reaction later),
-            // but not past the moment the climber would drop off the end.
-            const double deadline = (onset - f) * kStep + 0.55;
-            double wait = 0.0;
-            for (const Reading& r : eyes.readings(0.0)) {
-                // The run across takes about a second; the rock meets it near its own x.
-                const double across = std::clamp((r.x - (l.climber.x < l.middle ? -0.1 : 0.52)) /
-                                                      (l.climber.x < l.middle ? 0.7 : -0.7),
-                                                  0.0, 1.0);
-                const double margin = model.name == "expert" ? 0.2 : model.name == "casual" ? 0.3 : 0.45;
-                if (r.countdown > -0.05 && r.countdown < across + margin)
-                    wait = std::max(wait, r.countdown + 0.05 + react());
+            // The person has learnt how the climber moves: on the end it walks toward the middle
+            // and drops after a moment; a press sends it across and up. Of the press moments left
+            // before it drops, take the first that keeps the climber clear of every rock it can
+            // see coming (the warned one and any drawn), where the rock goes on as it is drawn
+            // moving; with none clear, the one that passes farthest. The press then comes with
+            // the person's own timing spread.
+            const double sinceOnset = (f - onset) * kStep;
+            const int dir = l.climber.x < l.middle ? 1 : -1;
+            const std::vector<Reading> rocks = eyes.readings(0.0);
+            const double margin = 0.06;  // beyond the drawn rock
+            double best = -1e9, chosen = 0.0;
+            for (double d = 0.0; sinceOnset + d <= 0.6; d += 0.04) {
+                double x = l.climber.x, y = l.climber.y, vx = 0.0, vy = 0.0, least = 1e9;
+                bool pressed = false;
+                for (double t = 0.0; t < 1.4; t += kStep) {
+                    if (!pressed && t >= d) {
+                        pressed = true;
+                        vx = 0.7 * dir;
+                        vy = 3.5;
+                    }
+                    if (!pressed) {
+                        x += 0.5 * dir * kStep;
+                        if (sinceOnset + t > 0.35) vy -= 7.85 * kStep, y += vy * kStep;
+                    } else {
+                        vy -= 7.85 * kStep;
+                        x += vx * kStep;
+                        y += vy * kStep;
+                        if ((dir > 0 && x > 0.52) || (dir < 0 && x < -0.1)) x = dir > 0 ? 0.52 : -0.1, vy = 0.7;
+                    }
+                    for (const Reading& r : rocks) {
+                        const double ry = r.y + r.vy * t;
+                        const double dx = std::max(std::fabs(r.x - x) - 0.042, 0.0);
+                        const double dy = std::max(std::fabs(ry - y) - 0.067, 0.0);
+                        least = std::min(least, std::sqrt(dx * dx + dy * dy) - 0.1);
+                    }
+                }
+                if (least >= margin) {
+                    chosen = d;
+                    break;
+                }
+                if (least > best) best = least, chosen = d;
             }
-            if (wait > deadline) wait = 0.0;  // it cannot be waited out: go at once
+            std::normal_distribution<double> jitter(0.0, model.spread);
+            const double wait = std::clamp(chosen + (chosen > 0.0 ? jitter(rng) : 0.0), 0.0, std::max(0.0, 0.6 - sinceOnset));
             pressAt = f + std::lround(wait / kStep);
+            if (std::getenv("ROKET_FAIRNESS_TRACE")) {
+                std::string rs;
+                for (const Reading& r : rocks) rs += " x " + std::to_string(r.x) + " c " + std::to_string(r.countdown);
+                std::fprintf(stderr, "%s %llu t %.2f onset %.2f wait %.2f%s\n", model.name.c_str(),
+                             static_cast<unsigned long long>(seed), f * kStep, onset * kStep, wait, rs.c_str());
+            }
         }
         if (f == pressAt) {
             press(*app, l);

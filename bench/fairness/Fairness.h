@@ -7,7 +7,10 @@
 //   by. Catching a ladder with no meteor about leaves some 0.55 s.
 // - Player models: a novice, a casual player and an expert who see only what the screen shows
 //   (the climber on the ladder's end, the warning marker's appearance and place, the meteor's
-//   countdown as the marker reads it) and answer after a human reaction time.
+//   countdown as the marker reads it, from the drawn motion) and answer after a human reaction
+//   time: at a ladder's end they take the first press moment that keeps clear of the rocks they
+//   see coming, with their own timing spread. ROKET_FAIRNESS_TRACE=1 prints each sweep's pattern
+//   of surviving presses and each model decision on standard error.
 //
 // Each run is its own fresh launch (class-wide values reset, an empty in-memory store), so one
 // process measures one seed at a time; the dodge-window sweep forks the process at the moment
