@@ -39,6 +39,7 @@ struct Look {
     Vec2 climber{};
     bool onLadder = false;
     bool atEnd = false;
+    float endAbove = -1.0f;  // on a ladder: how far below its drawn end the climber is (within 0.6)
     float middle = 0.2f;
     bool warning = false;
     float warningX = 0.0f;
@@ -80,6 +81,14 @@ Look look(Application& app) {
         l.middle = c->middle;
         l.onLadder = scene.physics().rayCast(l.climber, {0.0f, 1.0f}, c->ray, c->ladders);
         l.atEnd = scene.physics().rayCast(l.climber, {0.0f, 1.0f}, c->ray, c->ends);
+        if (l.onLadder && !l.atEnd && scene.physics().rayCast(l.climber, {0.0f, 1.0f}, 0.6f, c->ends)) {
+            float lo = 0.0f, hi = 0.6f;
+            for (int i = 0; i < 10; ++i) {
+                const float mid = 0.5f * (lo + hi);
+                (scene.physics().rayCast(l.climber, {0.0f, 1.0f}, mid, c->ends) ? hi : lo) = mid;
+            }
+            l.endAbove = hi - c->ray;
+        }
     }
     if (SceneObject* w = scene.find("MeteorUyari")) {
         l.warning = w->activeInScene();
@@ -332,6 +341,58 @@ private:
     std::vector<Look> history_;
 };
 
+// How close the climber would come to the rocks a person sees (the drawn rock, 0.1 across),
+// climbing `climbFor` more at `climb` a second to the ladder's end, where it walks toward the
+// middle at 0.5 a second and drops after 0.35 s, and pressed `delay` seconds from now (from
+// `sinceOnset` after reaching the end): it runs across at 0.7 and jumps at 3.5 a second up,
+// falling back under 7.85, until it stands against the other hull and climbs. The person has
+// learnt these ways from the screen; each rock goes on as it is drawn moving.
+double clearance(int dir, double x, double y, double climbFor, double climb, double sinceOnset, double delay,
+                 const std::vector<Reading>& rocks, double nextDelay = -1.0) {
+    double vx = 0.0, vy = 0.0, least = 1e9, endAge = sinceOnset - (climb > 0.0 ? climbFor / climb : 0.0);
+    double endY = y + climbFor;
+    bool pressed = false, caught = false;
+    for (double t = 0.0; t < (nextDelay >= 0.0 ? 3.0 : 1.4); t += kStep) {
+        if (caught && nextDelay >= 0.0 && y >= endY + 1.35) {
+            // The next end, 1.35 higher on the other side, answered `nextDelay` after reaching it.
+            endY += 1.35;
+            y = endY;
+            dir = -dir;
+            vx = vy = 0.0;
+            pressed = caught = false;
+            endAge = 0.0;
+            delay = t + nextDelay;
+            nextDelay = -1.0;
+        }
+        if (!pressed && t >= delay) {
+            pressed = true;
+            vx = 0.7 * dir;
+            vy = 3.5;
+        }
+        if (!pressed) {
+            if (endAge < 0.0) {
+                y += climb * kStep;
+            } else {
+                x += 0.5 * dir * kStep;
+                if (endAge > 0.35) vy -= 7.85 * kStep, y += vy * kStep;
+            }
+            endAge += kStep;
+        } else {
+            if (!caught) vy -= 7.85 * kStep;
+            x = std::clamp(x + vx * kStep, -0.106, 0.518);
+            y += vy * kStep;
+            if (!caught && ((dir > 0 && x > 0.341) || (dir < 0 && x < 0.071))) caught = true, vy = std::max(climb, 0.5);
+        }
+        for (const Reading& r : rocks) {
+            const double ry = r.y + r.vy * t;
+            const double dx = std::max(std::fabs(r.x - x) - 0.042, 0.0);
+            const double dy = std::max(std::fabs(ry - y) - 0.067, 0.0);
+            least = std::min(least, std::sqrt(dx * dx + dy * dy) - 0.1);
+        }
+    }
+    return least;
+}
+
 }  // namespace
 
 RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds) {
@@ -347,6 +408,10 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     Eyes eyes;
     MeteorLog log;
     bool wasAtEnd = false;
+    double climbSpeed = 0.7;  // as seen: the climber's drawn rise on a ladder
+    Look previous;
+    const bool earlyPresses = !std::getenv("NOEARLY");
+    constexpr double kMargin = 0.06;  // kept beyond the drawn rock
     long long pressAt = -1;
     long long decideAt = -1;
     long long onset = -1;
@@ -370,6 +435,28 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
             pressAt = -1;
         }
         wasAtEnd = l.atEnd;
+        if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd && l.climber.y > previous.climber.y)
+            climbSpeed = 0.9 * climbSpeed + 0.1 * (l.climber.y - previous.climber.y) / kStep;
+        previous = l;
+        // Nearing the end with a rock coming: when every moment at the end runs into it but a
+        // press now, from the ladder, gets clear, go now (a press well before the end also jumps
+        // to the next ladder; one just below the end is caught by it and drops).
+        if (earlyPresses && pressAt < 0 && l.endAbove >= 0.1f && l.endAbove <= 0.2f &&
+            true) {
+            const std::vector<Reading> rocks = eyes.readings(0.0);
+            const int dir = l.climber.x < l.middle ? 1 : -1;
+            const double toEnd = l.endAbove / climbSpeed;
+            bool endClear = rocks.empty();
+            for (double d = model.medianReaction; !endClear && d <= 0.6; d += 0.04)
+                endClear = clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, toEnd + d, rocks) >= kMargin;
+            if (!endClear && clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, 0.0, rocks) >= kMargin) {
+                pressAt = f;
+                decideAt = -1;
+                if (std::getenv("ROKET_FAIRNESS_TRACE"))
+                    std::fprintf(stderr, "%s %llu t %.2f EARLY toEnd %.3f endAbove %.3f climb %.3f\n", model.name.c_str(),
+                                 static_cast<unsigned long long>(seed), f * kStep, toEnd, l.endAbove, climbSpeed);
+            }
+        }
         if (f == decideAt) {
             // The person has learnt how the climber moves: on the end it walks toward the middle
             // and drops after a moment; a press sends it across and up. Of the press moments left
@@ -380,33 +467,13 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
             const double sinceOnset = (f - onset) * kStep;
             const int dir = l.climber.x < l.middle ? 1 : -1;
             const std::vector<Reading> rocks = eyes.readings(0.0);
-            const double margin = 0.06;  // beyond the drawn rock
+            const double margin = kMargin;
             double best = -1e9, chosen = 0.0;
             for (double d = 0.0; sinceOnset + d <= 0.6; d += 0.04) {
-                double x = l.climber.x, y = l.climber.y, vx = 0.0, vy = 0.0, least = 1e9;
-                bool pressed = false;
-                for (double t = 0.0; t < 1.4; t += kStep) {
-                    if (!pressed && t >= d) {
-                        pressed = true;
-                        vx = 0.7 * dir;
-                        vy = 3.5;
-                    }
-                    if (!pressed) {
-                        x += 0.5 * dir * kStep;
-                        if (sinceOnset + t > 0.35) vy -= 7.85 * kStep, y += vy * kStep;
-                    } else {
-                        vy -= 7.85 * kStep;
-                        x += vx * kStep;
-                        y += vy * kStep;
-                        if ((dir > 0 && x > 0.52) || (dir < 0 && x < -0.1)) x = dir > 0 ? 0.52 : -0.1, vy = 0.7;
-                    }
-                    for (const Reading& r : rocks) {
-                        const double ry = r.y + r.vy * t;
-                        const double dx = std::max(std::fabs(r.x - x) - 0.042, 0.0);
-                        const double dy = std::max(std::fabs(ry - y) - 0.067, 0.0);
-                        least = std::min(least, std::sqrt(dx * dx + dy * dy) - 0.1);
-                    }
-                }
+                // The next end's press may wait too: the best of its moments counts.
+                double least = -1e9;
+                for (double d2 = model.medianReaction; d2 <= 0.6 && least < margin; d2 += 0.08)
+                    least = std::max(least, clearance(dir, l.climber.x, l.climber.y, 0.0, climbSpeed, sinceOnset, d, rocks, d2));
                 if (least >= margin) {
                     chosen = d;
                     break;
