@@ -182,6 +182,8 @@ BotRun recordBotRun(std::uint64_t seed, const std::string& course, int meteors) 
 
 // In a forked child: press at `pressAt`, then press 0.1 s after each arrival at a ladder's end,
 // until meteor `index` has gone well below a climber standing on a ladder (0) or the run ends (1).
+constexpr std::size_t kChildrenAtOnce = 4;
+
 [[noreturn]] void sweepChild(Application& app, long long frame, long long pressAt, std::size_t index,
                              long long levelAt, MeteorLog meteors) {
     bool wasAtEnd = true;  // the end the swept press belongs to is not answered again
@@ -251,19 +253,30 @@ std::vector<DodgeWindow> measureDodgeWindows(std::uint64_t seed, const std::stri
             w.atTime = static_cast<double>(s.level) * kStep;
             int alive = 0;
             std::string pattern;
+            // A few children at a time: each plays one press moment on from this frame.
+            std::vector<std::pair<pid_t, std::size_t>> running;
+            pattern.assign(static_cast<std::size_t>(s.to - s.from + 1), '.');
+            auto reapOne = [&] {
+                int status = 0;
+                const pid_t done = wait(&status);
+                for (std::size_t i = 0; i < running.size(); ++i) {
+                    if (running[i].first != done) continue;
+                    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                        ++alive;
+                        pattern[running[i].second] = '+';
+                    }
+                    running.erase(running.begin() + static_cast<long>(i));
+                    break;
+                }
+            };
             for (long long at = s.from; at <= s.to; ++at) {
                 ++w.candidates;
+                if (running.size() >= kChildrenAtOnce) reapOne();
                 const pid_t child = fork();
                 if (child == 0) sweepChild(*app, f, at, s.index, s.level, log);
-                int status = 0;
-                if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0) {
-                    ++alive;
-                    pattern += '+';
-                } else {
-                    pattern += '.';
-                }
+                if (child > 0) running.emplace_back(child, static_cast<std::size_t>(at - s.from));
             }
+            while (!running.empty()) reapOne();
             if (std::getenv("ROKET_FAIRNESS_TRACE"))
                 std::fprintf(stderr, "seed %llu %s meteor %d level %.2f s onset %lld: %s\n",
                              static_cast<unsigned long long>(seed), course.c_str(), w.meteor, w.atTime,
@@ -332,7 +345,8 @@ public:
                 countdown = gap / std::max(closing, 0.5);
             else if (closing > 0.05)
                 countdown = gap / closing;
-            out.push_back({r.id, r.at.x, countdown - lag, r.at.y + vy * lag, vy});
+            // The warned rock stands in the marker's column.
+            out.push_back({r.id, warned ? now.warningX : r.at.x, countdown - lag, r.at.y + vy * lag, vy});
         }
         return out;
     }
@@ -410,7 +424,6 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     bool wasAtEnd = false;
     double climbSpeed = 0.7;  // as seen: the climber's drawn rise on a ladder
     Look previous;
-    const bool earlyPresses = !std::getenv("NOEARLY");
     constexpr double kMargin = 0.06;  // kept beyond the drawn rock
     long long pressAt = -1;
     long long decideAt = -1;
@@ -438,11 +451,11 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd && l.climber.y > previous.climber.y)
             climbSpeed = 0.9 * climbSpeed + 0.1 * (l.climber.y - previous.climber.y) / kStep;
         previous = l;
-        // Nearing the end with a rock coming: when every moment at the end runs into it but a
-        // press now, from the ladder, gets clear, go now (a press well before the end also jumps
-        // to the next ladder; one just below the end is caught by it and drops).
-        if (earlyPresses && pressAt < 0 && l.endAbove >= 0.1f && l.endAbove <= 0.2f &&
-            true) {
+        // Nearing the end with a rock coming (0.1 to 0.2 below the drawn end): when every moment
+        // at the end runs into it but a press now, from the ladder, gets clear, go now. A press
+        // that much before the end still catches the next ladder; one just below the end is
+        // caught by the end itself and drops, and one much earlier passes under the next ladder.
+        if (pressAt < 0 && l.endAbove >= 0.1f && l.endAbove <= 0.2f) {
             const std::vector<Reading> rocks = eyes.readings(0.0);
             const int dir = l.climber.x < l.middle ? 1 : -1;
             const double toEnd = l.endAbove / climbSpeed;

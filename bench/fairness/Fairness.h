@@ -4,13 +4,16 @@
 // - The dodge window: for each of a run's first meteors, the press that sends the climber across
 //   just before the meteor comes level with it is swept frame by frame; the window is the span of
 //   press moments (frames x step) after which the climber is still alive once the meteor has gone
-//   by. Catching a ladder with no meteor about leaves some 0.55 s.
+//   by. The sweep runs from the climber's arrival at the ladder's end to 0.9 s after it; with no
+//   meteor about some 0.8 s of it catches the next ladder.
 // - Player models: a novice, a casual player and an expert who see only what the screen shows
 //   (the climber on the ladder's end, the warning marker's appearance and place, the meteor's
 //   countdown as the marker reads it, from the drawn motion) and answer after a human reaction
 //   time: at a ladder's end they take the first press moment that keeps clear of the rocks they
-//   see coming, with their own timing spread. ROKET_FAIRNESS_TRACE=1 prints each sweep's pattern
-//   of surviving presses and each model decision on standard error.
+//   see coming (this jump and the next end), with their own timing spread, and go early from
+//   just below the end when no moment at the end is clear.
+// ROKET_FAIRNESS_TRACE=1 prints each sweep's pattern of surviving presses, each model decision
+// and each death on standard error.
 //
 // Each run is its own fresh launch (class-wide values reset, an empty in-memory store), so one
 // process measures one seed at a time; the dodge-window sweep forks the process at the moment
