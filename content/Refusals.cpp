@@ -14,8 +14,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Ui.h"
+#include "platform/services/AdService.h"
 #include "platform/store/Store.h"
 
 namespace roket {
@@ -68,6 +70,39 @@ std::string coinsShort(long long missing) {
     return line;
 }
 
+// The gift asks for an advert; when none can be loaded, the press has done nothing the player can
+// see: the button answers as a refused press, with the reason.
+class HediyeReddi : public Script {
+public:
+    const char* className() const override { return "HediyeReddi"; }
+    BasisReddi* cevap = nullptr;
+    Button* buton = nullptr;
+    Animator* sallama = nullptr;
+
+    void basildi() {
+        if (AdService* ads = engine().ads()) izlenen_ = ads->records().size();
+    }
+    void perFrame() override {
+        AdService* ads = engine().ads();
+        if (!ads || izlenen_ == kYok) return;
+        const auto& records = ads->records();
+        for (std::size_t i = izlenen_; i < records.size(); ++i) {
+            const AdRecord& r = records[i];
+            if (r.format != AdFormat::Rewarded || r.adUnit != ads->units().rewardedMenu) continue;
+            if (r.event == "load-failed") cevap->reddet(*buton, sallama, text(Text::NoAdvert));
+            if (r.event == "load-failed" || r.event == "load" || r.event == "show") {
+                izlenen_ = kYok;
+                return;
+            }
+        }
+        izlenen_ = records.size();
+    }
+
+private:
+    static constexpr std::size_t kYok = static_cast<std::size_t>(-1);
+    std::size_t izlenen_ = kYok;
+};
+
 }  // namespace
 
 void addRefusals(Scene& scene) {
@@ -88,6 +123,20 @@ void addRefusals(Scene& scene) {
     for (SceneObject* o : scene.objects())
         if (auto* b = o->get<Button>()) buttons.push_back(b);
     for (Button* b : buttons) {
+        if (b->object().name() == "HediyeButonu" && !b->object().animator()) {
+            auto& watch = scene.create("HediyeReddi").add<HediyeReddi>();
+            watch.cevap = answer;
+            watch.buton = b;
+            watch.sallama = &addShake(*b);
+            HediyeReddi* w = &watch;
+            auto inner = b->onClick;
+            b->onClick = [w, inner] {
+                w->basildi();
+                if (inner) inner();
+            };
+            b->onRefused = [answer, b, w] { answer->reddet(*b, w->sallama, ""); };
+            continue;
+        }
         const int character = characterBoughtBy(b->object().name());
         Animator* shake = nullptr;
         if (character) shake = &addShake(*b);

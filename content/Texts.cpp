@@ -60,6 +60,7 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"TİTREŞİM", "VIBRATION"},
         {"PAYLAŞ", "SHARE"},
         {"Roket'te {m} m tırmandım", "I climbed {m} m in Roket"},
+        {"Şu an reklam yok", "No advert right now"},
     }};
     return entries;
 }

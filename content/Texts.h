@@ -56,6 +56,7 @@ enum class Text {
     Vibration,
     Share,
     ShareMessage,  // "{m}": the run's height
+    NoAdvert,
     Count
 };
 

@@ -120,3 +120,22 @@ TEST(Refusal, AButtonThatIsNotInteractableAnswersWithTheRefusalSoundAndDoesNothi
     EXPECT_FALSE(run.object("AyarlarMenu")->activeSelf());
     EXPECT_EQ(clipsSince(run, at), std::vector<std::string>{"sounds/refuse"});
 }
+
+TEST(Refusal, AGiftWithNoAdvertToShowSaysSoAndAGiftThatLoadsDoesNot) {
+    for (const bool fails : {true, false}) {
+        GameRun run({.scene = "Giris"});
+        run.frames(2);
+        const long long at = frameOf(run);
+        run.command("press HediyeButonu");
+        run.frames(3);
+        run.command(fails ? "ad-load-fail" : "ad-load-ok");
+        run.frames(3);
+        const auto clips = clipsSince(run, at);
+        EXPECT_EQ(std::count(clips.begin(), clips.end(), "sounds/refuse"), fails ? 1 : 0) << fails;
+        EXPECT_EQ(run.object("RetNedeni")->activeInScene(), fails);
+        if (fails) {
+            EXPECT_EQ(run.object("RetNedeniYazi")->get<TextLabel>()->text, "Şu an reklam yok");
+        }
+        EXPECT_EQ(run.store().getInt("coinDegeri"), 0);
+    }
+}
