@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 
@@ -23,6 +25,28 @@ long long unixNanoseconds() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+namespace {
+
+// "PREFIX_p50_ms, _p99_ms, _max_ms, _over_two_intervals, _count" of intervals in seconds.
+void writeIntervals(std::ofstream& out, const std::string& prefix, std::vector<double> intervals,
+                    double displayInterval) {
+    std::sort(intervals.begin(), intervals.end());
+    auto at = [&](double q) {
+        if (intervals.empty()) return 0.0;
+        const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(intervals.size()))) - 1;
+        return intervals[std::min(i, intervals.size() - 1)] * 1000.0;
+    };
+    const auto over = std::count_if(intervals.begin(), intervals.end(),
+                                    [&](double v) { return v > 2.0 * displayInterval; });
+    out << prefix << "_count " << intervals.size() << "\n";
+    out << prefix << "_p50_ms " << at(0.5) << "\n";
+    out << prefix << "_p99_ms " << at(0.99) << "\n";
+    out << prefix << "_max_ms " << (intervals.empty() ? 0.0 : intervals.back() * 1000.0) << "\n";
+    out << prefix << "_over_two_intervals " << over << "\n";
+}
+
+}  // namespace
+
 void WindowRun::writeStats(const char* path) const {
     std::ofstream out(path);
     out << "window_open_unix_ns " << opened_ << "\n";
@@ -47,6 +71,15 @@ void WindowRun::writeStats(const char* path) const {
     out << "draw_calls_most " << maxDrawCalls_ << "\n";
     out << "overdraw " << (warmFrames_ > 0 ? overdraw_ / warmFrames_ : 0.0) << "\n";
     out << "overdraw_most " << maxOverdraw_ << "\n";
+    // Pacing: the intervals between presents of frames drawn anew, after the warm-up, and in the
+    // first frames of each run (where art first used would show as a stall).
+    const double display = 1.0 / std::max(1, window_.refreshRate());
+    out << "display_interval_ms " << display * 1000.0 << "\n";
+    writeIntervals(out, "present_interval", presentIntervals_, display);
+    out << "runs_started " << runsStarted_ << "\n";
+    writeIntervals(out, "run_start_present_interval", runStartIntervals_, display);
+    out << "world_scale " << scale_.scale() << "\n";
+    out << "world_scale_changes " << scale_.changes() << "\n";
 }
 
 }  // namespace roket
