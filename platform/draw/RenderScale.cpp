@@ -43,10 +43,16 @@ bool RenderScale::observe(double interval, double displayInterval) {
     seen_ = 0;
     late_ = 0;
     ++windowsSinceRaise_;
+    if (raiseOnTrial_ && windowsSinceRaise_ >= kRaiseHeld) {
+        raiseOnTrial_ = false;
+        calmToRaise_ = kFirstCalmToRaise;
+    }
     if (late >= kLateToLower) {
         calmWindows_ = 0;
         // Late right after a raise: that step is too much for now, so wait longer before the next.
-        if (windowsSinceRaise_ <= 2) calmToRaise_ = std::min(calmToRaise_ * 2, kMostCalmToRaise);
+        if (raiseOnTrial_ && windowsSinceRaise_ <= 2)
+            calmToRaise_ = std::min(calmToRaise_ * 2, kMostCalmToRaise);
+        raiseOnTrial_ = false;
         if (step_ + 1 < kStepCount) {
             ++step_;
             ++changes_;
@@ -61,6 +67,7 @@ bool RenderScale::observe(double interval, double displayInterval) {
     if (++calmWindows_ < calmToRaise_ || step_ == 0) return false;
     calmWindows_ = 0;
     windowsSinceRaise_ = 0;
+    raiseOnTrial_ = true;
     --step_;
     ++changes_;
     return true;

@@ -26,7 +26,9 @@ public:
     static constexpr double kLateIntervals = 1.5;
     // Calm windows (no late present at all) before a raise, at first and at most.
     static constexpr int kFirstCalmToRaise = 4;
-    static constexpr int kMostCalmToRaise = 64;
+    static constexpr int kMostCalmToRaise = 240;
+    // A raise that holds this many windows was right: the wait before the next is the first again.
+    static constexpr int kRaiseHeld = 8;
     // Intervals longer than this are the app being away or loading, not drawing: not counted.
     static constexpr double kIgnoreOver = 0.25;
 
@@ -54,7 +56,8 @@ private:
     int late_ = 0;
     int calmWindows_ = 0;
     int calmToRaise_ = kFirstCalmToRaise;
-    int windowsSinceRaise_ = 1 << 20;
+    int windowsSinceRaise_ = 0;
+    bool raiseOnTrial_ = false;
     int changes_ = 0;
 };
 
