@@ -35,6 +35,10 @@ public:
 
     void begin();
     bool frame();
+    // The pacing figures as one JSON object: the world scale and its changes, the present
+    // intervals (p50, p99, max in ms, the count over two display intervals) after the warm-up and
+    // in runs' first frames. The browser's figures read it (roket_draw_figures).
+    std::string paceFigures() const;
     int end();
     int run() {
         begin();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 
@@ -27,25 +28,57 @@ long long unixNanoseconds() {
 
 namespace {
 
-// "PREFIX_p50_ms, _p99_ms, _max_ms, _over_two_intervals, _count" of intervals in seconds.
-void writeIntervals(std::ofstream& out, const std::string& prefix, std::vector<double> intervals,
-                    double displayInterval) {
+struct IntervalSummary {
+    std::size_t count = 0;
+    double p50 = 0.0, p99 = 0.0, max = 0.0;  // ms
+    long long overTwo = 0;
+};
+
+IntervalSummary summarise(std::vector<double> intervals, double displayInterval) {
+    IntervalSummary s;
     std::sort(intervals.begin(), intervals.end());
+    s.count = intervals.size();
+    if (intervals.empty()) return s;
     auto at = [&](double q) {
-        if (intervals.empty()) return 0.0;
-        const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(intervals.size()))) - 1;
-        return intervals[std::min(i, intervals.size() - 1)] * 1000.0;
+        const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(intervals.size())));
+        return intervals[std::min(i == 0 ? 0 : i - 1, intervals.size() - 1)] * 1000.0;
     };
-    const auto over = std::count_if(intervals.begin(), intervals.end(),
-                                    [&](double v) { return v > 2.0 * displayInterval; });
-    out << prefix << "_count " << intervals.size() << "\n";
-    out << prefix << "_p50_ms " << at(0.5) << "\n";
-    out << prefix << "_p99_ms " << at(0.99) << "\n";
-    out << prefix << "_max_ms " << (intervals.empty() ? 0.0 : intervals.back() * 1000.0) << "\n";
-    out << prefix << "_over_two_intervals " << over << "\n";
+    s.p50 = at(0.5);
+    s.p99 = at(0.99);
+    s.max = intervals.back() * 1000.0;
+    s.overTwo = std::count_if(intervals.begin(), intervals.end(),
+                              [&](double v) { return v > 2.0 * displayInterval; });
+    return s;
+}
+
+std::string json(const IntervalSummary& s) {
+    char text[200];
+    std::snprintf(text, sizeof text, "{\"count\":%zu,\"p50Ms\":%.2f,\"p99Ms\":%.2f,\"maxMs\":%.2f,\"overTwoIntervals\":%lld}",
+                  s.count, s.p50, s.p99, s.max, s.overTwo);
+    return text;
 }
 
 }  // namespace
+
+std::string WindowRun::paceFigures() const {
+    const double display = 1.0 / std::max(1, window_.refreshRate());
+    char head[160];
+    std::snprintf(head, sizeof head, "{\"worldScale\":%.3f,\"worldScaleChanges\":%d,\"displayIntervalMs\":%.2f,\"runsStarted\":%d,",
+                  static_cast<double>(scale_.scale()), scale_.changes(), display * 1000.0, runsStarted_);
+    return std::string(head) + "\"presentIntervals\":" + json(summarise(presentIntervals_, display)) +
+           ",\"runStartPresentIntervals\":" + json(summarise(runStartIntervals_, display)) + "}";
+}
+
+// "PREFIX_count, _p50_ms, _p99_ms, _max_ms, _over_two_intervals" of intervals in seconds.
+static void writeIntervals(std::ofstream& out, const std::string& prefix, const std::vector<double>& intervals,
+                    double displayInterval) {
+    const IntervalSummary s = summarise(intervals, displayInterval);
+    out << prefix << "_count " << s.count << "\n";
+    out << prefix << "_p50_ms " << s.p50 << "\n";
+    out << prefix << "_p99_ms " << s.p99 << "\n";
+    out << prefix << "_max_ms " << s.max << "\n";
+    out << prefix << "_over_two_intervals " << s.overTwo << "\n";
+}
 
 void WindowRun::writeStats(const char* path) const {
     std::ofstream out(path);
