@@ -134,6 +134,7 @@ void ImageCache::setDiskCache(const std::string& folder) {
         return;
     }
     diskCache_ = folder;
+    readWarmList(diskCache_ + "/art-warm.txt");
 }
 
 std::string ImageCache::cacheFile(const std::string& name, const Source& s, int w, int h) const {
@@ -195,6 +196,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     if (s.failed) return nullptr;
     const int w = rasterSize(std::max(1, pixelWidth));
     const int h = rasterSize(std::max(1, pixelHeight));
+    if (!warming_) noteDrawn(name, w, h);
     const std::string key = s.svg ? name + "#" + std::to_string(w) + "x" + std::to_string(h) : name;
     auto it = textures_.find(key);
     if (it != textures_.end()) {
@@ -232,6 +234,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{texture, frame_};
     ++generation_;
+    ++made_;
     return texture;
 }
 

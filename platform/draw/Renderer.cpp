@@ -8,6 +8,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/draw/Assets.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/ScreenSpace.h"
@@ -50,12 +51,15 @@ Vec2 Renderer::interpolationOffset(const SceneObject& object, float blend) {
 
 Renderer::Renderer(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {
+    // What a run and the menu draw, as this build's own run noted it (scripts/make-art-warm).
+    if (const std::string seed = Assets::path("art-warm", ".txt"); !seed.empty()) images_.readWarmList(seed);
     SDL_RendererInfo info{};
     softwareRasteriser_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 Renderer::~Renderer() {
+    images_.writeWarmList();
     releaseWorldTarget();
     if (disc_) SDL_DestroyTexture(disc_);
     if (glowLayer_) SDL_DestroyTexture(glowLayer_);
@@ -205,6 +209,7 @@ void Renderer::render(Engine& engine, float blend) {
     frame_.screen = screen;
     worldScaleDrawn_ = 1.0f;
     rasterBoost_ = 1.0f;
+    images_.setScene(engine.hasScene() ? engine.scene().name() : std::string(), screen.y);
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
         // The world at the budget's scale: recorded into its own list, drawn into the target, which
         // the screen's list copies up over every pixel before the interface.
@@ -267,6 +272,9 @@ void Renderer::render(Engine& engine, float blend) {
         saveScreenshot(pendingScreenshot_);
         pendingScreenshot_.clear();
     }
+    // A frame that drew nothing leaves time to make the art the other scenes draw (a run's, while
+    // the menu waits for a touch); once it is all made, a walk now and then keeps it alive.
+    if (!drewLastFrame_ && (!warmDone_ || ++warmWalk_ % 60 == 0)) warmDone_ = images_.warmOtherScenes(0.004);
     images_.endFrame();
     text_.endFrame();
     texturesSeen_ = images_.generation() + text_.generation();

@@ -129,6 +129,8 @@ private:
     // Art is rasterised at the screen's full density whatever the world scale, so a change of scale
     // never waits for art: device pixels per world-target pixel.
     float rasterBoost_ = 1.0f;
+    bool warmDone_ = false;
+    long long warmWalk_ = 0;
     bool stale_ = true;
     // The lamps' halos summed once into a layer of the screen's size, added in one pass while they
     // stay the same (they ride with the camera, so they change only as the lights step).
