@@ -95,6 +95,14 @@ public:
     // Goes up whenever a texture is made or released, so a caller can tell that a texture it drew
     // last frame may no longer be what it was.
     std::uint64_t generation() const { return generation_; }
+    // While on, art not yet made is rasterised at half its size (a quarter of the work) and made
+    // in full later, by refineOne(): the window's very first frame does not wait for every picture
+    // at the full density. Small art is made in full at once.
+    void setQuickFirst(bool on) { quickFirst_ = on; }
+    static constexpr int kQuickFrom = 96 * 96;
+    // Makes one picture drawn at half size in full; true when there was one.
+    bool refineOne();
+    bool refining() const { return !provisional_.empty(); }
     // Textures made so far (rasterised, decoded or read from the disk cache, and uploaded).
     std::uint64_t made() const { return made_; }
     // The raster size used for a wanted size: rounded up to one of eight steps per octave.
@@ -140,6 +148,9 @@ private:
     bool warmGrew_ = false;
     bool warming_ = false;
     std::uint64_t made_ = 0;
+    bool quickFirst_ = false;
+    std::vector<std::string> provisional_;
+    static SDL_Surface* rasterise(const Source& s, int w, int h);
 };
 
 }  // namespace roket

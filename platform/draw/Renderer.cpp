@@ -210,6 +210,8 @@ void Renderer::render(Engine& engine, float blend) {
     worldScaleDrawn_ = 1.0f;
     rasterBoost_ = 1.0f;
     images_.setScene(engine.hasScene() ? engine.scene().name() : std::string(), screen.y);
+    // The first frame with art shows it at once, if at half its sharpness for a few frames.
+    images_.setQuickFirst(quickFirstFrame_ && !drewArtYet_);
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
         // The world at the budget's scale: recorded into its own list, drawn into the target, which
         // the screen's list copies up over every pixel before the interface.
@@ -272,6 +274,9 @@ void Renderer::render(Engine& engine, float blend) {
         saveScreenshot(pendingScreenshot_);
         pendingScreenshot_.clear();
     }
+    if (engine.hasScene() && screen.x >= 1.0f) drewArtYet_ = true;
+    images_.setQuickFirst(false);
+    if (images_.refining()) images_.refineOne();
     // A frame that drew nothing leaves time to make the art the other scenes draw (a run's, while
     // the menu waits for a touch); once it is all made, a walk now and then keeps it alive.
     if (!drewLastFrame_ && (!warmDone_ || ++warmWalk_ % 60 == 0)) warmDone_ = images_.warmOtherScenes(0.004);

@@ -66,6 +66,9 @@ public:
     void setWorldScale(float scale);
     // The scale the last frame's world was drawn at (1 when it went straight to the screen).
     float worldScaleDrawn() const { return worldScaleDrawn_; }
+    // The first frame with art draws what is not made yet from half-size rasters, made in full one
+    // a frame after it (ImageCache::setQuickFirst): for a start with no art cache to read.
+    void quickFirstFrame() { quickFirstFrame_ = true; }
     // Lets go of the world's render target (a lost context); the next frame makes it anew.
     void releaseWorldTarget();
     // Draw calls and overdraw of the last frame recorded (drawn or not).
@@ -130,6 +133,8 @@ private:
     // never waits for art: device pixels per world-target pixel.
     float rasterBoost_ = 1.0f;
     bool warmDone_ = false;
+    bool drewArtYet_ = false;
+    bool quickFirstFrame_ = false;
     long long warmWalk_ = 0;
     bool stale_ = true;
     // The lamps' halos summed once into a layer of the screen's size, added in one pass while they

@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 
 #include "platform/core/Engine.h"
@@ -110,4 +112,40 @@ TEST(ArtWarmUp, TheNotedListIsReadBackAndLinesItCannotTrustAreSkipped) {
     again.setDiskCache(dir.string());
     EXPECT_EQ(again.warmLists().at("Giris").size(), 2u) << "the meteor drawn in the menu";
     std::filesystem::remove_all(dir);
+}
+
+// A page's first start: the first frame draws the menu from half-size rasters, and the following
+// frames make them in full, one a frame, until the picture is the one drawn with every texture
+// made in full at once.
+TEST(ArtWarmUp, TheQuickFirstFrameIsMadeSharpWithinAFewFrames) {
+    SoftwareScreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    GameRun run({.scene = "Giris"});
+    run.engine().setScreenSize({225, 400});
+    auto pixels = [&] {
+        std::vector<Uint8> p(static_cast<std::size_t>(screen.surface->pitch) * screen.surface->h);
+        std::memcpy(p.data(), screen.surface->pixels, p.size());
+        return p;
+    };
+    Renderer quick(screen.renderer, run.app().log());
+    quick.quickFirstFrame();
+    run.engine().setRenderer(&quick);
+    run.frames(1);
+    ASSERT_TRUE(quick.images().refining()) << "nothing was drawn from a half-size raster";
+    const std::uint64_t first = quick.images().made();
+    int frames = 1;
+    while (quick.images().refining() && frames < 120) {
+        run.frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(quick.images().refining());
+    std::printf("art warm-up: %llu pictures on the first frame, all in full after %d frames\n",
+                static_cast<unsigned long long>(first), frames);
+    run.engine().setRenderer(nullptr);
+    quick.invalidate();
+    quick.render(run.engine(), 1.0f);
+    const std::vector<Uint8> refined = pixels();
+    Renderer whole(screen.renderer, run.app().log());
+    whole.render(run.engine(), 1.0f);
+    EXPECT_TRUE(refined == pixels()) << "a picture stayed at half size";
 }
