@@ -79,8 +79,13 @@ void WindowRun::followTheFrameTimes() {
     if (runFramesLeft_ > 0) --runFramesLeft_;
     if (presented && presentedLast_) {
         const double interval = static_cast<double>(now - lastPresent_) / frequency_;
-        if (drawableFrames_ >= kWarmUp) presentIntervals_.push_back(interval);
-        if (runStart) runStartIntervals_.push_back(interval);
+        // Over a second, the frames stopped (a hidden page, a stopped loop): a gap, not a frame late.
+        if (interval > kGap)
+            ++gaps_;
+        else {
+            if (drawableFrames_ >= kWarmUp) presentIntervals_.push_back(interval);
+            if (runStart) runStartIntervals_.push_back(interval);
+        }
         scale_.setCeiling(RenderScale::ceilingFor(window_.pixelDensity()));
         if (scale_.observe(interval, 1.0 / std::max(1, window_.refreshRate())))
             app_.log().info("draw", "world drawn at " + std::to_string(scale_.scale()) + " of the screen");

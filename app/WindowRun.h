@@ -91,6 +91,8 @@ private:
     long long runSceneLoad_ = -1;
     int runFramesLeft_ = 0;
     int runsStarted_ = 0;
+    static constexpr double kGap = 1.0;
+    int gaps_ = 0;
 };
 
 // The window and the loop drawing into it (destroyed first: members go in reverse order).

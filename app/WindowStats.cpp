@@ -52,7 +52,7 @@ IntervalSummary summarise(std::vector<double> intervals, double displayInterval)
 }
 
 std::string json(const IntervalSummary& s) {
-    char text[200];
+    char text[256];
     std::snprintf(text, sizeof text, "{\"count\":%zu,\"p50Ms\":%.2f,\"p99Ms\":%.2f,\"maxMs\":%.2f,\"overTwoIntervals\":%lld}",
                   s.count, s.p50, s.p99, s.max, s.overTwo);
     return text;
@@ -62,9 +62,9 @@ std::string json(const IntervalSummary& s) {
 
 std::string WindowRun::paceFigures() const {
     const double display = 1.0 / std::max(1, window_.refreshRate());
-    char head[160];
-    std::snprintf(head, sizeof head, "{\"worldScale\":%.3f,\"worldScaleChanges\":%d,\"displayIntervalMs\":%.2f,\"runsStarted\":%d,",
-                  static_cast<double>(scale_.scale()), scale_.changes(), display * 1000.0, runsStarted_);
+    char head[256];
+    std::snprintf(head, sizeof head, "{\"worldScale\":%.3f,\"worldScaleChanges\":%d,\"displayIntervalMs\":%.2f,\"runsStarted\":%d,\"gapsOver1s\":%d,",
+                  static_cast<double>(scale_.scale()), scale_.changes(), display * 1000.0, runsStarted_, gaps_);
     return std::string(head) + "\"presentIntervals\":" + json(summarise(presentIntervals_, display)) +
            ",\"runStartPresentIntervals\":" + json(summarise(runStartIntervals_, display)) + "}";
 }
@@ -109,6 +109,7 @@ void WindowRun::writeStats(const char* path) const {
     const double display = 1.0 / std::max(1, window_.refreshRate());
     out << "display_interval_ms " << display * 1000.0 << "\n";
     writeIntervals(out, "present_interval", presentIntervals_, display);
+    out << "present_gaps_over_1s " << gaps_ << "\n";
     out << "runs_started " << runsStarted_ << "\n";
     writeIntervals(out, "run_start_present_interval", runStartIntervals_, display);
     out << "world_scale " << scale_.scale() << "\n";
