@@ -27,6 +27,8 @@ struct Options {
     bool reachabilityOnCommandLine = false;  // headless runs use the probe only when asked for here
     std::string course = "current";
     std::string language;  // empty: from the system
+    // "auto" (the scale follows the frame times) or a fixed world scale, 0.25..1.
+    std::string renderScale = "auto";
     // The headless screen in pixels (a window takes its own size).
     int screenWidth = 450;
     int screenHeight = 800;
