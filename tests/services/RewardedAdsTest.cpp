@@ -39,6 +39,10 @@ struct MenuGift : ::testing::Test {
     int coins() { return run.store().getInt("coinDegeri"); }
     // A command, then a frame for it to take effect (a press needs two: down and up).
     void step(const std::string& command, int frames = 2) {
+        // The game-over screen takes presses once it has come in, a beat after the run ended.
+        if (command.rfind("press ", 0) == 0 && run.object("CanvasKaybettin")->activeSelf()) {
+            ASSERT_GE(run.untilGameOverScreen(), 0);
+        }
         run.command(command);
         run.frames(frames);
     }
@@ -162,6 +166,10 @@ struct DoubleCoins : ::testing::Test {
     SceneObject* button() { return run.object("buton"); }
     int coins() { return run.store().getInt("coinDegeri"); }
     void step(const std::string& command, int frames = 2) {
+        // The game-over screen takes presses once it has come in, a beat after the run ended.
+        if (command.rfind("press ", 0) == 0 && run.object("CanvasKaybettin")->activeSelf()) {
+            ASSERT_GE(run.untilGameOverScreen(), 0);
+        }
         run.command(command);
         run.frames(frames);
     }
