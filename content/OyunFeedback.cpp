@@ -8,6 +8,7 @@
 #include "content/Build.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
+#include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
@@ -152,10 +153,14 @@ void addMeteorLook(SceneObject& root) {
     if (auto* picture = root.get<SpriteRenderer>()) {
         picture->lit = false;
         picture->sortingOrder = 21;
+        // Larger, with the rock (a quarter of the height below the image's centre) kept in place.
+        const float grown = picture->size.y * (look::kMeteorPictureScale - 1.0f);
+        picture->size = picture->size * look::kMeteorPictureScale;
+        picture->offset.y += grown * 0.25f;
     }
     SceneObject& glow = root.scene().create("MeteorIsigi", &root);
     glow.setLocalPosition({0.0f, kMeteorRockOffset, 0.0f});
-    auto& halo = glow.add<SpriteRenderer>("meteor_glow", 0.34f, 0.34f);
+    auto& halo = glow.add<SpriteRenderer>("meteor_glow", 0.4f, 0.4f);
     halo.sortingOrder = 20;
     halo.lit = false;
 }
