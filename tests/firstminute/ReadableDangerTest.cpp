@@ -286,3 +286,156 @@ TEST(GameOverFigures, BesideTheNewBestBadgeStandsTheHeightThatSetItAndAgreesWith
         EXPECT_LT(run.store().getFloat("SonOyundakiSkor"), run.store().getFloat("yuksekSkor"));
     }
 }
+
+// --- The guide ---
+
+namespace {
+
+std::string hint(GameRun& run) { return run.object("RehberIpucu")->get<TextLabel>()->text; }
+
+// A frozen run in which the test moves the climber and the meteors itself.
+struct MeteorLesson {
+    GameRun run;
+    SceneObject* climber = nullptr;
+    float h = 0.0f;  // the first meteor's trigger height
+    explicit MeteorLesson(bool firstLessonDone = true) {
+        if (firstLessonDone) run.store().setInt("rehberTamam", 1);
+        run.frames(2);
+        run.command("time-scale 0");
+        climber = run.object("Karakter");
+        h = run.object("meteorOlusturmaNoktasi")->position().y;
+    }
+    void climberAt(float y) {
+        climber->setPosition({climber->position().x, y, 0.0f});
+        run.object("Kamera")->setPosition({0.2f, y, -10.0f});
+        run.frames(2);
+    }
+    SceneObject* newestMeteor() {
+        SceneObject* newest = nullptr;
+        for (SceneObject* o : run.scene().objects())
+            if (o->compareTag("DusecekMetero") && !o->destroyPending() &&
+                (!newest || o->position().y > newest->position().y))
+                newest = o;
+        return newest;
+    }
+    // The meteor goes by, below the climber, without touching it.
+    void meteorGoesBy() {
+        SceneObject* m = newestMeteor();
+        ASSERT_NE(m, nullptr);
+        m->setPosition({m->position().x, climber->position().y - 0.6f, 0.0f});
+        run.frames(2);
+    }
+};
+
+}  // namespace
+
+TEST(MeteorLesson, AtTheFirstMeteorsTheGuideSaysToWaitThenToGoAndIsDoneAfterTwo) {
+    MeteorLesson l;
+    EXPECT_FALSE(shown(l.run, "IlkOyunRehberi")) << "the first lesson is done: nothing to show yet";
+    l.climberAt(l.h + 0.1f);  // the first meteor falls; its warning appears
+    ASSERT_TRUE(shown(l.run, "MeteorUyari"));
+    EXPECT_TRUE(shown(l.run, "IlkOyunRehberi"));
+    EXPECT_EQ(hint(l.run), "Meteor! Halkayı bekle");
+    l.meteorGoesBy();
+    EXPECT_EQ(hint(l.run), "Meteor geçti: şimdi atla!");
+    EXPECT_EQ(l.run.store().getInt("rehberMeteorTamam"), 0) << "one meteor is not yet two";
+    l.climberAt(l.h + 3.6f);   // the warning goes
+    l.climberAt(l.h + 11.6f);  // the second meteor
+    ASSERT_TRUE(shown(l.run, "MeteorUyari"));
+    EXPECT_EQ(hint(l.run), "Meteor! Halkayı bekle");
+    l.meteorGoesBy();
+    EXPECT_EQ(l.run.store().getInt("rehberMeteorTamam"), 1);
+
+    // A wipe brings the lesson back, like the first one.
+    l.run.command("delete-all");
+    l.run.command("call OyunYoneticisi.YenidenBaslat");
+    l.run.frames(3);
+    EXPECT_EQ(l.run.store().getInt("rehberMeteorTamam"), 0);
+    l.run.store().setInt("rehberTamam", 1);
+    l.run.command("time-scale 0");
+    l.climber = l.run.object("Karakter");
+    l.h = l.run.object("meteorOlusturmaNoktasi")->position().y;
+    l.climberAt(l.h + 0.1f);
+    EXPECT_TRUE(shown(l.run, "IlkOyunRehberi"));
+    EXPECT_EQ(hint(l.run), "Meteor! Halkayı bekle");
+}
+
+TEST(MeteorLesson, AMeteorThatHitsIsNotCountedAsComeThrough) {
+    MeteorLesson l;
+    l.climberAt(l.h + 0.1f);
+    SceneObject* m = l.newestMeteor();
+    ASSERT_NE(m, nullptr);
+    l.run.command("time-scale 1");
+    m->setPosition({l.climber->position().x, l.climber->position().y + 0.1f, 0.0f});
+    for (int i = 0; i < 60; ++i) l.run.frames(1);
+    ASSERT_TRUE(gameOver(l.run));
+    EXPECT_EQ(IlkOyunRehberi::atlatilanMeteor, 0);
+    EXPECT_FALSE(shown(l.run, "IlkOyunRehberi")) << "nothing once the run has ended";
+}
+
+// The guide only looks: with the same presses, a run goes the same way with the lessons on or off.
+TEST(MeteorLesson, TheLessonsNeverChangeTheRun) {
+    const std::string presses = "60 press SagButonu\n95 press SolButonu\n140 press SagButonu\n"
+                                "190 press SolButonu\n240 press SagButonu\n300 press SolButonu\n";
+    std::vector<std::vector<float>> paths;
+    for (const int lessons : {0, 1}) {
+        GameRun run({.seed = 4, .scenario = presses});
+        run.store().setInt("rehberTamam", lessons == 0 ? 1 : 0);
+        run.store().setInt("rehberMeteorTamam", lessons == 0 ? 1 : 0);
+        std::vector<float> path;
+        for (int i = 0; i < 900; ++i) {
+            run.frames(1);
+            path.push_back(run.object("Karakter")->position().x);
+            path.push_back(run.object("Karakter")->position().y);
+            path.push_back(run.engine().timeScale());
+        }
+        paths.push_back(path);
+    }
+    EXPECT_EQ(paths[0], paths[1]);
+}
+
+TEST(TooEarly, APressOnTheLadderAwayFromItsEndSaysTooEarlyWhileTheGuideIsUp) {
+    for (const bool guide : {true, false}) {
+        GameRun run;
+        if (!guide) run.store().setInt("rehberTamam", 1);
+        run.frames(10);  // on the first ladder, far from its end
+        const float x = run.object("Karakter")->position().x;
+        run.command("press SagButonu");
+        run.frames(2);
+        EXPECT_EQ(shown(run, "ErkenUyari"), guide);
+        // The press is not lost: the climber leaves the ladder toward the other column.
+        run.frames(10);
+        EXPECT_GT(run.object("Karakter")->position().x, x + 0.05f) << "guide " << guide;
+        run.frames(60);
+        EXPECT_FALSE(shown(run, "ErkenUyari")) << "the cue is short";
+    }
+    // A press at the ladder's end, where the guide points, is not too early.
+    GameRun run;
+    for (int i = 0; i < 600 && !shown(run, "RehberSagOk"); ++i) run.frames(1);
+    ASSERT_TRUE(shown(run, "RehberSagOk"));
+    run.command("press SagButonu");
+    run.frames(2);
+    EXPECT_FALSE(shown(run, "ErkenUyari"));
+}
+
+TEST(FirstRunGuideAtTheEnd, ShowsNothingOnceTheRunHasEndedAndItsArrowNeverSwapsSides) {
+    GameRun run;
+    run.frames(2);
+    int sign = 0;
+    bool swapped = false;
+    // No press: the climber walks off its ladder's end and falls.
+    for (int i = 0; i < 900 && !gameOver(run); ++i) {
+        run.frames(1);
+        const int s = run.object("Rehber")->get<IlkOyunRehberi>()->isaret();
+        if (s != 0 && sign != 0 && s != sign) swapped = true;
+        if (s != 0) sign = s;
+    }
+    ASSERT_TRUE(gameOver(run));
+    EXPECT_NE(sign, 0) << "the arrow came at the ladder's end";
+    EXPECT_FALSE(swapped);
+    for (int i = 0; i < 60; ++i) {
+        for (const char* part : {"IlkOyunRehberi", "RehberSagOk", "RehberSolOk", "RehberMerdivenSonu"})
+            EXPECT_FALSE(shown(run, part)) << part << ", frame " << i << " of the end";
+        run.frames(1);
+    }
+}
