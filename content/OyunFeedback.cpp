@@ -170,12 +170,13 @@ MeteorGeriSayim& addMeteorCountdown(Scene& scene, OyunParts& parts) {
     SceneObject& marker = scene.create("MeteorGeriSayim");
     SceneObject& ring = scene.create("MeteorGeriSayimHalka", &marker);
     auto& ringSprite = ring.add<SpriteRenderer>("warning_ring", kCountdownSize, kCountdownSize);
-    ringSprite.sortingOrder = 52;
+    // Over the rockets and coins, under the climber (which may jump through it) and the meteor.
+    ringSprite.sortingOrder = 8;
     ringSprite.lit = false;
     ring.setActive(false);
     SceneObject& centre = scene.create("MeteorGeriSayimMerkez", &marker);
     auto& centreSprite = centre.add<SpriteRenderer>("warning_core", kCountdownSize, kCountdownSize);
-    centreSprite.sortingOrder = 51;
+    centreSprite.sortingOrder = 7;
     centreSprite.lit = false;
     centre.setActive(false);
     auto& countdown = marker.add<MeteorGeriSayim>();
