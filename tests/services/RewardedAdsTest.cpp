@@ -40,7 +40,8 @@ struct MenuGift : ::testing::Test {
     // A command, then a frame for it to take effect (a press needs two: down and up).
     void step(const std::string& command, int frames = 2) {
         // The game-over screen takes presses once it has come in, a beat after the run ended.
-        if (command.rfind("press ", 0) == 0 && run.object("CanvasKaybettin")->activeSelf()) {
+        SceneObject* over = run.find("CanvasKaybettin");
+        if (command.rfind("press ", 0) == 0 && over && over->activeSelf()) {
             ASSERT_GE(run.untilGameOverScreen(), 0);
         }
         run.command(command);
@@ -167,7 +168,8 @@ struct DoubleCoins : ::testing::Test {
     int coins() { return run.store().getInt("coinDegeri"); }
     void step(const std::string& command, int frames = 2) {
         // The game-over screen takes presses once it has come in, a beat after the run ended.
-        if (command.rfind("press ", 0) == 0 && run.object("CanvasKaybettin")->activeSelf()) {
+        SceneObject* over = run.find("CanvasKaybettin");
+        if (command.rfind("press ", 0) == 0 && over && over->activeSelf()) {
             ASSERT_GE(run.untilGameOverScreen(), 0);
         }
         run.command(command);
