@@ -369,6 +369,11 @@ TEST(MeteorLesson, AMeteorThatHitsIsNotCountedAsComeThrough) {
     m->setPosition({l.climber->position().x, l.climber->position().y + 0.1f, 0.0f});
     for (int i = 0; i < 60; ++i) l.run.frames(1);
     ASSERT_TRUE(gameOver(l.run));
+    // Even once it lies below the climber, in the frozen end, it did not come through.
+    if (SceneObject* after = l.newestMeteor()) {
+        after->setPosition({after->position().x, l.climber->position().y - 0.6f, 0.0f});
+    }
+    l.run.frames(3);
     EXPECT_EQ(IlkOyunRehberi::atlatilanMeteor, 0);
     EXPECT_FALSE(shown(l.run, "IlkOyunRehberi")) << "nothing once the run has ended";
 }
