@@ -243,7 +243,8 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
                       false,
                       kKnock,
                       false,
-                      {track(AnimatedProperty::SpriteOffsetX, {{0.0f, 0.0f}, {0.08f, side * 2.5f}, {kKnock, side * 9.0f}}),
+                      {track(AnimatedProperty::SpriteOffsetX,
+                             {{0.0f, 0.0f}, {0.08f, side * 2.5f}, {kKnock, side * 9.0f}}),
                        track(AnimatedProperty::SpriteOffsetY, {{0.0f, 0.0f}, {0.2f, 1.5f}, {kKnock, -18.0f}}),
                        track(AnimatedProperty::Rotation, {{0.0f, 0.0f}, {kKnock, -side * 720.0f}})},
                       {}});
@@ -388,16 +389,17 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     auto& earlyPulse = early.object().add<Animator>();
     earlyPulse.declare("Erken");
     earlyPulse.unscaledTime = true;
-    earlyPulse.addClip({"Erken",
-                        "Erken",
-                        0.5f,
-                        false,
-                        kTooEarly,
-                        false,
-                        {track(AnimatedProperty::UiOffsetY, {{0.0f, 236.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
-                         track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}}),
-                         track(AnimatedProperty::Visible, {{0.0f, 1.0f}, {kTooEarly, 0.0f}})},
-                        {}});
+    earlyPulse.addClip(
+        {"Erken",
+         "Erken",
+         0.5f,
+         false,
+         kTooEarly,
+         false,
+         {track(AnimatedProperty::UiOffsetY, {{0.0f, 236.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
+          track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}}),
+          track(AnimatedProperty::Visible, {{0.0f, 1.0f}, {kTooEarly, 0.0f}})},
+         {}});
     early.object().setActive(false);
     effects.erkenIsareti = &early.object();
     effects.rehber = &guideElement;

@@ -13,8 +13,8 @@
 // Once the run has ended (or while it is paused) it shows nothing.
 //
 // It only looks: it never presses, pauses or changes a rule of the run.
-#include <string>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"

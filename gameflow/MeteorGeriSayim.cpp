@@ -35,7 +35,8 @@ float MeteorGeriSayim::carpismaZamani(float d, float w, float a) {
 // The height that meets the climber: the centre of the meteor's trigger shape.
 float MeteorGeriSayim::meteorYuksekligi(const SceneObject& m) const {
     const float y = m.position().y;
-    if (const Collider* c = m.get<Collider>(); c && c->isTrigger()) return y + c->offset().y * m.worldScale().y;
+    if (const Collider* c = m.get<Collider>(); c && c->isTrigger())
+        return y + c->offset().y * m.worldScale().y;
     for (const SceneObject* o : engine().scene().objects()) {
         if (o->parent() != &m) continue;
         if (const Collider* c = o->get<Collider>(); c && c->isTrigger())
@@ -67,8 +68,8 @@ void MeteorGeriSayim::physicsStep() {
 void MeteorGeriSayim::perFrame() {
     Engine& e = engine();
     const bool uyari = MeteorUyari && MeteorUyari->activeInScene();
-    const bool bitti = (CanvasKaybettin && CanvasKaybettin->activeSelf()) ||
-                       e.store().getInt(keys::kOyunBitti) == 1;
+    const bool bitti =
+        (CanvasKaybettin && CanvasKaybettin->activeSelf()) || e.store().getInt(keys::kOyunBitti) == 1;
     // The warning has just appeared: count down the meteor it warns of, the one placed last.
     if (uyari && !uyariVardi_ && !bitti) {
         SceneObject* newest = nullptr;

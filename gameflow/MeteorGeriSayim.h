@@ -30,9 +30,9 @@ public:
     SceneObject* CanvasKaybettin = nullptr;  // the game-over screen: nothing shows once it is up
     SceneObject* halka = nullptr;            // the closing ring, a child of this object
     SceneObject* merkez = nullptr;           // the pulsing centre, a child of this object
-    float ustBosluk = 1.05f;    // world units kept clear under the top of the view (score, hint, warning)
-    float altBosluk = 0.85f;    // and over its bottom (the direction buttons)
-    float kapanmaSuresi = 3.0f;  // seconds before the crossing at which the ring starts to close
+    float ustBosluk = 1.05f;      // world units kept clear under the top of the view (score, hint, warning)
+    float altBosluk = 0.85f;      // and over its bottom (the direction buttons)
+    float kapanmaSuresi = 3.0f;   // seconds before the crossing at which the ring starts to close
     float halkaBaslangic = 2.6f;  // the ring's scale while the crossing is further away
 
     void physicsStep() override;

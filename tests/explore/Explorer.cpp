@@ -244,8 +244,8 @@ public:
         const Canvas* overCanvas = over ? canvasOf(*scene.find("CanvasKaybettin")) : nullptr;
         beatFrames_ = overCanvas && !overCanvas->shown ? beatFrames_ + 1 : 0;
         if (beatFrames_ > fps) return fail("never locked", "the game-over screen has not come in after 1 s");
-        if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 && beatFrames_ == 0 &&
-            answeringControls(e).empty())
+        if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
+            beatFrames_ == 0 && answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
     }

@@ -46,7 +46,7 @@ void playAndFall(GameRun& run, int coins) {
     for (int i = 0; i < 900 && !run.object("CanvasKaybettin")->activeSelf(); ++i) run.frames(1);
     ASSERT_TRUE(run.object("CanvasKaybettin")->activeSelf());
     ASSERT_GE(run.untilGameOverScreen(), 0);  // after the beat
-    run.frames(20);  // the offer has slid in
+    run.frames(20);                           // the offer has slid in
 }
 
 }  // namespace

@@ -33,9 +33,7 @@ namespace {
 
 bool shown(GameRun& run, const char* name) { return run.object(name)->activeInScene(); }
 bool gameOver(GameRun& run) { return run.object("CanvasKaybettin")->activeSelf(); }
-bool screenIn(GameRun& run) {
-    return gameOver(run) && run.object("CanvasKaybettin")->get<Canvas>()->shown;
-}
+bool screenIn(GameRun& run) { return gameOver(run) && run.object("CanvasKaybettin")->get<Canvas>()->shown; }
 
 std::vector<std::string> clips(GameRun& run) {
     std::vector<std::string> out;
@@ -106,7 +104,8 @@ TEST(MeteorCountdown, NamesTheMomentTheMeteorReallyCrossesTheClimbersHeight) {
             auto& body = meteor->add<PhysicsBody>(PhysicsBody::Type::Dynamic);
             body.setGravityScale(c.gravityScale);
             body.setVelocity({0.0f, c.startSpeed});
-            meteor->add<Collider>(Collider::Shape::Circle, Vec2{0.05f, 0.05f}, Vec2{0.0f, -0.1f}).setTrigger(true);
+            meteor->add<Collider>(Collider::Shape::Circle, Vec2{0.05f, 0.05f}, Vec2{0.0f, -0.1f})
+                .setTrigger(true);
             SceneObject& marker = scene.create("MeteorGeriSayim");
             countdown = &marker.add<MeteorGeriSayim>();
             countdown->Karakter = climber;
@@ -205,8 +204,8 @@ TEST(DeathBeat, TheWorldShowsWhatEndedTheRunForABeatThenTheScreenComesInAndAnswe
         const char* cause;
         double frameTime;
     };
-    for (const Case c : {Case{"meteor", 0.02}, Case{"fall", 0.02}, Case{"meteor", 1.0 / 60.0},
-                         Case{"fall", 1.0 / 30.0}}) {
+    for (const Case c :
+         {Case{"meteor", 0.02}, Case{"fall", 0.02}, Case{"meteor", 1.0 / 60.0}, Case{"fall", 1.0 / 30.0}}) {
         const std::string where = std::string(c.cause) + " at " + std::to_string(c.frameTime);
         GameRun run({.frameTime = c.frameTime});
         run.frames(30);
@@ -380,8 +379,9 @@ TEST(MeteorLesson, AMeteorThatHitsIsNotCountedAsComeThrough) {
 
 // The guide only looks: with the same presses, a run goes the same way with the lessons on or off.
 TEST(MeteorLesson, TheLessonsNeverChangeTheRun) {
-    const std::string presses = "60 press SagButonu\n95 press SolButonu\n140 press SagButonu\n"
-                                "190 press SolButonu\n240 press SagButonu\n300 press SolButonu\n";
+    const std::string presses =
+        "60 press SagButonu\n95 press SolButonu\n140 press SagButonu\n"
+        "190 press SolButonu\n240 press SagButonu\n300 press SolButonu\n";
     std::vector<std::vector<float>> paths;
     for (const int lessons : {0, 1}) {
         GameRun run({.seed = 4, .scenario = presses});

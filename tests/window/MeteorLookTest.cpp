@@ -120,7 +120,8 @@ TEST(MeteorLook, TheMeteorStandsOutAgainstEverySkyByDayAndByNightWhereverItFalls
                 // ROKET_METEOR_SHOTS=DIR keeps the frames, to look at.
                 if (const char* dir = std::getenv("ROKET_METEOR_SHOTS")) {
                     char name[64];
-                    std::snprintf(name, sizeof name, "/meteor-bg%d-atm%.1f-x%.1f.png", background, atmosphere, x);
+                    std::snprintf(name, sizeof name, "/meteor-bg%d-atm%.1f-x%.1f.png", background, atmosphere,
+                                  x);
                     IMG_SavePNG(target, (std::string(dir) + name).c_str());
                 }
                 for (const Vec2 c : cores) {
@@ -132,7 +133,8 @@ TEST(MeteorLook, TheMeteorStandsOutAgainstEverySkyByDayAndByNightWhereverItFalls
                     const float rimEdge = look::kMeteorRimRadius * width;
                     const Ring core = ringLuminance(lit, bare, sx, sy, 0.0f, coreEdge * 0.6f);
                     const Ring rim = ringLuminance(lit, bare, sx, sy, coreEdge + 2.0f, rimEdge - 1.5f);
-                    const double best = std::max(contrast(core.drawn, core.behind), contrast(rim.drawn, rim.behind));
+                    const double best =
+                        std::max(contrast(core.drawn, core.behind), contrast(rim.drawn, rim.behind));
                     char where[160];
                     std::snprintf(where, sizeof where,
                                   "background %d, atmosphere %.1f, at (%.2f, %+.2f from the view's centre): "
