@@ -55,7 +55,7 @@ Json interfaceDump(const Engine& engine) {
                 canvas = p;
                 canvasOrder = c->sortingOrder;
             }
-        if (!canvas) continue;
+        if (!canvas || !canvas->get<Canvas>()->shown) continue;
         const SceneObject* parent = nullptr;
         for (const SceneObject* p = o->parent(); p && !parent; p = p->parent())
             if (p->get<UiElement>()) parent = p;

@@ -41,6 +41,7 @@ struct OyunParts {
     TextLabel* overBest = nullptr;
     TextLabel* overCoins = nullptr;
     SceneObject* overBadge = nullptr;
+    TextLabel* overPeak = nullptr;  // the run's best height, beside the badge
     std::vector<UiElement*> overRows;
     SceneObject* offer = nullptr;  // the double-coins offer's panel, `menu`
     TextLabel* offerHeading = nullptr;

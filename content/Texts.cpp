@@ -41,7 +41,7 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"HEDİYE", "GIFT"},
         {"YÜKLENİYOR", "LOADING"},
         {"YENİ REKOR", "NEW BEST"},
-        {"Merdiven bitince oka bas", "Tap the arrow at the top"},
+        {"Bekle: merdiven bitince bas", "Wait: tap as the ladder ends"},
         {"KARAKTERLER", "CHARACTERS"},
         {"VERİLERİ SIFIRLA", "RESET DATA"},
         {"HER ŞEY SİLİNSİN Mİ?", "DELETE EVERYTHING?"},
@@ -56,6 +56,10 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"KAPAT", "CLOSE"},
         {"PARKUR", "COURSE"},
         {"Kaydırarak gez, iki parmakla yakınlaştır", "Drag to look around, pinch or scroll to zoom"},
+        {"ZİRVE", "PEAK"},
+        {"Meteor! Halkayı bekle", "Meteor! Wait for the ring"},
+        {"Meteor geçti: şimdi atla!", "Meteor past: jump now!"},
+        {"ERKEN!", "TOO EARLY!"},
     }};
     return entries;
 }

@@ -52,6 +52,10 @@ enum class Text {
     AdClose,
     Course,  // the course viewer
     CourseHint,
+    RunPeak,        // the game-over screen: the run's best height, beside the new-best badge
+    GuideMeteor,    // the first-run guide's lesson at the first meteors
+    GuideMeteorGo,  // ... once the meteor has gone by
+    GuideTooEarly,  // the cue of a press away from the ladder's end
     Count
 };
 

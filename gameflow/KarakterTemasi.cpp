@@ -6,9 +6,10 @@
 namespace roket {
 
 void KarakterTemasi::triggerContact(SceneObject& other) {
-    if (!efektler || !other.compareTag("Coin")) return;
+    if (!efektler) return;
     const Vec3 p = other.position();
-    efektler->coinToplandi({p.x, p.y});
+    if (other.compareTag("Coin")) efektler->coinToplandi({p.x, p.y});
+    if (other.compareTag("DusecekMetero")) efektler->meteorCarpti({p.x, p.y});
 }
 
 }  // namespace roket

@@ -1,6 +1,6 @@
 #pragma once
 // On the climber, ahead of its controller: hears a coin contact before the controller removes
-// the coin, so the effects know where it was.
+// the coin, so the effects know where it was; and a meteor's, so the game over shows the hit.
 #include "platform/core/Script.h"
 
 namespace roket {

@@ -26,6 +26,8 @@ inline constexpr const char* kYuksekSkor = "yuksekSkor";
 inline constexpr const char* kSonOyundakiSkor = "SonOyundakiSkor";
 // The first-run guide was seen to its end.
 inline constexpr const char* kRehberTamam = "rehberTamam";
+// The guide's lesson at the first meteors was seen to its end (two meteors come through).
+inline constexpr const char* kRehberMeteorTamam = "rehberMeteorTamam";
 // A reachability probe is under way.
 inline constexpr const char* kNetworkBekleniyor = "networkBekleniyor";
 

@@ -240,8 +240,12 @@ public:
         curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
         if (curtainFrames_ > fps)
             return fail("never locked", "the curtain back to the menu is still down after 1 s");
+        // The game-over screen waits a beat, under a second, before it comes in and answers.
+        const Canvas* overCanvas = over ? canvasOf(*scene.find("CanvasKaybettin")) : nullptr;
+        beatFrames_ = overCanvas && !overCanvas->shown ? beatFrames_ + 1 : 0;
+        if (beatFrames_ > fps) return fail("never locked", "the game-over screen has not come in after 1 s");
         if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
-            answeringControls(e).empty())
+            beatFrames_ == 0 && answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
     }
@@ -263,6 +267,7 @@ private:
     std::uint64_t sceneId_ = 0;
     long long sceneFrames_ = 0;
     long long curtainFrames_ = 0;
+    long long beatFrames_ = 0;
     bool wasOver_ = false;
     long long reachableFrames_ = 1000000;
     long long advertFrames_ = 1000000;

@@ -45,7 +45,8 @@ void playAndFall(GameRun& run, int coins) {
     }
     for (int i = 0; i < 900 && !run.object("CanvasKaybettin")->activeSelf(); ++i) run.frames(1);
     ASSERT_TRUE(run.object("CanvasKaybettin")->activeSelf());
-    run.frames(20);  // the offer has slid in
+    ASSERT_GE(run.untilGameOverScreen(), 0);  // after the beat
+    run.frames(20);                           // the offer has slid in
 }
 
 }  // namespace

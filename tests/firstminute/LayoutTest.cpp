@@ -242,6 +242,10 @@ TEST(Layout, TheScoreStandsOnItsBackingClearOfTheWarningAndTheLogo) {
             sawWarning = true;
             const Rect r{w["x"].get<float>(), w["y"].get<float>(), w["w"].get<float>(), w["h"].get<float>()};
             EXPECT_FALSE(overlap(r, backing->rect)) << where;
+            // Nor under the guide's hint, which a new player reads while the meteor comes.
+            if (const Element* hint = find(all, "IlkOyunRehberi")) {
+                EXPECT_FALSE(overlap(r, hint->rect)) << "the warning under the hint, " << where;
+            }
         }
         EXPECT_TRUE(sawWarning) << where;
     }

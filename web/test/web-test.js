@@ -587,7 +587,7 @@ async function main() {
     check("the score rises during the run", d && score(d) > scoreAtStart, d ? score(d) : null);
     d = await until(page, (x) => visible(x, "CanvasKaybettin") && x.timeScale === 0, 90000, 250);
     if (!check("the run ends with the game-over screen", d)) throw new Error("no game over");
-    await page.waitForTimeout(300);
+    await page.waitForTimeout(900);  // the screen comes in 0.6 s after the run ends
     await shot(page, "04-game-over");
     const coinsBeforeReload = storedInt(d, "coinDegeri");
     const bestBeforeReload = (d.store.float && d.store.float.yuksekSkor) || 0;
