@@ -52,6 +52,29 @@ enum class Text {
     AdClose,
     Course,  // the course viewer
     CourseHint,
+    // Progress: the menu's panel, the banners, the lines in the world and the game-over story.
+    Progress,  // the panel and its button
+    Badges,
+    StatRuns,
+    StatTotalHeight,
+    StatCoins,
+    StatMeteors,
+    StatBestRun,
+    StatAverage,
+    BadgeFirstDodge,
+    BadgeTenDodges,
+    BadgeAllCoins,
+    BadgeAllCharacters,
+    BadgeBanner,  // before a badge's name
+    PassedBest,   // the banner as the climber passes the best
+    LastRunLine,  // the caption of the last run's line
+    EndFall,      // what ended the run
+    EndMeteor,
+    RunBadges,  // before the badges of the run
+    RunNoBadge,
+    ShortOfBest,  // {d}: metres
+    PastBest,
+    FirstBest,
     Count
 };
 
