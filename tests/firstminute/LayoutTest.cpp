@@ -127,6 +127,22 @@ const std::vector<Screen>& screens() {
         {"the pause screen", "Oyun", [](GameRun& r) { press(r, "DurdurButonu"); }},
         {"a game over with the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 2); }},
         {"a game over without the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 0); }},
+        {"the progress panel", "Giris", [](GameRun& r) { press(r, "IlerlemeButonu"); }},
+        {"a run past the best line, with a badge banner and both lines' captions", "Oyun",
+         [](GameRun& r) {
+             r.store().setFloat("yuksekSkor", 10.2f);
+             r.store().setFloat("SonOyundakiSkor", 9.9f);
+             // The lines take the stored heights as a run begins.
+             press(r, "DurdurButonu");
+             press(r, "DurdurmaYenidenButonu");
+             const Vec3 p = r.object("Karakter")->position();
+             const Vec3 c = r.object("Kamera")->position();
+             r.command("set-position Karakter " + std::to_string(p.x) + " " + std::to_string(p.y + 10.4f));
+             r.command("set-position Kamera " + std::to_string(c.x) + " " + std::to_string(p.y + 10.4f));
+             r.frames(4);
+             for (const char* shown : {"RozetAfisi", "EnYuksekYaziArka", "SonOyunYaziArka"})
+                 EXPECT_TRUE(r.object(shown)->activeInScene()) << shown;
+         }},
     };
     return list;
 }
