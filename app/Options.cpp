@@ -62,7 +62,7 @@ std::string usageText() {
            "  --bot                   the built-in player plays the game scene\n"
            "  --reachability auto|none|carrier|lan\n"
            "  --course current|earlier\n"
-           "  --screen WxH            the headless screen's size in pixels (default 450x800)\n"
+           "  --screen WxH            the screen's size in pixels (default 450x800), also a window's\n"
            "  --help, --version\n";
 }
 
