@@ -110,8 +110,6 @@ void IlerlemeTakibi::meteoruIzle() {
         if (o->destroyPending() || !o->compareTag("DusecekMetero") || gecenMeteorlar_.count(o->id())) continue;
         if (o->position().y >= y - kMeteorGecti) continue;
         gecenMeteorlar_.insert(o->id());
-        // One that hit the climber passes through it as the run ends: not a dodge.
-        if (meteorCarpti_) continue;
         ++kacilanMeteor_;
         ilerleme::meteorKacti(engine().store());
         kazan(ilerleme::Rozet::IlkMeteor);
