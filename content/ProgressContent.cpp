@@ -219,9 +219,10 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
     addOpening(panel);
     canvas.setActive(false);
 
-    // A badge earned here (the last character bought) gets its banner, under the coin bar.
+    // A badge earned here (the last character bought) gets its banner under the shop's heading,
+    // over the top of the character's picture and clear of every control.
     SceneObject& bannerCanvas = makeCanvas(scene, "IlerlemeAfisCanvas", 6);
-    RozetAfisi& banner = addBanner(scene, bannerCanvas, {0.5f, 1.0f}, {-40.0f, -38.0f}, {180.0f, 46.0f});
+    RozetAfisi& banner = addBanner(scene, bannerCanvas, {0.5f, 1.0f}, {0.0f, -152.0f}, {360.0f, 46.0f});
     banner.ortuler = {&canvas};
 }
 

@@ -128,6 +128,15 @@ const std::vector<Screen>& screens() {
         {"a game over with the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 2); }},
         {"a game over without the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 0); }},
         {"the progress panel", "Giris", [](GameRun& r) { press(r, "IlerlemeButonu"); }},
+        {"the shop, with the banner of the last character bought", "Giris",
+         [](GameRun& r) {
+             for (int k = 2; k <= 14; ++k) r.store().setInt("K" + std::to_string(k) + "SatinAlindi", 1);
+             r.store().setInt("coinDegeri", 5000);
+             press(r, "MagazaButonu");
+             press(r, "K15Butonu");
+             press(r, "K15SatinAlButonu");
+             EXPECT_TRUE(r.object("RozetAfisi")->activeInScene());
+         }},
         {"a run past the best line, with a badge banner and both lines' captions", "Oyun",
          [](GameRun& r) {
              r.store().setFloat("yuksekSkor", 10.2f);

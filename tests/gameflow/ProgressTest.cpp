@@ -88,6 +88,25 @@ TEST(Progress, AHeightBadgeIsEarnedOnceShownOnceAndPaysNothing) {
     EXPECT_EQ(label(run, "KaybettinRozetler"), "Bu oyunda rozet yok");
 }
 
+TEST(Progress, BadgesEarnedTogetherShowOneAfterAnother) {
+    GameRun run;  // 0.02 s a frame
+    run.frames(2);
+    lift(run, 25.5f);
+    EXPECT_EQ(run.store().getInt("rozet10m"), 1);
+    EXPECT_EQ(run.store().getInt("rozet25m"), 1);
+    run.frames(1);
+    EXPECT_EQ(label(run, "RozetAfisiYazi"), "ROZET: 10 m");
+    const int frames = static_cast<int>(RozetAfisi::kSure / 0.02f);
+    run.frames(frames - 5);
+    EXPECT_EQ(label(run, "RozetAfisiYazi"), "ROZET: 10 m");
+    run.frames(10);
+    EXPECT_EQ(label(run, "RozetAfisiYazi"), "ROZET: 25 m");
+    EXPECT_TRUE(run.object("RozetAfisi")->activeInScene());
+    run.frames(frames + 5);
+    EXPECT_FALSE(run.object("RozetAfisi")->activeInScene());
+    EXPECT_EQ(banner(run).gosterilen(), 2);
+}
+
 TEST(Progress, PassingTheBestPlaysTheRecordEffectThenAndTheLinesStandAtTheStoredHeights) {
     GameRun run;
     run.store().setFloat("yuksekSkor", 4.0f);
