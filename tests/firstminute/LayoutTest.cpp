@@ -271,3 +271,29 @@ TEST(Layout, TheScoreStandsOnItsBackingClearOfTheWarningAndTheLogo) {
         EXPECT_TRUE(sawWarning) << where;
     }
 }
+
+TEST(Layout, TheBadgeBannerCoversNoControlAndNeitherTheScoreNorTheMeteorWarning) {
+    for (const Shape shape : kShapes) {
+        GameRun run({.screenWidth = shape.w, .screenHeight = shape.h});
+        run.frames(3);
+        run.command("set-position meteorOlusturmaNoktasi 0 14.9");
+        const Vec3 p = run.object("Karakter")->position();
+        run.command("set-position Karakter " + std::to_string(p.x) + " " + std::to_string(p.y + 10.3f));
+        run.frames(3);
+        const auto all = elements(run);
+        const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        const Element* banner = find(all, "RozetAfisi");
+        ASSERT_NE(banner, nullptr) << where;
+        for (const Element& e : all) {
+            if (isControl(e) || e.name == "SkorArka" || e.name == "IlkOyunRehberi") {
+                EXPECT_FALSE(overlap(banner->rect, e.rect)) << e.name << ", " << where;
+            }
+        }
+        const Json dump = run.dump();
+        for (const auto& w : dump["world"]) {
+            if (w["name"] != "MeteorUyari") continue;
+            const Rect r{w["x"].get<float>(), w["y"].get<float>(), w["w"].get<float>(), w["h"].get<float>()};
+            EXPECT_FALSE(overlap(r, banner->rect)) << "the warning, " << where;
+        }
+    }
+}
