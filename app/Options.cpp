@@ -65,7 +65,7 @@ std::string usageText() {
            "  --reachability auto|none|carrier|lan\n"
            "  --course current|earlier\n"
            "  --render-scale auto|S    how large the world is drawn, 0.25..1 of the screen (default auto)\n"
-           "  --screen WxH            the headless screen's size in pixels (default 450x800)\n"
+           "  --screen WxH            the screen's size in pixels (default 450x800), also a window's\n"
            "  --help, --version\n";
 }
 

@@ -266,6 +266,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunSoundSettings(scene, parts);
     buildOyunServices(scene, parts);
     buildOyunFeedback(scene, parts);
+    buildOyunProgress(scene, parts);
 
     manager.colArkaplan = parts.backgrounds[0];
     manager.geceArkaplan = parts.backgrounds[1];

@@ -66,6 +66,10 @@ void buildOyunServices(Scene& scene, OyunParts& parts);
 // What the player sees and hears of each action, the first-run guide and the game-over content.
 void buildOyunFeedback(Scene& scene, OyunParts& parts);
 
+// Progress: the best and last-run lines, the badge banner and the game-over story (after the
+// feedback, whose record sound it shares).
+void buildOyunProgress(Scene& scene, OyunParts& parts);
+
 // A panel drops into place whenever it is shown (its children move with it).
 void addOpening(UiElement& panel);
 // A click for every button tap of the scene (the direction buttons have the jump's sound).
@@ -78,6 +82,8 @@ void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offse
 void buildGirisMenus(Scene& scene, GirisParts& parts);
 // The menu scene's connectivity overlay and gift.
 void buildGirisServices(Scene& scene, GirisParts& parts);
+// The progress panel, its button on the main panel, and the badge banner.
+void buildGirisProgress(Scene& scene, GirisParts& parts);
 // The course viewer, opened from the settings screen.
 void buildCourseViewer(Scene& scene, GirisParts& parts);
 

@@ -5,12 +5,14 @@
 
 namespace roket {
 
+class IlerlemeTakibi;
 class OyunEfektleri;
 
 class KarakterTemasi : public Script {
 public:
     const char* className() const override { return "KarakterTemasi"; }
     OyunEfektleri* efektler = nullptr;
+    IlerlemeTakibi* ilerleme = nullptr;  // hears coins and meteor hits too
     void triggerContact(SceneObject& other) override;
 };
 
