@@ -485,7 +485,11 @@ std::string uriFor(const std::string& path) {
 // Without write access SQLite may be unable to make the -shm file a WAL reader needs; then, as long as
 // no journal holds newer data, the database file alone is the whole truth and is read as immutable.
 Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& why) {
-    if (!pathExists(path) || !notRegular(path).empty()) return Status::Unavailable;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Unavailable;
+    // A journal or index that is no file (a FIFO, a folder) cannot be read, and a FIFO would block:
+    // the database alone is then all there is to read.
+    const bool journalUsable = notRegular(path).empty();
     auto attempt = [&](const std::string& name, int flags) {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
@@ -511,8 +515,8 @@ Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& w
         sqlite3_close(db);
         return status;
     };
-    Status status = attempt(path, SQLITE_OPEN_READONLY);
-    if (status == Status::Unavailable && fileSize(path + "-wal") <= 0)
+    Status status = journalUsable ? attempt(path, SQLITE_OPEN_READONLY) : Status::Unavailable;
+    if (status == Status::Unavailable && (!journalUsable || fileSize(path + "-wal") <= 0))
         status = attempt(uriFor(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (status != Status::Ready) out.clear();
     return status;
@@ -764,7 +768,7 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     result.store = std::make_unique<Store>();
     const std::string unsaved = "; nothing will be saved until the game is started again with a usable file";
     bool heldElsewhere = false;
-    int lock = notRegular(path).empty() && !orphanJournal(path) ? lockSaveFile(path, heldElsewhere) : -1;
+    int lock = !orphanJournal(path) ? lockSaveFile(path, heldElsewhere) : -1;
     if (heldElsewhere) {
         ValueMap values;
         std::string why;

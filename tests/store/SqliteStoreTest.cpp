@@ -620,6 +620,7 @@ struct NotAFileCase {
     const char* name;
     std::function<void(const std::string& path)> make;
     const char* named;  // what the error line calls it
+    int coinsRead = 0;  // what the game plays with: the database's values when it can be read
 };
 
 const NotAFileCase kNotAFileCases[] = {
@@ -629,7 +630,13 @@ const NotAFileCase kNotAFileCases[] = {
          makeStoreFile(p);
          ::mkfifo((p + "-wal").c_str(), 0644);
      },
-     "roket.db-wal is a FIFO"},
+     "roket.db-wal is a FIFO", 42},
+    {"FolderAsItsIndex",
+     [](const std::string& p) {
+         makeStoreFile(p);
+         std::filesystem::create_directory(p + "-shm");
+     },
+     "roket.db-shm is a folder", 42},
     {"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "roket.db is a folder"},
     {"LinkToAFifo",
      [](const std::string& p) {
@@ -653,15 +660,17 @@ TEST_P(NotAFileAtTheSavePath, IsRefusedInOneLineAndTheGamePlaysFromMemory) {
         ::alarm(20);  // a hang ends the child, and the test with it
         CapturedLog log;
         auto opened = openStore(path, log.log);
+        const int coins = opened.store->getInt("coinDegeri");
         opened.store->setInt("coinDegeri", 3);
         opened.store->flush();
-        std::string summary =
-            std::string(outcomeName(opened.outcome)) + ", " + std::to_string(log.errors.size()) + " error";
+        std::string summary = std::string(outcomeName(opened.outcome)) + ", " +
+                              std::to_string(log.errors.size()) + " error, " + std::to_string(coins) + " coins";
         for (const auto& line : log.errors) summary += "\n" + line;
         return summary;
     });
     if (result.skipped) GTEST_SKIP() << *result.skipped;
-    EXPECT_TRUE(result.output.starts_with("unsaved, 1 error\n")) << result.output;
+    EXPECT_TRUE(result.output.starts_with("unsaved, 1 error, " + std::to_string(GetParam().coinsRead) + " coins\n"))
+        << result.output;
     EXPECT_TRUE(contains(result.output, std::string(GetParam().named) + ", not a regular file"))
         << result.output;
     EXPECT_TRUE(filesContaining(folder.path(), ".damaged-").empty());
