@@ -9,9 +9,11 @@
 //   - damaged content (not a database, truncated, corrupt, a value that is not a 32-bit one as stored):
 //     the file and its -wal and -shm files are renamed to NAME.damaged-YYYYMMDD-HHMMSS[-wal|-shm] and
 //     the game starts with an empty store in a new file;
-//   - a journal (-wal) with saved changes that SQLite's recovery would throw away (a damaged frame): a
-//     copy of the file and its journal is kept at NAME.unrecovered-YYYYMMDD-HHMMSS[-wal] before the file
-//     is opened with the values that can be read; without room for the copy, as below;
+//   - a journal (-wal) of which SQLite's recovery would throw anything away (a damaged header or frame,
+//     a commit cut short, whole commits after a damage; see Journal.h): a copy of the file and its
+//     journal is kept at NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal] (the newest three are kept) before
+//     the file is opened with the values that can be read; an error line when whole commits are lost,
+//     else a warning; without room for the copy, as below;
 //   - another copy of the game has the file open: this one reads the values saved so far, plays from
 //     memory and saves nothing (so the other copy's coins are never written over);
 //   - the file cannot be used where it lies (read-only folder or file, unreadable, disk full, locked,
