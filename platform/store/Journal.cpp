@@ -91,6 +91,10 @@ JournalVerdict judgeJournal(const unsigned char* data, std::size_t size) {
         const bool sound = std::memcmp(salts(i), generation, 8) == 0 && bigEndian32(f) != 0 &&
                            (found == fromStored || found == fromExpected);
         const bool endsACommit = bigEndian32(f + 4) != 0;
+        if (!sound && !damaged) {
+            damaged = true;
+            verdict.damagedFrame = true;
+        }
         if (!sound)
             damaged = true;
         else if (endsACommit && !damaged)

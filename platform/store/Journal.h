@@ -19,6 +19,10 @@ struct JournalVerdict {
     // Frames of this journal, beyond those recovery keeps, that it would drop: damaged ones, those of
     // a commit cut short, and whole commits after a damage. 0 when recovery loses nothing.
     int droppedFrames = 0;
+    // The first damage is in a frame (not the header): the commit that frame belongs to is lost too.
+    bool damagedFrame = false;
+    // Saved changes lost: the whole commits dropped, and the damaged one before them.
+    int lostChanges() const { return droppedCommits > 0 ? droppedCommits + (damagedFrame ? 1 : 0) : 0; }
 };
 
 // Judges the journal's bytes. Frames left from an earlier use of the file (other salts, after the

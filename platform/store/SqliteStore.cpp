@@ -790,7 +790,7 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     if (notRegular(path).empty()) {
         if (const JournalVerdict journal = judgeJournalFile(path + "-wal"); journal.droppedFrames > 0) {
             std::string why;
-            const int dropped = journal.droppedCommits;
+            const int dropped = journal.lostChanges();
             const std::string lost =
                 dropped > 0 ? "the journal of " + path + " is damaged and " + std::to_string(dropped) +
                                   " saved change" + (dropped == 1 ? "" : "s") + " in it cannot be read"

@@ -22,9 +22,13 @@ namespace {
 
 const std::string& folder() {
     static const std::string path = [] {
-        char name[] = "/tmp/roket-store-fuzz-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
-        return std::string(name);
+        // In memory where there is such a file system: the store syncs every commit, and a disk's
+        // syncs would leave time for a few hundred inputs only.
+        char inMemory[] = "/dev/shm/roket-store-fuzz-XXXXXX";
+        if (::mkdtemp(inMemory)) return std::string(inMemory);
+        char onDisk[] = "/tmp/roket-store-fuzz-XXXXXX";
+        if (!::mkdtemp(onDisk)) std::abort();
+        return std::string(onDisk);
     }();
     return path;
 }
@@ -47,6 +51,15 @@ void emptyFolder() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folder();
+    std::atexit([] {
+        emptyFolder();
+        ::rmdir(folder().c_str());
+    });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t databaseBytes = 0;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -712,7 +713,7 @@ void changeByte(const std::string& file, std::size_t offset) {
 struct JournalCase {
     const char* name;
     std::vector<std::size_t> changedBytes;  // in the -wal file
-    int droppedCommits;                     // whole commits recovery would drop; -1 for nothing dropped
+    int lostChanges;  // commits lost, the damaged one included; 0 for a last commit; -1 for nothing dropped
     int coinsAfter;                         // what the game goes on with
 };
 
@@ -722,11 +723,11 @@ std::size_t inFrame(int frame, std::size_t offset) { return kWalHeader + frame *
 
 const JournalCase kJournalCases[] = {
     {"IntactJournal", {}, -1, 6},
-    {"OneByteChangedInAMiddleFrame", {inFrame(3, 24 + 2000)}, 2, 3},
-    {"OneByteChangedInAFrameHeader", {inFrame(3, 5)}, 2, 3},
-    {"ChecksumOfAFrameChanged", {inFrame(3, 17)}, 2, 3},
+    {"OneByteChangedInAMiddleFrame", {inFrame(3, 24 + 2000)}, 3, 3},
+    {"OneByteChangedInAFrameHeader", {inFrame(3, 5)}, 3, 3},
+    {"ChecksumOfAFrameChanged", {inFrame(3, 17)}, 3, 3},
     // The rule is any commit dropped, not several: exactly one whole commit after the damage.
-    {"OneWholeCommitAfterTheDamage", {inFrame(4, 24 + 100)}, 1, 4},
+    {"OneWholeCommitAfterTheDamage", {inFrame(4, 24 + 100)}, 2, 4},
     {"OneByteChangedInTheJournalHeader", {12}, 6, 0},
     {"SaltsOfTheJournalHeaderChanged", {16, 17, 18, 19, 20, 21, 22, 23}, 6, 0},
     {"ChecksumOfTheJournalHeaderChanged", {26}, 6, 0},
@@ -749,9 +750,13 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
     const std::string database = readFile(path);
 
     auto opened = open();
+    std::printf("[ figure ] %-34s coins %d of 6, copy %s, %zu error / %zu lines%s%s\n", c.name,
+                opened.store->getInt("coinDegeri"), opened.journalKeptAt.empty() ? "none" : "kept",
+                captured.errors.size(), captured.lines.size(), captured.lines.empty() ? "" : ": ",
+                captured.lines.empty() ? "" : captured.lines[0].substr(0, captured.lines[0].find(';')).c_str());
     EXPECT_EQ(outcomeName(opened.outcome), std::string("opened"));
     EXPECT_EQ(opened.store->getInt("coinDegeri"), c.coinsAfter);
-    if (c.droppedCommits < 0) {
+    if (c.lostChanges < 0) {
         EXPECT_TRUE(opened.journalKeptAt.empty());
         EXPECT_TRUE(captured.lines.empty());
         return;
@@ -759,10 +764,10 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
     ASSERT_FALSE(opened.journalKeptAt.empty());
     ASSERT_EQ(captured.lines.size(), 1u);
     const std::string& line = captured.lines[0];
-    EXPECT_EQ(captured.errors.size(), c.droppedCommits > 0 ? 1u : 0u) << line;
-    if (c.droppedCommits > 0) {
+    EXPECT_EQ(captured.errors.size(), c.lostChanges > 0 ? 1u : 0u) << line;
+    if (c.lostChanges > 0) {
         EXPECT_TRUE(contains(line, "journal of " + path + " is damaged")) << line;
-        EXPECT_TRUE(contains(line, " and " + std::to_string(c.droppedCommits) + " saved change")) << line;
+        EXPECT_TRUE(contains(line, " and " + std::to_string(c.lostChanges) + " saved change")) << line;
     } else {
         EXPECT_TRUE(contains(line, "last change in the journal of " + path)) << line;
     }
