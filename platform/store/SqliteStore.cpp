@@ -601,8 +601,10 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     std::string reason;
     if (Status s = quickCheck(db, reason); s != Status::Ready) return fail(s, reason);
     Status failure = Status::Ready;
+    bool newStore = false;
     switch (schemaOf(db, reason, failure)) {
         case Schema::Empty:
+            newStore = true;
             break;
         case Schema::Store:
             if (Status s = readAll(db, backend->loaded_, reason); s != Status::Ready) return fail(s, reason);
@@ -635,10 +637,9 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     if (rc != SQLITE_OK) return fail(classify(rc), errorText(db, rc));
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(classify(rc), errorText(db, rc));
-    // Fold whatever the journal holds into the database now, while nothing else needs the disk: a new
-    // file gets its pages this way (folding them in later may find no room for them), and the journal
-    // starts empty, with no frames left behind by a recovery.
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // A new store's pages go into the database now, while nothing else needs the disk: folding them
+    // in later, once the journal has taken the last free blocks, would find no room for them.
+    if (newStore) backend->foldJournal();
     if (!existed) syncFolder(parentFolder(path));
 
     Statements& st = *backend->statements_;
@@ -656,6 +657,10 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     attempt.status = Status::Ready;
     attempt.backend = std::move(backend);
     return attempt;
+}
+
+void SqliteStoreBackend::foldJournal() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 bool SqliteStoreBackend::load(ValueMap& out) {
@@ -829,6 +834,10 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     }
     if (attempt.status == Status::Ready) {
         attempt.backend->keepLock(std::exchange(lock, -1));
+        // Recovery dropped frames that are still in the journal, after those it kept: the next
+        // commits would write over some of them only, and the next launch would take the rest for
+        // a new damage. The copy holds them; the journal starts afresh.
+        if (!result.journalKeptAt.empty()) attempt.backend->foldJournal();
         result.store = std::make_unique<Store>(std::move(attempt.backend), &log);
         result.outcome = OpenedStore::Outcome::Opened;
         return result;

@@ -58,6 +58,8 @@ public:
     bool load(std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>& out) override;
     bool commit(bool clearFirst, const std::vector<Change>& changes, bool durable) override;
     std::string describe() const override { return path_; }
+    // Folds the journal into the database and empties it (SQLite's truncating checkpoint).
+    void foldJournal();
     // Holds the descriptor of the file's lock (or -1) until the connection is closed.
     void keepLock(int fd) { lockFd_ = fd; }
 

@@ -123,8 +123,8 @@ TEST(KilledGame, LeavesExactlyOneCommittedStateNeverOlderThanTheLastAcknowledged
     // Each commit cut short was kept as a copy by the next launch; only the newest few copies stay.
     EXPECT_LE(filesContaining(folder.path(), ".unrecovered-").size(), 6u);
     std::printf("[ figure ] %d kill rounds: %d left a commit cut short, none a whole commit dropped, last "
-                "acknowledged batch %d\n",
-                rounds, cutShort, lastAcknowledged);
+                "acknowledged batch %d, %zu copy files kept\n",
+                rounds, cutShort, lastAcknowledged, filesContaining(folder.path(), ".unrecovered-").size());
 
     CapturedLog captured;
     auto opened = openStore(path, captured.log);
