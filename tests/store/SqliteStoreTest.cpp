@@ -190,6 +190,24 @@ TEST_F(StoreFile, KeepsChangesPendingUntilACommitSucceedsAndReportsEachRunOfFail
     EXPECT_EQ(reopened.store->getFloat("yuksekSkor"), 5.5f);
 }
 
+TEST_F(StoreFile, SaysAtExitWhatCouldNotBeSaved) {
+    makeStoreFile(path);
+    {
+        auto opened = open();
+        RawConnection other(path);
+        other.exec("BEGIN IMMEDIATE");
+        opened.store->setInt("coinDegeri", 43);
+        opened.store->setInt("K8", 1);
+        EXPECT_FALSE(opened.store->flush());
+        opened.store.reset();  // the last try fails too
+        other.exec("ROLLBACK");
+    }
+    ASSERT_EQ(captured.errors.size(), 2u);
+    EXPECT_TRUE(contains(captured.errors[1], "could not save 2 changed values to " + path + " before exit"))
+        << captured.errors[1];
+    EXPECT_EQ(open().store->getInt("coinDegeri"), 42);
+}
+
 TEST_F(StoreFile, RetriesADeleteAllWhoseCommitFailed) {
     makeStoreFile(path);
     auto opened = open();
