@@ -75,6 +75,12 @@ std::optional<OptionsError> applySettingsFile(const std::string& path, Options& 
         if (mustExist) return OptionsError{path + ": no such settings file"};
         return std::nullopt;
     }
+    // The per-user file is optional: something there that is no file (a FIFO would block the game
+    // before its first frame) is passed over with a note, as if there were no settings file.
+    if (const char* what = notARegularFile(path); what && !mustExist) {
+        out.notes.push_back(path + ": " + what + "; settings file ignored");
+        return std::nullopt;
+    }
     std::string text;
     if (auto err = readTextFile(path, 1024 * 1024, text)) return OptionsError{*err};
     return applySettingsText(text, path, out);

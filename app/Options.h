@@ -36,6 +36,8 @@ struct Options {
     std::map<std::string, std::string> ads;
     // Anything else a later subsystem reads from the settings file: "section.key" -> text.
     std::map<std::string, std::string> extra;
+    // Lines for standard error about settings passed over (not errors: the game goes on).
+    std::vector<std::string> notes;
 };
 
 struct OptionsError {
