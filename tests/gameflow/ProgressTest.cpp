@@ -43,7 +43,8 @@ void untilOver(GameRun& run) {
     run.command("set-position Karakter " + std::to_string(p.x) + " " + std::to_string(below));
     for (int i = 0; i < 60 && !over(run); ++i) run.frames(1);
     ASSERT_TRUE(over(run));
-    run.frames(3);
+    // The screen comes in a beat after the run ends; its buttons answer from then on.
+    ASSERT_GE(run.untilGameOverScreen(), 0);
 }
 
 int effectCount(GameRun& run, const std::string& clip) {
