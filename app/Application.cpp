@@ -37,6 +37,8 @@ Application::~Application() {
     opened_.reset();
 }
 
+bool Application::saveInUseElsewhere() const { return opened_ && opened_->inUseElsewhere; }
+
 bool Application::start() {
     LogLevel level = LogLevel::Warning;
     Log::parseLevel(options_.log, level);

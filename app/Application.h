@@ -64,6 +64,8 @@ public:
     bool botFinished = false;
 
     long long frameIndex() const { return frame_; }
+    // Another copy of the game has the save open: this one plays from memory and saves nothing.
+    bool saveInUseElsewhere() const;
 
 private:
     Options options_;

@@ -258,8 +258,11 @@ void Bot::beforeFrame(Application& app) {
         stats_.heightReached = 0.0f;
     }
     stats_.heightReached = std::max(stats_.heightReached, YuksekSkor::skor);
-    if (isGameOver(engine)) {
-        ++runsEnded_;
+    const bool over = isGameOver(engine);
+    // Counted once: the game-over screen waits a beat before its restart answers the bot's taps.
+    if (over && !sawGameOver_) ++runsEnded_;
+    sawGameOver_ = over;
+    if (over) {
         if (restartAtGameOver_) {
             tapButton(app, "KaybettinYenidenButonu");
             haveStart_ = false;

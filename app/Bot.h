@@ -94,6 +94,7 @@ private:
     bool finished_ = false;
     bool reported_ = false;
     int runsEnded_ = 0;
+    bool sawGameOver_ = false;
     long long lastPlannedStep_ = -1;
     long long lastPressStep_ = -1;
     long long lastMenuTap_ = -1000;

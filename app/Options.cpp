@@ -2,6 +2,8 @@
 
 #include <toml++/toml.h>
 
+#include "platform/draw/RenderScale.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -62,7 +64,8 @@ std::string usageText() {
            "  --bot                   the built-in player plays the game scene\n"
            "  --reachability auto|none|carrier|lan\n"
            "  --course current|earlier\n"
-           "  --screen WxH            the headless screen's size in pixels (default 450x800)\n"
+           "  --render-scale auto|S    how large the world is drawn, 0.25..1 of the screen (default auto)\n"
+           "  --screen WxH            the screen's size in pixels (default 450x800), also a window's\n"
            "  --help, --version\n";
 }
 
@@ -70,6 +73,12 @@ std::optional<OptionsError> applySettingsFile(const std::string& path, Options& 
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         if (mustExist) return OptionsError{path + ": no such settings file"};
+        return std::nullopt;
+    }
+    // The per-user file is optional: something there that is no file (a FIFO would block the game
+    // before its first frame) is passed over with a note, as if there were no settings file.
+    if (const char* what = notARegularFile(path); what && !mustExist) {
+        out.notes.push_back(path + ": " + what + "; settings file ignored");
         return std::nullopt;
     }
     std::string text;
@@ -113,6 +122,15 @@ std::optional<OptionsError> applySettingsText(const std::string& contents, const
         } else if (key == "course") {
             err = text(node, key, out.course);
             if (!err) err = checkChoice(where(node) + "course", out.course, {"current", "earlier"});
+        } else if (key == "render_scale") {
+            // A number or "auto": how large the world is drawn (see platform/draw/RenderScale.h).
+            if (auto n = node.value<double>())
+                out.renderScale = std::to_string(*n);
+            else
+                err = text(node, key, out.renderScale);
+            std::optional<float> fixed;
+            if (!err && !RenderScale::parseSetting(out.renderScale.c_str(), fixed))
+                err = OptionsError{where(node) + "render_scale must be \"auto\" or a number from 0.25 to 1"};
         } else if (key == "language") {
             err = text(node, key, out.language);
             if (!err) err = checkChoice(where(node) + "language", out.language, {"tr", "en"});
@@ -210,6 +228,11 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             if (auto e = checkChoice("--reachability", out.reachability, {"auto", "none", "carrier", "lan"}))
                 return e;
             out.reachabilityOnCommandLine = true;
+        } else if (arg == "--render-scale") {
+            if (auto e = value(out.renderScale)) return e;
+            std::optional<float> fixed;
+            if (!RenderScale::parseSetting(out.renderScale.c_str(), fixed))
+                return OptionsError{"--render-scale: 'auto' or a number from 0.25 to 1"};
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;
             if (auto e = checkChoice("--course", out.course, {"current", "earlier"})) return e;

@@ -27,6 +27,8 @@ struct Options {
     bool reachabilityOnCommandLine = false;  // headless runs use the probe only when asked for here
     std::string course = "current";
     std::string language;  // empty: from the system
+    // "auto" (the scale follows the frame times) or a fixed world scale, 0.25..1.
+    std::string renderScale = "auto";
     // The headless screen in pixels (a window takes its own size).
     int screenWidth = 450;
     int screenHeight = 800;
@@ -34,6 +36,8 @@ struct Options {
     std::map<std::string, std::string> ads;
     // Anything else a later subsystem reads from the settings file: "section.key" -> text.
     std::map<std::string, std::string> extra;
+    // Lines for standard error about settings passed over (not errors: the game goes on).
+    std::vector<std::string> notes;
 };
 
 struct OptionsError {

@@ -1,6 +1,8 @@
 #include "StateDump.h"
 
 #include "content/Scenes.h"
+#include "gameflow/Ilerleme.h"
+#include "gameflow/IlerlemeTakibi.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -62,7 +64,7 @@ Json interfaceDump(const Engine& engine) {
                 canvas = p;
                 canvasOrder = c->sortingOrder;
             }
-        if (!canvas) continue;
+        if (!canvas || !canvas->get<Canvas>()->shown) continue;
         const SceneObject* parent = nullptr;
         for (const SceneObject* p = o->parent(); p && !parent; p = p->parent())
             if (p->get<UiElement>()) parent = p;
@@ -101,6 +103,36 @@ Json worldDump(const Engine& engine) {
         list.push_back(rectJson({{"name", o->name()}, {"tag", o->tag()}}, s));
     }
     return list;
+}
+
+// The player's badges and statistics as the store holds them, and what the run under way has
+// done toward them.
+Json progressDump(Engine& engine) {
+    const Store& store = engine.store();
+    Json badges = Json::object();
+    for (int i = 0; i < ilerleme::kRozetSayisi; ++i)
+        badges[ilerleme::anahtar(ilerleme::rozet(i))] = ilerleme::kazanildi(store, ilerleme::rozet(i));
+    const ilerleme::Istatistik s = ilerleme::istatistik(store);
+    Json progress = {{"badges", badges},
+                     {"statistics",
+                      {{"runs", s.oyun},
+                       {"totalHeight", s.toplamYukseklik},
+                       {"coins", s.coin},
+                       {"meteorsDodged", s.meteor},
+                       {"bestRun", s.enIyi},
+                       {"averageOfLastTen", s.sonOnOrtalama}}}};
+    if (SceneObject* o = engine.scene().find("IlerlemeTakibi"))
+        if (auto* t = o->get<IlerlemeTakibi>()) {
+            Json earned = Json::array();
+            for (ilerleme::Rozet r : t->kosununRozetleri()) earned.push_back(ilerleme::anahtar(r));
+            progress["run"] = {{"meteorsDodged", t->kacilanMeteor()},
+                               {"coinGroupsPassed", t->gecilenGrup()},
+                               {"coinGroupsMissed", t->kacanGrup()},
+                               {"passedBest", t->rekorGecildi()},
+                               {"bestAtStart", t->oncekiRekor()},
+                               {"badgesEarned", earned}};
+        }
+    return progress;
 }
 
 }  // namespace
@@ -177,6 +209,7 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["shares"] = engine.shares();
     root["ui"] = interfaceDump(engine);
     root["world"] = worldDump(engine);
+    root["progress"] = progressDump(engine);
     for (const auto& section : extra) section(root);
     return root;
 }

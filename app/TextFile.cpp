@@ -1,6 +1,8 @@
 #include "TextFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,15 +25,58 @@ std::optional<std::string> readTextStream(std::istream& in, const std::string& n
     return std::nullopt;
 }
 
-std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, std::string& text) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return path + ": " + std::strerror(errno);
-    // A folder opens as a stream that reads nothing, which would pass for an empty file.
-    if (S_ISDIR(st.st_mode)) return path + ": is a folder, not a file";
+namespace {
 
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return path + ": cannot be read";
-    return readTextStream(file, path, maxBytes, text);
+const char* whatIsThere(mode_t mode) {
+    return S_ISDIR(mode)    ? "is a folder, not a file"
+           : S_ISFIFO(mode) ? "is a FIFO, not a regular file"
+           : S_ISSOCK(mode) ? "is a socket, not a regular file"
+           : S_ISCHR(mode)  ? "is a character device, not a regular file"
+           : S_ISBLK(mode)  ? "is a block device, not a regular file"
+                            : "is not a regular file";
+}
+
+}  // namespace
+
+const char* notARegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+    return whatIsThere(st.st_mode);
+}
+
+std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, std::string& text) {
+    text.clear();
+    // Opened without blocking, and looked at before anything is read: a FIFO with no writer would
+    // stop the game before its first frame, a device may never end, and a folder reads as nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EISDIR) return path + ": is a folder, not a file";
+        return path + ": " + std::strerror(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return path + ": " + whatIsThere(st.st_mode);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            text.clear();
+            return path + ": cannot be read (" + std::strerror(errno) + ")";
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) {
+            ::close(fd);
+            text.clear();
+            return path + ": longer than " + std::to_string(maxBytes / 1024) + " KB";
+        }
+    }
+    ::close(fd);
+    return std::nullopt;
 }
 
 bool isValidUtf8(const std::string& s) {

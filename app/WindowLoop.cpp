@@ -12,7 +12,10 @@ int runWindow(Application& app) {
     // On the heap: in a browser the frames go on after this function (and main) have returned.
     auto open = std::make_shared<OpenWindow>(app.log());
     Window& window = open->window;
-    if (!window.open("Roket", 450, 800)) {
+    // The phone's portrait shape unless `--screen` asks for another (screenshots of every shape).
+    // A second copy of the game says on screen, in its title, that it keeps nothing of this game.
+    const char* title = app.saveInUseElsewhere() ? "Roket - already open: this copy saves nothing" : "Roket";
+    if (!window.open(title, app.options().screenWidth, app.options().screenHeight)) {
         if (app.options().window) {
             std::fprintf(stderr, "roket: --window: no window can be opened: %s\n", window.error().c_str());
             return 2;

@@ -1,8 +1,10 @@
 #include "WindowRun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/Application.h"
+#include "platform/core/Scene.h"
 #include "platform/draw/Renderer.h"
 
 namespace roket {
@@ -12,6 +14,11 @@ WindowRun::WindowRun(Application& app, Window& window)
 
 void WindowRun::begin() {
     session_.begin();
+    std::optional<float> fixed;
+    RenderScale::parseSetting(app_.options().renderScale.c_str(), fixed);  // checked with the options
+    scale_.setFixed(fixed);
+    scale_.setCeiling(RenderScale::ceilingFor(window_.pixelDensity()));
+    session_.renderer().setWorldScale(scale_.scale());
     splashPresented_ = unixNanoseconds();
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
@@ -37,6 +44,7 @@ bool WindowRun::frame() {
         session_.startAudio();
         audioOpened_ = unixNanoseconds();
     }
+    followTheFrameTimes();
     ++drawableFrames_;
     if (drawableFrames_ == kWarmUp) {
         cpuAtWarm_ = cpuSeconds();
@@ -54,6 +62,37 @@ bool WindowRun::frame() {
     }
     keepToTheDisplayRate(now);
     return true;
+}
+
+// The pixel budget follows the intervals between presents of frames drawn anew; the interval ended
+// by a frame that was not drawn, or one after such a frame, says nothing about the fill.
+void WindowRun::followTheFrameTimes() {
+    const bool presented = session_.presentedThisFrame();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    Engine& engine = app_.engine();
+    if (engine.hasScene() && engine.scene().name() == "Oyun" && engine.sceneLoads() != runSceneLoad_) {
+        runSceneLoad_ = engine.sceneLoads();
+        runFramesLeft_ = kRunStartFrames;
+        ++runsStarted_;
+    }
+    const bool runStart = runFramesLeft_ > 0;
+    if (runFramesLeft_ > 0) --runFramesLeft_;
+    if (presented && presentedLast_) {
+        const double interval = static_cast<double>(now - lastPresent_) / frequency_;
+        // Over a second, the frames stopped (a hidden page, a stopped loop): a gap, not a frame late.
+        if (interval > kGap)
+            ++gaps_;
+        else {
+            if (drawableFrames_ >= kWarmUp) presentIntervals_.push_back(interval);
+            if (runStart) runStartIntervals_.push_back(interval);
+        }
+        scale_.setCeiling(RenderScale::ceilingFor(window_.pixelDensity()));
+        if (scale_.observe(interval, 1.0 / std::max(1, window_.refreshRate())))
+            app_.log().info("draw", "world drawn at " + std::to_string(scale_.scale()) + " of the screen");
+    }
+    session_.renderer().setWorldScale(scale_.scale());
+    presentedLast_ = presented;
+    if (presented) lastPresent_ = now;
 }
 
 int WindowRun::end() {

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/WindowSession.h"
+#include "platform/draw/RenderScale.h"
 #include "platform/draw/Window.h"
 
 namespace roket {
@@ -33,6 +35,10 @@ public:
 
     void begin();
     bool frame();
+    // The pacing figures as one JSON object: the world scale and its changes, the present
+    // intervals (p50, p99, max in ms, the count over two display intervals) after the warm-up and
+    // in runs' first frames. The browser's figures read it (roket_draw_figures).
+    std::string paceFigures() const;
     int end();
     int run() {
         begin();
@@ -46,6 +52,7 @@ private:
     // the next frame at that pace by itself and must never be blocked.
     void restWhileNothingToShow();
     void keepToTheDisplayRate(Uint64 frameStart);
+    void followTheFrameTimes();
     // ROKET_WINDOW_STATS, written at the end.
     void writeStats(const char* path) const;
 
@@ -72,6 +79,20 @@ private:
     static constexpr long long kWarmUp = 30;
     double frequency_ = 1.0;
     Uint64 last_ = 0;
+    // The pixel budget's scale, followed from the presented intervals (or fixed by the settings).
+    RenderScale scale_;
+    bool presentedLast_ = false;
+    Uint64 lastPresent_ = 0;
+    // Seconds between consecutive presents (of frames drawn anew), after the warm-up.
+    std::vector<double> presentIntervals_;
+    // The same for the first kRunStartFrames frames of each run (the game scene loaded anew).
+    static constexpr int kRunStartFrames = 120;
+    std::vector<double> runStartIntervals_;
+    long long runSceneLoad_ = -1;
+    int runFramesLeft_ = 0;
+    int runsStarted_ = 0;
+    static constexpr double kGap = 1.0;
+    int gaps_ = 0;
 };
 
 // The window and the loop drawing into it (destroyed first: members go in reverse order).

@@ -62,6 +62,11 @@ void WindowSession::begin() {
     engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||
                                     engine_.platform() == DevicePlatform::Web);
     refreshSize();
+#ifdef __EMSCRIPTEN__
+    // A page's first start rasterises every picture of the menu: the first frame should not wait
+    // for all of them at the phone's full density.
+    renderer_.quickFirstFrame();
+#endif
     // The window shows the scene's colour at once, while the first frame's art is rasterised.
     renderer_.clearOnly(engine_);
     SDL_RenderPresent(window_.renderer());

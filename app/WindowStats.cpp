@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 
@@ -21,6 +24,60 @@ long long unixNanoseconds() {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+namespace {
+
+struct IntervalSummary {
+    std::size_t count = 0;
+    double p50 = 0.0, p99 = 0.0, max = 0.0;  // ms
+    long long overTwo = 0;
+};
+
+IntervalSummary summarise(std::vector<double> intervals, double displayInterval) {
+    IntervalSummary s;
+    std::sort(intervals.begin(), intervals.end());
+    s.count = intervals.size();
+    if (intervals.empty()) return s;
+    auto at = [&](double q) {
+        const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(intervals.size())));
+        return intervals[std::min(i == 0 ? 0 : i - 1, intervals.size() - 1)] * 1000.0;
+    };
+    s.p50 = at(0.5);
+    s.p99 = at(0.99);
+    s.max = intervals.back() * 1000.0;
+    s.overTwo = std::count_if(intervals.begin(), intervals.end(),
+                              [&](double v) { return v > 2.0 * displayInterval; });
+    return s;
+}
+
+std::string json(const IntervalSummary& s) {
+    char text[256];
+    std::snprintf(text, sizeof text, "{\"count\":%zu,\"p50Ms\":%.2f,\"p99Ms\":%.2f,\"maxMs\":%.2f,\"overTwoIntervals\":%lld}",
+                  s.count, s.p50, s.p99, s.max, s.overTwo);
+    return text;
+}
+
+}  // namespace
+
+std::string WindowRun::paceFigures() const {
+    const double display = 1.0 / std::max(1, window_.refreshRate());
+    char head[256];
+    std::snprintf(head, sizeof head, "{\"worldScale\":%.3f,\"worldScaleChanges\":%d,\"displayIntervalMs\":%.2f,\"runsStarted\":%d,\"gapsOver1s\":%d,",
+                  static_cast<double>(scale_.scale()), scale_.changes(), display * 1000.0, runsStarted_, gaps_);
+    return std::string(head) + "\"presentIntervals\":" + json(summarise(presentIntervals_, display)) +
+           ",\"runStartPresentIntervals\":" + json(summarise(runStartIntervals_, display)) + "}";
+}
+
+// "PREFIX_count, _p50_ms, _p99_ms, _max_ms, _over_two_intervals" of intervals in seconds.
+static void writeIntervals(std::ofstream& out, const std::string& prefix, const std::vector<double>& intervals,
+                    double displayInterval) {
+    const IntervalSummary s = summarise(intervals, displayInterval);
+    out << prefix << "_count " << s.count << "\n";
+    out << prefix << "_p50_ms " << s.p50 << "\n";
+    out << prefix << "_p99_ms " << s.p99 << "\n";
+    out << prefix << "_max_ms " << s.max << "\n";
+    out << prefix << "_over_two_intervals " << s.overTwo << "\n";
 }
 
 void WindowRun::writeStats(const char* path) const {
@@ -47,6 +104,16 @@ void WindowRun::writeStats(const char* path) const {
     out << "draw_calls_most " << maxDrawCalls_ << "\n";
     out << "overdraw " << (warmFrames_ > 0 ? overdraw_ / warmFrames_ : 0.0) << "\n";
     out << "overdraw_most " << maxOverdraw_ << "\n";
+    // Pacing: the intervals between presents of frames drawn anew, after the warm-up, and in the
+    // first frames of each run (where art first used would show as a stall).
+    const double display = 1.0 / std::max(1, window_.refreshRate());
+    out << "display_interval_ms " << display * 1000.0 << "\n";
+    writeIntervals(out, "present_interval", presentIntervals_, display);
+    out << "present_gaps_over_1s " << gaps_ << "\n";
+    out << "runs_started " << runsStarted_ << "\n";
+    writeIntervals(out, "run_start_present_interval", runStartIntervals_, display);
+    out << "world_scale " << scale_.scale() << "\n";
+    out << "world_scale_changes " << scale_.changes() << "\n";
 }
 
 }  // namespace roket

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "roket: %s\n", err->message.c_str());
         return 2;
     }
+    for (const std::string& note : options.notes) std::fprintf(stderr, "roket: %s\n", note.c_str());
     if (options.help) {
         std::fputs(roket::usageText().c_str(), stdout);
         return 0;

@@ -2,6 +2,10 @@
 // frame, paced as the game paces itself. bench/window-bench runs it beside the game, so the game's
 // figures read as ratios to this one on the same machine at the same moment.
 //
+// Built a second time as window_reference_quad (ROKET_TEXTURED_QUAD): each frame it also draws one
+// textured quad over the whole window, as the game's full-screen backdrop does. That is the
+// honest floor for a game with a backdrop: every pixel filled from a texture once a frame.
+//
 // Usage: window_reference STATS_FILE FRAMES [WIDTH HEIGHT]
 #include <SDL.h>
 
@@ -56,6 +60,29 @@ int main(int argc, char** argv) {
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
 
+    SDL_Texture* quad = nullptr;
+#ifdef ROKET_TEXTURED_QUAD
+    // A picture of the window's size (a gradient with a few bands, so filtering has something to
+    // do), made once; drawn opaque over every pixel each frame.
+    int pixelsWide = width, pixelsHigh = height;
+    SDL_GetRendererOutputSize(renderer, &pixelsWide, &pixelsHigh);
+    if (SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_RGBA32)) {
+        for (int y = 0; y < pixelsHigh; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+            for (int x = 0; x < pixelsWide; ++x)
+                row[x] = SDL_MapRGBA(picture->format, static_cast<Uint8>(40 + x * 150 / pixelsWide),
+                                     static_cast<Uint8>(60 + ((y / 24) % 2) * 40), static_cast<Uint8>(90 + y * 120 / pixelsHigh),
+                                     255);
+        }
+        quad = SDL_CreateTextureFromSurface(renderer, picture);
+        SDL_FreeSurface(picture);
+    }
+    if (!quad) {
+        std::fprintf(stderr, "window_reference: no texture (%s)\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetTextureBlendMode(quad, SDL_BLENDMODE_NONE);
+#endif
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     constexpr long kWarmUp = 30;
     long long firstPresent = 0;
@@ -67,6 +94,7 @@ int main(int argc, char** argv) {
         }
         SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
         SDL_RenderClear(renderer);
+        if (quad) SDL_RenderCopy(renderer, quad, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         if (frame == 1) firstPresent = unixNanoseconds();
         if (frame == kWarmUp) cpuAtWarm = processCpuSeconds();
@@ -84,6 +112,7 @@ int main(int argc, char** argv) {
             started, firstPresent, cpuMs, info.name ? info.name : "");
         std::fclose(out);
     }
+    if (quad) SDL_DestroyTexture(quad);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

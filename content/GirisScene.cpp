@@ -67,6 +67,7 @@ void buildGirisScene(Scene& scene) {
     buildGirisMenus(scene, parts);
     buildGirisServices(scene, parts);
     buildCourseViewer(scene, parts);
+    buildGirisProgress(scene, parts);
 }
 
 }  // namespace roket

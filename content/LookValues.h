@@ -33,4 +33,11 @@ constexpr float kShakePeriod = 0.16f;
 constexpr float kBobHeight = 0.07f;
 constexpr float kBobPeriod = 0.34f;
 
+// The meteor's picture is drawn this much larger than the course's image size (its trigger shape
+// is the course's), its rock kept where the trigger is. In the picture the rock's white-hot core
+// has a radius of 0.22 of the image's width, and its dark rim reaches 0.34.
+constexpr float kMeteorPictureScale = 1.35f;
+constexpr float kMeteorCoreRadius = 0.22f;
+constexpr float kMeteorRimRadius = 0.34f;
+
 }  // namespace roket::look

@@ -8,12 +8,14 @@
 #include "content/Build.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
+#include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "gameflow/GeciciEfekt.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/KarakterTemasi.h"
+#include "gameflow/MeteorGeriSayim.h"
 #include "gameflow/OyunEfektleri.h"
 #include "gameflow/OyunSonuEkrani.h"
 #include "platform/core/Animator.h"
@@ -35,6 +37,12 @@ constexpr float kFall = 0.9f;        // the climber's tumble out of the frame
 constexpr float kNudge = 0.3f;       // a direction button's shake
 constexpr float kPulse = 0.6f;       // the guide's arrow and light
 constexpr float kArrowLift = 70.0f;  // the guide's arrow, above its button
+constexpr float kKnock = 0.9f;       // the climber knocked away by a meteor
+constexpr float kImpact = 0.5f;      // the burst where a meteor struck
+constexpr float kTooEarly = 0.8f;    // the "too early" cue
+// The meteor warning's countdown marker, in world units: about 60 px across on a 450 x 800 screen
+// (the view is 2.9 units high), its ring starting 2.6 times as wide.
+constexpr float kCountdownSize = 0.22f;
 
 AnimationTrack track(AnimatedProperty p, std::vector<std::pair<float, float>> k, std::string child = "") {
     return {p, std::move(k), std::move(child)};
@@ -138,13 +146,69 @@ void wireWatchers(Controller& c, IlkOyunRehberi& guide, OyunEfektleri& effects) 
     effects.ortaNokta = c.ortaNokta;
 }
 
+// What a meteor looks like, over its template's body and trigger: a bright core with a dark rim
+// (one of the two stands out on any sky), a glow and a flame trail, drawn in their own light so
+// the night does not darken them.
+void addMeteorLook(SceneObject& root) {
+    if (auto* picture = root.get<SpriteRenderer>()) {
+        picture->lit = false;
+        picture->sortingOrder = 21;
+        // Larger, with the rock (a quarter of the height below the image's centre) kept in place.
+        const float grown = picture->size.y * (look::kMeteorPictureScale - 1.0f);
+        picture->size = picture->size * look::kMeteorPictureScale;
+        picture->offset.y += grown * 0.25f;
+    }
+    SceneObject& glow = root.scene().create("MeteorIsigi", &root);
+    glow.setLocalPosition({0.0f, kMeteorRockOffset, 0.0f});
+    auto& halo = glow.add<SpriteRenderer>("meteor_glow", 0.4f, 0.4f);
+    halo.sortingOrder = 20;
+    halo.lit = false;
+}
+
+// The countdown marker: a ring closing on a pulsing centre (Part of the meteor warning).
+MeteorGeriSayim& addMeteorCountdown(Scene& scene, OyunParts& parts) {
+    SceneObject& marker = scene.create("MeteorGeriSayim");
+    SceneObject& ring = scene.create("MeteorGeriSayimHalka", &marker);
+    auto& ringSprite = ring.add<SpriteRenderer>("warning_ring", kCountdownSize, kCountdownSize);
+    // Over the rockets and coins, under the climber (which may jump through it) and the meteor.
+    ringSprite.sortingOrder = 8;
+    ringSprite.lit = false;
+    ring.setActive(false);
+    SceneObject& centre = scene.create("MeteorGeriSayimMerkez", &marker);
+    auto& centreSprite = centre.add<SpriteRenderer>("warning_core", kCountdownSize, kCountdownSize);
+    centreSprite.sortingOrder = 7;
+    centreSprite.lit = false;
+    centre.setActive(false);
+    auto& countdown = marker.add<MeteorGeriSayim>();
+    countdown.Karakter = parts.climber;
+    countdown.MeteorUyari = parts.warning;
+    countdown.Kamera = parts.camera;
+    countdown.CanvasKaybettin = parts.overScreen;
+    countdown.halka = &ring;
+    countdown.merkez = &centre;
+    return countdown;
+}
+
 }  // namespace
 
 void buildOyunFeedback(Scene& scene, OyunParts& parts) {
+    // The meteor's look is added over its template as the course built it.
+    if (const Template* meteor = scene.findTemplate("meteor")) {
+        Template looked = *meteor;
+        looked.build = [inner = meteor->build](SceneObject& root) {
+            inner(root);
+            addMeteorLook(root);
+        };
+        scene.addTemplate(std::move(looked));
+    }
+    MeteorGeriSayim& countdown = addMeteorCountdown(scene, parts);
+
     scene.addTemplate(coinPopTemplate());
     SceneObject& climber = *parts.climber;
 
-    // A soft light behind the climber keeps a dark character readable at night.
+    // The climber keeps its own colours at every height (the altitude's darkening would turn it
+    // blue-grey against the night), and a soft light behind it keeps a dark character readable.
+    if (auto* picture = climber.get<SpriteRenderer>()) picture->lit = false;
     SceneObject& glow = scene.create("KarakterParlama", &climber);
     auto& halo =
         glow.add<SpriteRenderer>("climber_glow", kClimberSpriteSize * 1.5f, kClimberSpriteSize * 1.5f);
@@ -156,8 +220,11 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     SceneObject& faller = scene.create("DusenKarakter");
     auto& fallerSprite = faller.add<SpriteRenderer>("characters/K1", kClimberSpriteSize, kClimberSpriteSize);
     fallerSprite.sortingOrder = 10;
+    fallerSprite.lit = false;
     auto& fall = faller.add<Animator>();
     fall.declare("OyunBitti");
+    fall.declare("MeteorSag");
+    fall.declare("MeteorSol");
     fall.unscaledTime = true;
     fall.addClip({"Dusus",
                   "OyunBitti",
@@ -168,7 +235,42 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
                   {track(AnimatedProperty::SpriteOffsetY, {{0.0f, 0.0f}, {0.15f, 2.0f}, {kFall, -32.0f}}),
                    track(AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.15f, 20.0f}, {kFall, 400.0f}})},
                   {}});
+    // A meteor's hit knocks the climber sideways, away from the rock, spinning, then down.
+    for (const float side : {1.0f, -1.0f}) {
+        fall.addClip({side > 0.0f ? "SavrulmaSag" : "SavrulmaSol",
+                      side > 0.0f ? "MeteorSag" : "MeteorSol",
+                      0.5f,
+                      false,
+                      kKnock,
+                      false,
+                      {track(AnimatedProperty::SpriteOffsetX,
+                             {{0.0f, 0.0f}, {0.08f, side * 2.5f}, {kKnock, side * 9.0f}}),
+                       track(AnimatedProperty::SpriteOffsetY, {{0.0f, 0.0f}, {0.2f, 1.5f}, {kKnock, -18.0f}}),
+                       track(AnimatedProperty::Rotation, {{0.0f, 0.0f}, {kKnock, -side * 720.0f}})},
+                      {}});
+    }
     faller.setActive(false);
+
+    // The burst where a meteor struck: a white-hot flash with sparks, out of the frozen scene.
+    SceneObject& impact = scene.create("MeteorCarpma");
+    auto& impactSprite = impact.add<SpriteRenderer>("impact", 0.5f, 0.5f);
+    impactSprite.sortingOrder = 40;
+    impactSprite.lit = false;
+    auto& burst = impact.add<Animator>();
+    burst.declare("Carpma");
+    burst.unscaledTime = true;
+    burst.addClip({"Carpma",
+                   "Carpma",
+                   0.5f,
+                   false,
+                   kImpact,
+                   false,
+                   {track(AnimatedProperty::ScaleX, {{0.0f, 0.4f}, {0.12f, 1.2f}, {kImpact, 1.6f}}),
+                    track(AnimatedProperty::ScaleY, {{0.0f, 0.4f}, {0.12f, 1.2f}, {kImpact, 1.6f}}),
+                    track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.2f, 1.0f}, {kImpact, 0.0f}}),
+                    track(AnimatedProperty::Visible, {{0.0f, 1.0f}, {kImpact, 0.0f}})},
+                   {}});
+    impact.setActive(false);
 
     // The game over shakes the world behind the screen and flashes it.
     auto& shake = parts.camera->add<Animator>();
@@ -188,7 +290,8 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
                                                         {kShake * 0.75f, cx - 0.01f},
                                                         {kShake, cx}})},
                    {}});
-    UiImage& flashImage = makePanel(scene, parts.overScreen, "OyunBittiFlas", {0.5f, 0.5f}, {},
+    // On the in-game interface: the game-over screen waits a beat before it comes in.
+    UiImage& flashImage = makePanel(scene, parts.inGame, "OyunBittiFlas", {0.5f, 0.5f}, {},
                                     {4000.0f, 4000.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
     flashImage.blocksPointer = false;
     flashImage.order = 100;
@@ -219,6 +322,11 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     over.panel = parts.overPanel;
     over.altSiralar = parts.overRows;
     over.teklifYuksekligi = 134.0f;
+    over.Karakter = &climber;
+    over.zirveDegeri = parts.overPeak;
+    over.zirveMetni = text(Text::RunPeak);
+    over.tuval = parts.overScreen->get<Canvas>();
+    if (over.tuval) over.tuval->shown = false;  // until a game over's beat has passed
 
     // The pause screen's panel carries its rows, so that it opens as one.
     if (SceneObject* panel = scene.find("DurdurmaPanel")) {
@@ -244,6 +352,8 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     effects.oyunBittiSesi = &effectSound(scene, "gameover");
     effects.uyariSesi = &effectSound(scene, "warning");
     effects.rekorSesi = &effectSound(scene, "record");
+    effects.meteorSesi = &effectSound(scene, "meteor_hit");
+    effects.carpma = &impact;
     effects.coinPatlamasi = scene.findTemplate("CoinPatlamasi");
     effects.sarsinti = &shake;
     effects.flas = &flash;
@@ -267,9 +377,32 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     UiImage& hintBacking = makePanel(scene, &guideElement, "RehberIpucuArka", {0.5f, 0.5f}, {},
                                      {420.0f, 44.0f}, {0.04f, 0.05f, 0.14f, 0.72f});
     hintBacking.blocksPointer = false;
-    makeLabel(scene, &hintBacking.object(), "RehberIpucu", text(Text::GuideHint), {0.5f, 0.5f}, {},
-              {400.0f, 36.0f}, 22.0f)
-        .color = {1.0f, 0.86f, 0.3f, 1.0f};
+    TextLabel& hint = makeLabel(scene, &hintBacking.object(), "RehberIpucu", text(Text::GuideHint),
+                                {0.5f, 0.5f}, {}, {400.0f, 36.0f}, 22.0f);
+    hint.color = {1.0f, 0.86f, 0.3f, 1.0f};
+
+    // "Too early": a press on the ladder away from its end, while the guide is up, over the
+    // direction buttons.
+    TextLabel& early = makeLabel(scene, parts.inGame, "ErkenUyari", text(Text::GuideTooEarly), {0.5f, 0.0f},
+                                 {0.0f, 250.0f}, {300.0f, 44.0f}, 32.0f);
+    early.color = {1.0f, 0.45f, 0.35f, 1.0f};
+    auto& earlyPulse = early.object().add<Animator>();
+    earlyPulse.declare("Erken");
+    earlyPulse.unscaledTime = true;
+    earlyPulse.addClip(
+        {"Erken",
+         "Erken",
+         0.5f,
+         false,
+         kTooEarly,
+         false,
+         {track(AnimatedProperty::UiOffsetY, {{0.0f, 236.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
+          track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}}),
+          track(AnimatedProperty::Visible, {{0.0f, 1.0f}, {kTooEarly, 0.0f}})},
+         {}});
+    early.object().setActive(false);
+    effects.erkenIsareti = &early.object();
+    effects.rehber = &guideElement;
 
     SceneObject& light = scene.create("RehberMerdivenSonu");
     auto& lightSprite = light.add<SpriteRenderer>("guide_glow", 0.34f, 0.13f);
@@ -294,6 +427,12 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     guide.Karakter = &climber;
     guide.rehber = &guideElement;
     guide.merdivenSonuIsareti = &light;
+    guide.CanvasKaybettin = parts.overScreen;
+    guide.geriSayim = &countdown;
+    guide.ipucu = &hint;
+    guide.ipucuMetni = text(Text::GuideHint);
+    guide.meteorMetni = text(Text::GuideMeteor);
+    guide.gectiMetni = text(Text::GuideMeteorGo);
     if (right) guide.sagOk = &guideArrow(scene, *right, "RehberSagOk", "ui/arrow_right");
     if (left) guide.solOk = &guideArrow(scene, *left, "RehberSolOk", "ui/arrow_left");
 

@@ -102,7 +102,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     SceneObject& warning = scene.create("MeteorUyari", &camera);
     // Under the score and the run's coins, not over them.
     warning.setLocalPosition({0.0f, kCameraSize - kWarningBelowTop, 10.0f});
-    warning.setLocalScale({0.12f, 0.12f, 1.0f});
+    warning.setLocalScale({0.2f, 0.2f, 1.0f});  // about 55 px on a 450 x 800 screen
     warning.add<SpriteRenderer>("warning", 1.0f, 1.0f).sortingOrder = 50;
     warning.setActive(false);
     parts.warning = &warning;
@@ -212,6 +212,13 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
                                      {0.5f, 0.5f}, {}, {140.0f, 24.0f}, 17.0f);
     badgeText.color = {0.25f, 0.1f, 0.02f, 1.0f};
     badge.object().setActive(false);
+    // Beside the badge, the height that set it: the score is the height at the end, which a fall
+    // leaves below the run's peak.
+    TextLabel& peak = makeLabel(scene, &overScreen, "YeniRekorZirve", "", {0.5f, 0.5f}, {80.0f, 74.0f},
+                                {150.0f, 26.0f}, 17.0f);
+    peak.color = {1.0f, 0.78f, 0.16f, 1.0f};
+    peak.object().setActive(false);
+    parts.overPeak = &peak;
     TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", text(Text::Best),
                                        {0.5f, 0.5f}, {-80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
     bestHeading.color = overScoreHeading.color;
@@ -259,6 +266,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunSoundSettings(scene, parts);
     buildOyunServices(scene, parts);
     buildOyunFeedback(scene, parts);
+    buildOyunProgress(scene, parts);
     buildOyunShare(scene, parts);
     buildOyunWideLayout(scene, parts);
 

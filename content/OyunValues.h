@@ -16,9 +16,9 @@ constexpr float kCameraZ = -10.0f;
 constexpr float kCameraStartY = 15.9f;
 constexpr float kStartLimmit = -3.6f;
 
-// The meteor warning rides with the camera this far below the top of the view: under the score
-// and the run's coins on every screen shape from 3:4 to 9:19.5.
-constexpr float kWarningBelowTop = 0.62f;
+// The meteor warning rides with the camera this far below the top of the view: under the score,
+// the run's coins and the guide's hint on every screen shape from 3:4 to 9:19.5.
+constexpr float kWarningBelowTop = 0.85f;
 
 // Climber.
 constexpr float kClimberScale = climber::kClimberScale;

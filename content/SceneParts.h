@@ -41,6 +41,7 @@ struct OyunParts {
     TextLabel* overBest = nullptr;
     TextLabel* overCoins = nullptr;
     SceneObject* overBadge = nullptr;
+    TextLabel* overPeak = nullptr;  // the run's best height, beside the badge
     std::vector<UiElement*> overRows;
     SceneObject* offer = nullptr;  // the double-coins offer's panel, `menu`
     TextLabel* offerHeading = nullptr;
@@ -69,6 +70,9 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts);
 void buildOyunWideLayout(Scene& scene, OyunParts& parts);
 // The game-over screen's share button (where the device can share).
 void buildOyunShare(Scene& scene, OyunParts& parts);
+// Progress: the best and last-run lines, the badge banner and the game-over story (after the
+// feedback, whose record sound it shares).
+void buildOyunProgress(Scene& scene, OyunParts& parts);
 
 // A panel drops into place whenever it is shown (its children move with it).
 void addOpening(UiElement& panel);
@@ -85,6 +89,8 @@ void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offse
 void buildGirisMenus(Scene& scene, GirisParts& parts);
 // The menu scene's connectivity overlay and gift.
 void buildGirisServices(Scene& scene, GirisParts& parts);
+// The progress panel, its button on the main panel, and the badge banner.
+void buildGirisProgress(Scene& scene, GirisParts& parts);
 // The course viewer, opened from the settings screen.
 void buildCourseViewer(Scene& scene, GirisParts& parts);
 

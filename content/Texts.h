@@ -52,6 +52,33 @@ enum class Text {
     AdClose,
     Course,  // the course viewer
     CourseHint,
+    RunPeak,        // the game-over screen: the run's best height, beside the new-best badge
+    GuideMeteor,    // the first-run guide's lesson at the first meteors
+    GuideMeteorGo,  // ... once the meteor has gone by
+    GuideTooEarly,  // the cue of a press away from the ladder's end
+    // Progress: the menu's panel, the banners, the lines in the world and the game-over story.
+    Progress,  // the panel and its button
+    Badges,
+    StatRuns,
+    StatTotalHeight,
+    StatCoins,
+    StatMeteors,
+    StatBestRun,
+    StatAverage,
+    BadgeFirstDodge,
+    BadgeTenDodges,
+    BadgeAllCoins,
+    BadgeAllCharacters,
+    BadgeBanner,  // before a badge's name
+    PassedBest,   // the banner as the climber passes the best
+    LastRunLine,  // the caption of the last run's line
+    EndFall,      // what ended the run
+    EndMeteor,
+    RunBadges,  // before the badges of the run
+    RunNoBadge,
+    ShortOfBest,  // {d}: metres
+    PastBest,
+    FirstBest,
     CoinsShort,  // "{n}": the coins a purchase lacks
     Vibration,
     Share,

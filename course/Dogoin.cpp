@@ -8,8 +8,12 @@ namespace roket {
 
 void Dogoin::perFrame() {
     const float cy = Karakter->position().y;
-    const float py = coinOlusturmaNoktasi->position().y;
+    float py = coinOlusturmaNoktasi->position().y;
     if (cy <= py) return;
+    if (cy - py > kMostCatchUp) {
+        py = cy - kMostCatchUp;
+        coinOlusturmaNoktasi->setPosition({0.0f, py, 0.0f});
+    }
     Random& random = engine().random();
     const float x = random.range(-0.0683f, 0.455f);
     const float j = random.range(0.0f, 1.0f);

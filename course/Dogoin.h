@@ -18,6 +18,11 @@ public:
 
     void perFrame() override;
 
+    // A climber far above the spawn point (put there, or a very long frame) gets one group per frame
+    // only for the last stretch: beyond this height below the climber the spawn point jumps up at
+    // once, so that no input can make the course place coins without end. 20 groups.
+    static constexpr float kMostCatchUp = 50.0f;
+
 private:
     float pay = 5.0f;
 };

@@ -18,6 +18,9 @@ void Meteor::resetClassWide() {
 }
 
 void Meteor::perFrame() {
+    if (const float cy = Karakter->position().y, h = meteorOlusturmaNoktasi->position().y; cy - h > kMostCatchUp)
+        meteorOlusturmaNoktasi->setPosition({0.0f, cy - kMostCatchUp, 0.0f});
+
     // The drop.
     if (Karakter->position().y > meteorOlusturmaNoktasi->position().y && a == 1) {
         meteorX = engine().random().range(0.0f, 0.4f);

@@ -28,6 +28,11 @@ public:
     static void resetClassWide();
     void perFrame() override;
 
+    // A climber far above the spawn point gets meteors, one a frame, only for the last two rounds of
+    // the spawn point (11.5 each): beyond that the spawn point jumps up to it at once, so that no
+    // input can make the course drop meteors without end.
+    static constexpr float kMostCatchUp = 23.0f;
+
     // 1 armed, 2 warning.
     std::int32_t state() const { return a; }
 

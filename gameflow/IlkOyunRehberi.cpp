@@ -1,21 +1,38 @@
 #include "IlkOyunRehberi.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "gameflow/MeteorGeriSayim.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
 #include "platform/store/Store.h"
 
 namespace roket {
 
 std::int32_t IlkOyunRehberi::yakalananZiplama = 0;
+std::int32_t IlkOyunRehberi::atlatilanMeteor = 0;
 
-void IlkOyunRehberi::resetClassWide() { yakalananZiplama = 0; }
+void IlkOyunRehberi::resetClassWide() {
+    yakalananZiplama = 0;
+    atlatilanMeteor = 0;
+}
 
 bool IlkOyunRehberi::tamam() const { return engine().store().getInt(keys::kRehberTamam) == 1; }
+
+bool IlkOyunRehberi::meteorDersiTamam() const {
+    return engine().store().getInt(keys::kRehberMeteorTamam) == 1;
+}
+
+// Paused, or over: from the meteor's touch (stored at once) to the screen that follows.
+bool IlkOyunRehberi::bitti() const {
+    return OyunYoneticisi::CanvasDurum != 0 || (CanvasKaybettin && CanvasKaybettin->activeSelf()) ||
+           engine().store().getInt(keys::kOyunBitti) == 1;
+}
 
 void IlkOyunRehberi::gizle() {
     isaret_ = 0;
@@ -27,6 +44,7 @@ void IlkOyunRehberi::gizle() {
 void IlkOyunRehberi::beforeFirstFrame() {
     gizle();
     if (rehber) rehber->setActive(!tamam());
+    if (ipucu) ipucu->text = ipucuMetni;
 }
 
 void IlkOyunRehberi::physicsStep() {
@@ -54,9 +72,34 @@ void IlkOyunRehberi::physicsStep() {
 }
 
 void IlkOyunRehberi::perFrame() {
-    const bool acik = !tamam();
-    if (rehber) rehber->setActive(acik && OyunYoneticisi::CanvasDurum == 0);
-    if (!acik || OyunYoneticisi::CanvasDurum != 0) {
+    const bool ilkDers = !tamam();
+    const bool meteorDersi = !meteorDersiTamam();
+    const bool son = bitti();
+    // The meteors that went by while the lesson was on.
+    if (geriSayim) {
+        const std::int32_t gecen = geriSayim->gecenMeteor();
+        if (gecen > sonGecen_ && meteorDersi && !son) {
+            atlatilanMeteor += gecen - sonGecen_;
+            gectiKalan_ = kGectiSuresi;
+            if (atlatilanMeteor >= kGerekenMeteor) {
+                engine().store().setInt(keys::kRehberMeteorTamam, 1);
+                atlatilanMeteor = 0;
+            }
+        }
+        sonGecen_ = gecen;
+    }
+    gectiKalan_ = std::max(0.0f, gectiKalan_ - engine().clock().frameTime());
+    const bool meteorYakin = meteorDersi && geriSayim && geriSayim->sayiyor();
+    const bool gecti = gectiKalan_ > 0.0f && !meteorYakin;
+    const bool acik = (ilkDers || meteorYakin || gecti) && !son;
+    if (rehber) rehber->setActive(acik);
+    if (!acik) {
+        gizle();
+        return;
+    }
+    if (ipucu) ipucu->text = meteorYakin ? meteorMetni : gecti ? gectiMetni : ipucuMetni;
+    // The meteor lesson alone (the first one seen to its end) shows the arrow only at its word.
+    if (!ilkDers && !gecti) {
         gizle();
         return;
     }
@@ -69,8 +112,13 @@ void IlkOyunRehberi::perFrame() {
     // The ladder's end lights up as it comes near; the arrow comes at the moment a press makes the
     // jump that carries the climber across: on the end, or just after walking off it. Lower on
     // the ladder the climbing would swallow the jump.
-    const bool zamani = ziplayabilir && (sonunda || !merdivende);
-    isaret_ = zamani ? (p.x < ortaNokta ? 1 : -1) : 0;
+    // Toward the column across from the last ladder climbed; once the climber has crossed the
+    // middle line (walked off the end and falling), a press would send it back: no arrow then.
+    const int karsi = sonSutun_ != 0 ? -sonSutun_ : (p.x < ortaNokta ? 1 : -1);
+    const bool ortayiGecti = karsi > 0 ? p.x > ortaNokta : p.x < ortaNokta;
+    const bool tehlike = meteorYakin && geriSayim->kalan() < kTehlikeSuresi;
+    const bool zamani = ziplayabilir && (sonunda || !merdivende) && !ortayiGecti && !tehlike;
+    isaret_ = zamani ? karsi : 0;
     if (sagOk) sagOk->setActive(isaret_ > 0);
     if (solOk) solOk->setActive(isaret_ < 0);
     if (!ziplayabilir || !(sonaYakin || zamani)) {

@@ -4,15 +4,26 @@
 // pulses over the direction button to press. After three jumps that caught the next ladder it stores
 // "rehberTamam" = 1 and never shows again, until the stored values are wiped.
 //
+// Its second lesson comes with the first meteors: while a meteor's countdown runs, the hint says
+// to wait on the ladder, and the arrow stays away while the meteor is about to cross the
+// climber's height (a jump then would meet it in the gap between the columns); once the meteor
+// is past, the hint says to jump. After two meteors come through it stores "rehberMeteorTamam" = 1,
+// which a wipe brings back like "rehberTamam".
+//
+// Once the run has ended (or while it is paused) it shows nothing.
+//
 // It only looks: it never presses, pauses or changes a rule of the run.
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"
 
 namespace roket {
 
+class MeteorGeriSayim;
 class SceneObject;
+class TextLabel;
 
 class IlkOyunRehberi : public Script {
 public:
@@ -30,12 +41,25 @@ public:
     SceneObject* sagOk = nullptr;   // the arrow over the right button
     SceneObject* solOk = nullptr;   // the arrow over the left button
     SceneObject* merdivenSonuIsareti = nullptr;  // the light on the ladder's end (a world object)
+    SceneObject* CanvasKaybettin = nullptr;
+    const MeteorGeriSayim* geriSayim = nullptr;  // the meteor warning's countdown
+    TextLabel* ipucu = nullptr;                  // the hint's label
+    std::string ipucuMetni;                      // the hint of the first lesson
+    std::string meteorMetni;                     // while a meteor's countdown runs
+    std::string gectiMetni;                      // once it has gone by
 
     static constexpr int kGerekenYakalama = 3;
     // After a jump the climber is still over its own ladder for a moment: no new signal then.
     static constexpr float kZiplamaSuresi = 0.6f;
     // Jumps that caught the next ladder while the guide was up, over the runs of this launch.
     static std::int32_t yakalananZiplama;
+    static constexpr int kGerekenMeteor = 2;
+    // Within this many seconds of a meteor's crossing no arrow shows: the jump would meet it.
+    static constexpr float kTehlikeSuresi = 1.2f;
+    // How long "the meteor is past" stays.
+    static constexpr float kGectiSuresi = 1.5f;
+    // Meteors come through while the lesson was on, over the runs of this launch.
+    static std::int32_t atlatilanMeteor;
     static void resetClassWide();
 
     void beforeFirstFrame() override;
@@ -47,11 +71,15 @@ public:
 
 private:
     bool tamam() const;
+    bool meteorDersiTamam() const;
+    bool bitti() const;
     void gizle();
     int sonSutun_ = 0;  // the column of the last ladder climbed: -1 left, +1 right, 0 none yet
     std::int32_t sonZiplama_ = 0;
     float ziplamadanBeri_ = 1e9f;  // seconds of play since the last jump that has not landed yet
     int isaret_ = 0;
+    std::int32_t sonGecen_ = 0;
+    float gectiKalan_ = 0.0f;  // seconds "the meteor is past" still shows
 };
 
 }  // namespace roket

@@ -87,6 +87,18 @@ void OyunEfektleri::yonBasildi(int yon) {
     if (!kendiSutunu && !ziplayamaz && !merdivenOrtasi) return;
     if (Animator* a = yon > 0 ? sagButon : solButon) a->setFloat("Bos", 1.0f);
     bosTemizle_ = true;
+    // Mid-ladder toward the other column the press is not lost: the climber leaves the ladder and
+    // runs off into nothing. While the guide is up it says so.
+    if (merdivenOrtasi && !kendiSutunu && !ziplayamaz && erkenIsareti && rehber && rehber->activeInScene()) {
+        erkenIsareti->setActive(true);
+        if (Animator* a = erkenIsareti->animator()) a->setFloat("Erken", 1.0f);
+    }
+}
+
+void OyunEfektleri::meteorCarpti(Vec2 yer) {
+    if (meteorCarpti_ || oyunBittiGoruldu_) return;
+    meteorCarpti_ = true;
+    carpmaYeri_ = yer;
 }
 
 void OyunEfektleri::perFrame() {
@@ -98,6 +110,8 @@ void OyunEfektleri::perFrame() {
     } else {
         if (sagButon) sagButon->setFloat("Bos", 0.0f);
         if (solButon) solButon->setFloat("Bos", 0.0f);
+        if (erkenIsareti)
+            if (Animator* a = erkenIsareti->animator()) a->setFloat("Erken", 0.0f);
     }
     if (e.timeScale() > 0.0f) {
         if (e.input().keyWentDown(Key::Right)) yonBasildi(1);
@@ -115,7 +129,8 @@ void OyunEfektleri::perFrame() {
 
     const bool bitti = CanvasKaybettin && CanvasKaybettin->activeSelf();
     if (bitti && !oyunBittiGoruldu_) {
-        cal(oyunBittiSesi);
+        // A meteor's crash, or the falling tune of a fall: the player hears what ended the run.
+        cal(meteorCarpti_ ? meteorSesi : oyunBittiSesi);
         titret("gameover", kOyunSonuTitresimi);
         if (oyunSonu && oyunSonu->yeniRekor()) cal(rekorSesi);
         if (sarsinti) sarsinti->setFloat("OyunBitti", 1.0f);
@@ -132,7 +147,21 @@ void OyunEfektleri::perFrame() {
             dusenKarakter->setPosition(Karakter->position());
             dusenKarakter->setLocalScale(Karakter->worldScale());
             dusenKarakter->setActive(true);
-            if (Animator* a = dusenKarakter->animator()) a->setFloat("OyunBitti", 1.0f);
+            if (Animator* a = dusenKarakter->animator()) {
+                // Knocked away from the rock: toward the side the climber stood of it. The picture's
+                // offset is in its own units, so the facing (the x scale's sign) turns it too.
+                const float facing = Karakter->worldScale().x < 0.0f ? -1.0f : 1.0f;
+                const float away = Karakter->position().x < carpmaYeri_.x ? -1.0f : 1.0f;
+                if (!meteorCarpti_)
+                    a->setFloat("OyunBitti", 1.0f);
+                else
+                    a->setFloat(away * facing > 0.0f ? "MeteorSag" : "MeteorSol", 1.0f);
+            }
+        }
+        if (meteorCarpti_ && carpma) {
+            carpma->setPosition({carpmaYeri_.x, carpmaYeri_.y, 0.0f});
+            carpma->setActive(true);
+            if (Animator* a = carpma->animator()) a->setFloat("Carpma", 1.0f);
         }
     }
     oyunBittiGoruldu_ = bitti;

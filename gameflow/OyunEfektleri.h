@@ -1,9 +1,11 @@
 #pragma once
 // What the player sees and hears of each action in the game scene: the jump, the landing on a
 // ladder, coins (a pop and a chime that rises through a quick series), the meteor warning, the
-// game over (a shake, a flash, a tumbling fall and a falling tune, a fanfare for a new best), and
-// a direction press that can do nothing (its button shakes). It also shows the run's coins beside
-// the score.
+// game over (a shake, a flash, a tumbling fall and a falling tune, a fanfare for a new best; after a
+// meteor hit, a burst where it struck, a crash and the climber knocked away from the rock), and
+// a direction press that can do nothing (its button shakes; while the guide is up, a press on
+// the ladder away from its end also says "too early"). It also shows the run's coins beside the
+// score.
 //
 // It watches the run and never changes it. Sounds obey the effects switch "SesDurum" (1 = off),
 // as the game's other effects do. A jump that catches, a coin group picked up to its last coin, the
@@ -44,12 +46,16 @@ public:
     AudioSource* oyunBittiSesi = nullptr;
     AudioSource* uyariSesi = nullptr;
     AudioSource* rekorSesi = nullptr;
+    AudioSource* meteorSesi = nullptr;  // the crash of a meteor hit
 
     const Template* coinPatlamasi = nullptr;  // placed where a coin was picked up
     Animator* sarsinti = nullptr;             // the camera's game-over shake, "OyunBitti"
     Animator* flas = nullptr;                 // the game-over flash, "OyunBitti"
     SceneObject* dusenKarakter = nullptr;     // the climber's tumbling fall at the game over
     SceneObject* karakterParlama = nullptr;   // the light behind the climber, hidden with it
+    SceneObject* carpma = nullptr;            // the burst where a meteor struck, "Carpma"
+    SceneObject* erkenIsareti = nullptr;      // the "too early" cue, "Erken"
+    SceneObject* rehber = nullptr;            // the first-run guide's element: the cue shows while it is up
     Animator* sagButon = nullptr;             // the direction buttons' shake, "Bos"
     Animator* solButon = nullptr;
     TextLabel* coinText = nullptr;  // the run's coins beside the score
@@ -76,6 +82,10 @@ public:
     void coinToplandi(Vec2 yer);
     // A direction press (+1 right, -1 left), from a button or a key.
     void yonBasildi(int yon);
+    // From the climber's contact: a meteor touched it here (the run ends at the manager's next step).
+    void meteorCarpti(Vec2 yer);
+    // Whether the run that ended was ended by a meteor.
+    bool meteorlaBitti() const { return meteorCarpti_; }
 
 private:
     void cal(AudioSource* ses);
@@ -93,6 +103,8 @@ private:
     bool uyariGorunuyordu_ = false;
     bool oyunBittiGoruldu_ = false;
     bool bosTemizle_ = false;
+    bool meteorCarpti_ = false;
+    Vec2 carpmaYeri_{};
 };
 
 }  // namespace roket

@@ -1,7 +1,10 @@
 #include "OyunSonuEkrani.h"
 
+#include <algorithm>
+
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/YuksekSkor.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -10,7 +13,30 @@
 namespace roket {
 
 // Before any frame of the run has written its height into the stored best.
-void OyunSonuEkrani::beforeFirstFrame() { oncekiRekor_ = engine().store().getFloat(keys::kYuksekSkor); }
+void OyunSonuEkrani::beforeFirstFrame() {
+    oncekiRekor_ = engine().store().getFloat(keys::kYuksekSkor);
+    zirve_ = 0.0f;
+    bekleme_ = 0.0f;
+    if (tuval) tuval->shown = false;
+}
+
+bool OyunSonuEkrani::gorunuyor() const {
+    return CanvasKaybettin && CanvasKaybettin->activeSelf() && (!tuval || tuval->shown);
+}
+
+// Before the game over's own frame is drawn (the run ends in a physics step, ahead of the frame's
+// work), and before any press of the next frame: the canvas stays away for the whole beat.
+void OyunSonuEkrani::perFrame() {
+    const bool up = CanvasKaybettin && CanvasKaybettin->activeSelf();
+    if (!tuval) return;
+    if (!up) {
+        bekleme_ = 0.0f;
+        tuval->shown = false;
+        return;
+    }
+    bekleme_ += engine().clock().unscaledFrameTime();
+    if (bekleme_ >= girisBeklemesi) tuval->shown = true;
+}
 
 // The score of a run is its height at the end, but the stored best follows the highest point it
 // reached: a run that climbed past the best and fell back still set a new one.
@@ -20,12 +46,21 @@ bool OyunSonuEkrani::yeniRekor() const {
 }
 
 void OyunSonuEkrani::afterFrame() {
+    // After the score's own frame work; it holds still once the run has ended, so this is the
+    // run's peak, the height the stored best has followed.
+    zirve_ = std::max(zirve_, YuksekSkor::skor);
     if (!CanvasKaybettin || !CanvasKaybettin->activeSelf()) return;
     Store& store = engine().store();
     if (skorDegeri) skorDegeri->text = OyunYoneticisi::formatScore(store.getFloat(keys::kSonOyundakiSkor));
     if (enYuksekDegeri) enYuksekDegeri->text = OyunYoneticisi::formatScore(store.getFloat(keys::kYuksekSkor));
     if (coinDegeri) coinDegeri->text = std::to_string(toplananCoin ? *toplananCoin : 0);
-    if (YeniRekor) YeniRekor->setActive(yeniRekor());
+    const bool rekor = yeniRekor();
+    if (YeniRekor) YeniRekor->setActive(rekor);
+    if (zirveDegeri) {
+        zirveDegeri->object().setActive(rekor);
+        // The stored best follows the run's highest frame, which the game over's own frame matches.
+        zirveDegeri->text = zirveMetni + " " + OyunYoneticisi::formatScore(zirve_);
+    }
     if (teklifBaslik && teklifMiktari)
         teklifBaslik->text = teklifMetni + " +" + std::to_string(*teklifMiktari);
 

@@ -3,6 +3,13 @@
 // REKOR" badge (`YeniRekor`) under the best when the run raised the best stored before it, and
 // the amount the double-coins offer would add. Without the offer the rows below it move up, so
 // the panel has no empty gap.
+//
+// The score is the height at the end, which a fall leaves below the run's peak: beside the badge
+// stands the run's best height (`zirveDegeri`), the figure that set the new best.
+//
+// The screen is put up at the moment the run ends, but its canvas comes in only after a short
+// beat (`girisBeklemesi`, unscaled seconds), so the player sees what ended the run; until then
+// it draws nothing and its buttons take no presses.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +19,7 @@
 namespace roket {
 
 class SceneObject;
+class Canvas;
 class TextLabel;
 class UiElement;
 class UiImage;
@@ -33,14 +41,27 @@ public:
     UiImage* panel = nullptr;
     std::vector<UiElement*> altSiralar;  // the rows under the offer, raised when it is away
     float teklifYuksekligi = 0.0f;       // reference pixels the offer takes, with its margin
+    SceneObject* Karakter = nullptr;     // the climber, whose peak this run is followed
+    TextLabel* zirveDegeri = nullptr;    // the run's best height, beside the badge
+    std::string zirveMetni;              // its heading, before the figure
+    Canvas* tuval = nullptr;             // CanvasKaybettin's canvas, shown after the beat
+    float girisBeklemesi = 0.6f;
+
+    void perFrame() override;
 
     void beforeFirstFrame() override;
     void afterFrame() override;
     // Whether this run raised the best score stored before it began.
     bool yeniRekor() const;
+    // The highest score of this run so far.
+    float zirve() const { return zirve_; }
+    // Whether the screen has come in (after the beat).
+    bool gorunuyor() const;
 
 private:
     float oncekiRekor_ = 0.0f;
+    float zirve_ = 0.0f;
+    float bekleme_ = 0.0f;  // unscaled seconds since the screen was put up
     std::vector<float> altSiraYerleri_;
     float panelYuksekligi_ = 0.0f;
     float panelYeri_ = 0.0f;

@@ -30,8 +30,30 @@ inline constexpr const char* kRehberTamam = "rehberTamam";
 inline constexpr const char* kParkurIpucuGoruldu = "parkurIpucuGoruldu";
 // Vibration switch: 1 = off.
 inline constexpr const char* kTitresimDurum = "TitresimDurum";
+// The guide's lesson at the first meteors was seen to its end (two meteors come through).
+inline constexpr const char* kRehberMeteorTamam = "rehberMeteorTamam";
 // A reachability probe is under way.
 inline constexpr const char* kNetworkBekleniyor = "networkBekleniyor";
+
+// Progress. Badges (1 = earned), one key each; they pay nothing.
+inline constexpr const char* kRozet10m = "rozet10m";
+inline constexpr const char* kRozet25m = "rozet25m";
+inline constexpr const char* kRozet50m = "rozet50m";
+inline constexpr const char* kRozet100m = "rozet100m";
+inline constexpr const char* kRozet200m = "rozet200m";
+inline constexpr const char* kRozet500m = "rozet500m";
+inline constexpr const char* kRozetIlkMeteor = "rozetIlkMeteor";        // a meteor dodged
+inline constexpr const char* kRozetOnMeteor = "rozetOnMeteor";          // ten dodged in one run
+inline constexpr const char* kRozetTamCoin = "rozetTamCoin";            // no coin group missed in a run
+inline constexpr const char* kRozetTumKarakterler = "rozetTumKarakterler";  // all fifteen owned
+// Statistics over every finished run: their count, the heights and coins summed, meteors
+// dodged, and the heights of the last ten (slot = run number modulo 10).
+inline constexpr const char* kIstatistikOyun = "istatistikOyun";
+inline constexpr const char* kIstatistikYukseklik = "istatistikYukseklik";  // float
+inline constexpr const char* kIstatistikCoin = "istatistikCoin";
+inline constexpr const char* kIstatistikMeteor = "istatistikMeteor";
+// "istatistikSon0" to "istatistikSon9" (floats).
+inline std::string istatistikSon(std::int32_t slot) { return "istatistikSon" + std::to_string(slot); }
 
 // Character n (2 to 15) was bought: "K2SatinAlindi" to "K15SatinAlindi".
 inline std::string satinAlindi(std::int32_t n) { return "K" + std::to_string(n) + "SatinAlindi"; }

@@ -66,6 +66,7 @@ void Engine::switchScene(int buildIndex) {
     scene_.reset();  // nothing survives a scene load but the store and class-wide values
     const SceneEntry& entry = scenes_.at(buildIndex);
     scene_ = std::make_unique<Scene>(*this, entry.name, buildIndex);
+    ++sceneLoads_;
     entry.build(*scene_);
     scene_->running_ = true;
     accumulator_ = 0.0;

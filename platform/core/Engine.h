@@ -89,6 +89,8 @@ public:
 
     Scene& scene() const { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
+    // Scenes loaded so far: tells a scene loaded anew from the one before it.
+    long long sceneLoads() const { return sceneLoads_; }
     Store& store() const { return store_; }
     Log& log() const { return log_; }
     Input& input() { return input_; }
@@ -169,6 +171,7 @@ private:
     // Before the scene, so that it outlives the objects that leave it when the scene goes.
     std::shared_ptr<ObjectRegistry> objects_ = std::make_shared<ObjectRegistry>();
     std::unique_ptr<Scene> scene_;
+    long long sceneLoads_ = 0;
     int pendingLoad_ = -1;
     double accumulator_ = 0.0;
     Vec2 screen_{450.0f, 800.0f};

@@ -134,6 +134,7 @@ void ImageCache::setDiskCache(const std::string& folder) {
         return;
     }
     diskCache_ = folder;
+    readWarmList(diskCache_ + "/art-warm.txt");
 }
 
 std::string ImageCache::cacheFile(const std::string& name, const Source& s, int w, int h) const {
@@ -189,12 +190,55 @@ ImageCache::Source& ImageCache::source(const std::string& name) {
     return s;
 }
 
+SDL_Surface* ImageCache::rasterise(const Source& s, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surface;
+}
+
+bool ImageCache::refineOne() {
+    while (!provisional_.empty()) {
+        const std::string key = provisional_.back();
+        provisional_.pop_back();
+        auto it = textures_.find(key);
+        const auto hash = key.rfind('#');
+        int w = 0, h = 0;
+        if (it == textures_.end() || hash == std::string::npos ||
+            std::sscanf(key.c_str() + hash + 1, "%dx%d", &w, &h) != 2)
+            continue;  // released meanwhile
+        const std::string name = key.substr(0, hash);
+        Source& s = source(name);
+        SDL_Surface* surface = rasterise(s, w, h);
+        SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        if (!texture) {
+            if (surface) SDL_FreeSurface(surface);
+            continue;  // the quick one stays
+        }
+        if (!diskCache_.empty()) {
+            surface->refcount++;
+            pendingWrites_.push_back({cacheFile(name, s, w, h), surface});
+        }
+        coverage_.erase(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+        coverage_[texture] = coverageOf(surface);
+        SDL_FreeSurface(surface);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        it->second.texture = texture;
+        ++generation_;
+        ++made_;
+        return true;
+    }
+    return false;
+}
+
 SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelHeight) {
     if (name.empty()) return nullptr;
     Source& s = source(name);
     if (s.failed) return nullptr;
     const int w = rasterSize(std::max(1, pixelWidth));
     const int h = rasterSize(std::max(1, pixelHeight));
+    if (!warming_) noteDrawn(name, w, h);
     const std::string key = s.svg ? name + "#" + std::to_string(w) + "x" + std::to_string(h) : name;
     auto it = textures_.find(key);
     if (it != textures_.end()) {
@@ -207,10 +251,13 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
         std::error_code ec;
         if (!cached.empty() && std::filesystem::is_regular_file(cached, ec))
             surface = IMG_Load(cached.c_str());
-        if (!surface) {
-            SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-            surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-            if (rw) SDL_RWclose(rw);
+        if (!surface && quickFirst_ && w * h >= kQuickFrom) {
+            // The first frame on screen at once: a quarter of the pixels now, the full art in a
+            // later frame (refineOne()).
+            surface = rasterise(s, std::max(1, w / 2), std::max(1, h / 2));
+            if (surface) provisional_.push_back(key);
+        } else if (!surface) {
+            surface = rasterise(s, w, h);
             // Written later, one a frame, so the first frames are not held up by PNG encoding.
             if (surface && !cached.empty()) {
                 surface->refcount++;
@@ -232,6 +279,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{texture, frame_};
     ++generation_;
+    ++made_;
     return texture;
 }
 
@@ -263,6 +311,7 @@ void ImageCache::endFrame() {
 }
 
 void ImageCache::clear() {
+    provisional_.clear();
     for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
     textures_.clear();
     coverage_.clear();

@@ -7,6 +7,7 @@
 // rasterise anew every frame; textures unused for a while are released.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,30 @@ public:
     void endFrame();
     // Drops every texture (the display's pixel density changed); sources stay read.
     void clear();
+
+    // Art made ready before it is first drawn (ArtWarmUp.cpp). Every image drawn is noted under the
+    // scene it was drawn in, at its size as a fraction of the screen's height; the lists are kept in
+    // the disk cache folder (and seeded from assets/art-warm.txt), so a scene's art can be made while
+    // another scene idles, and a run's first frames never wait for art.
+    //
+    // The scene being drawn, and the screen's height in pixels.
+    void setScene(const std::string& scene, float screenHeight);
+    // Makes (or keeps alive) the art other scenes use, for at most `seconds` of this frame. True
+    // when everything known is ready.
+    bool warmOtherScenes(double seconds);
+    // Reads noted art ("SCENE NAME WIDTH HEIGHT" lines, sizes as fractions of the screen's height);
+    // lines it cannot read are skipped.
+    void readWarmList(const std::string& path);
+    // Writes what has been noted, when it grew since the last time.
+    void writeWarmList();
+    struct WarmItem {
+        std::string name;
+        int width = 0, height = 0;  // ten-thousandths of the screen's height
+        bool operator<(const WarmItem& o) const {
+            return name != o.name ? name < o.name : width != o.width ? width < o.width : height < o.height;
+        }
+    };
+    const std::map<std::string, std::set<WarmItem>>& warmLists() const { return warm_; }
 
     // The image's mean brightness (0..1, weighted by coverage), known once it has been drawn; -1
     // before. Lets a caption pick a colour that reads on whatever face it sits on.
@@ -70,6 +95,16 @@ public:
     // Goes up whenever a texture is made or released, so a caller can tell that a texture it drew
     // last frame may no longer be what it was.
     std::uint64_t generation() const { return generation_; }
+    // While on, art not yet made is rasterised at half its size (a quarter of the work) and made
+    // in full later, by refineOne(): the window's very first frame does not wait for every picture
+    // at the full density. Small art is made in full at once.
+    void setQuickFirst(bool on) { quickFirst_ = on; }
+    static constexpr int kQuickFrom = 96 * 96;
+    // Makes one picture drawn at half size in full; true when there was one.
+    bool refineOne();
+    bool refining() const { return !provisional_.empty(); }
+    // Textures made so far (rasterised, decoded or read from the disk cache, and uploaded).
+    std::uint64_t made() const { return made_; }
     // The raster size used for a wanted size: rounded up to one of eight steps per octave.
     static int rasterSize(int pixels);
     static constexpr int kMaxRaster = 4096;
@@ -106,6 +141,16 @@ private:
     std::vector<PendingWrite> pendingWrites_;
     long long frame_ = 0;
     std::uint64_t generation_ = 0;
+    void noteDrawn(const std::string& name, int pixelWidth, int pixelHeight);
+    std::map<std::string, std::set<WarmItem>> warm_;
+    std::string scene_;
+    float screenHeight_ = 0.0f;
+    bool warmGrew_ = false;
+    bool warming_ = false;
+    std::uint64_t made_ = 0;
+    bool quickFirst_ = false;
+    std::vector<std::string> provisional_;
+    static SDL_Surface* rasterise(const Source& s, int w, int h);
 };
 
 }  // namespace roket

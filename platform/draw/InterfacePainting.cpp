@@ -112,7 +112,7 @@ void Renderer::drawInterface(Engine& engine) {
         const SceneObject* canvasObject = nullptr;
         for (const SceneObject* p = o; p && !canvas; p = p->parent())
             if ((canvas = p->get<Canvas>())) canvasObject = p;
-        if (!canvas) continue;  // an element outside every canvas is not drawn
+        if (!canvas || !canvas->shown) continue;  // an element outside every shown canvas is not drawn
         std::size_t ci = 0;
         for (const auto& [obj, index] : canvasIndex)
             if (obj == canvasObject) ci = index;

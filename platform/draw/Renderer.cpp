@@ -8,6 +8,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/draw/Assets.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/ScreenSpace.h"
@@ -50,12 +51,16 @@ Vec2 Renderer::interpolationOffset(const SceneObject& object, float blend) {
 
 Renderer::Renderer(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), images_(renderer, log), text_(renderer, log) {
+    // What a run and the menu draw, as this build's own run noted it (scripts/make-art-warm).
+    if (const std::string seed = Assets::path("art-warm", ".txt"); !seed.empty()) images_.readWarmList(seed);
     SDL_RendererInfo info{};
     softwareRasteriser_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 Renderer::~Renderer() {
+    images_.writeWarmList();
+    releaseWorldTarget();
     if (disc_) SDL_DestroyTexture(disc_);
     if (glowLayer_) SDL_DestroyTexture(glowLayer_);
 }
@@ -81,6 +86,7 @@ void Renderer::clearOnly(Engine& engine) {
 }
 
 void Renderer::drawGlowLayer() {
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(renderer_);  // the world's target, or the screen
     SDL_SetRenderTarget(renderer_, glowLayer_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
@@ -89,7 +95,7 @@ void Renderer::drawGlowLayer() {
     SDL_SetTextureAlphaMod(glowArt_, 255);
     SDL_RenderGeometry(renderer_, glowArt_, glowVertices_.data(), static_cast<int>(glowVertices_.size()),
                        glowIndices_.data(), static_cast<int>(glowIndices_.size()));
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, drawingInto);
     glowLayerDirty_ = false;
 }
 
@@ -193,33 +199,87 @@ void Renderer::replay(const DrawList& list) {
 void Renderer::render(Engine& engine, float blend) {
     std::swap(frame_, previous_);
     frame_.clear();
+    std::swap(world_, previousWorld_);
+    world_.clear();
+    world_.screen = {};
     Camera* camera = engine.hasScene() ? engine.mainCamera() : nullptr;
     const Color bg = camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
     frame_.clearColour = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
     const Vec2 screen = engine.screenSize();
     frame_.screen = screen;
+    worldScaleDrawn_ = 1.0f;
+    rasterBoost_ = 1.0f;
+    images_.setScene(engine.hasScene() ? engine.scene().name() : std::string(), screen.y);
+    // The first frame with art shows it at once, if at half its sharpness for a few frames.
+    images_.setQuickFirst(quickFirstFrame_ && !drewArtYet_);
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
-        drawWorld(engine, std::clamp(blend, 0.0f, 1.0f));
+        // The world at the budget's scale: recorded into its own list, drawn into the target, which
+        // the screen's list copies up over every pixel before the interface.
+        SDL_Texture* target = nullptr;
+        Vec2 worldScreen = screen;
+        if (worldScale_ < 1.0f) {
+            worldScreen = {std::max(1.0f, std::round(screen.x * worldScale_)),
+                           std::max(1.0f, std::round(screen.y * worldScale_))};
+            target = worldTargetFor(static_cast<int>(worldScreen.x), static_cast<int>(worldScreen.y));
+            if (!target) worldScreen = screen;
+        }
+        if (target) {
+            rasterBoost_ = screen.y / worldScreen.y;
+            worldScaleDrawn_ = worldScreen.y / screen.y;
+            frame_.screen = worldScreen;
+            drawWorld(engine, std::clamp(blend, 0.0f, 1.0f), worldScreen);
+            frame_.dropHidden();
+            std::swap(frame_, world_);
+            frame_.clearColour = world_.clearColour;
+            frame_.screen = screen;
+            frame_.addCopy(target, SDL_BLENDMODE_NONE, {255, 255, 255, 255}, nullptr,
+                           SDL_FRect{0.0f, 0.0f, screen.x, screen.y});
+            frame_.clears = false;
+            rasterBoost_ = 1.0f;
+        } else {
+            drawWorld(engine, std::clamp(blend, 0.0f, 1.0f), screen);
+        }
         drawInterface(engine);
         frame_.dropHidden();
     }
     // A frame the same as the one on screen is neither drawn nor presented: an idle menu costs
     // the game's own step and no fill. Art made this frame may have replaced a texture in place.
     const bool texturesChanged = images_.generation() + text_.generation() != texturesSeen_;
-    const bool glowsChanged = glowLayerDirty_ && glowLayer_ &&
-                              std::any_of(frame_.commands.begin(), frame_.commands.end(),
-                                          [&](const DrawCommand& c) { return c.texture == glowLayer_; });
-    drewLastFrame_ =
-        stale_ || texturesChanged || glowsChanged || !pendingScreenshot_.empty() || !(frame_ == previous_);
+    auto usesGlowLayer = [&](const DrawList& list) {
+        return std::any_of(list.commands.begin(), list.commands.end(),
+                           [&](const DrawCommand& c) { return c.texture == glowLayer_; });
+    };
+    const bool glowsChanged = glowLayerDirty_ && glowLayer_ && (usesGlowLayer(frame_) || usesGlowLayer(world_));
+    drewLastFrame_ = stale_ || texturesChanged || glowsChanged || !pendingScreenshot_.empty() ||
+                     !(frame_ == previous_) || !(world_ == previousWorld_);
     if (drewLastFrame_) {
-        replay(frame_);
+        if (!world_.screen.x) {
+            replay(frame_);
+        } else {
+            SDL_SetRenderTarget(renderer_, worldTarget_);
+            replay(world_);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            replay(frame_);
+        }
         stale_ = false;
     }
     lastCost_ = frame_.cost();
+    if (world_.screen.x > 0.0f) {
+        // The world's fill counted in screen pixels, as if it were drawn there.
+        const FrameCost w = world_.cost();
+        lastCost_.drawCalls += w.drawCalls;
+        lastCost_.overdraw += w.overdraw * (world_.screen.x * world_.screen.y) / (screen.x * screen.y);
+    }
     if (!pendingScreenshot_.empty()) {
         saveScreenshot(pendingScreenshot_);
         pendingScreenshot_.clear();
     }
+    if (engine.hasScene() && screen.x >= 1.0f) drewArtYet_ = true;
+    images_.setQuickFirst(false);
+    if (images_.refining()) images_.refineOne();
+    // A frame that drew nothing leaves time to make the art the other scenes draw (a run's, while
+    // the menu waits for a touch); once it is all made, a walk now and then keeps it alive.
+    if (!drewLastFrame_ && (!warmDone_ || ++warmWalk_ % 60 == 0)) warmDone_ = images_.warmOtherScenes(0.004);
     images_.endFrame();
     text_.endFrame();
     texturesSeen_ = images_.generation() + text_.generation();
@@ -243,10 +303,9 @@ Color Renderer::lightAt(Vec2 world, bool lit) const {
     return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1.0f};
 }
 
-void Renderer::drawWorld(Engine& engine, float blend) {
+void Renderer::drawWorld(Engine& engine, float blend, Vec2 screen) {
     Camera* camera = engine.mainCamera();
     if (!camera) return;
-    const Vec2 screen = engine.screenSize();
     const WorldView view = WorldView::of(*camera, screen);
 
     const auto& objects = engine.scene().objects();
@@ -303,8 +362,8 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
     const float repeatH = sprite.tiled ? std::fabs(sprite.tileSize.y * s.y) : halfH * 2.0f;
     SDL_Texture* texture = nullptr;
     if (repeatW > 0.0f && repeatH > 0.0f)
-        texture = images_.get(sprite.image, static_cast<int>(std::ceil(repeatW * view.pixelsPerUnit)),
-                              static_cast<int>(std::ceil(repeatH * view.pixelsPerUnit)));
+        texture = images_.get(sprite.image, static_cast<int>(std::ceil(repeatW * view.pixelsPerUnit * rasterBoost_)),
+                              static_cast<int>(std::ceil(repeatH * view.pixelsPerUnit * rasterBoost_)));
     Color base = sprite.color;
     if (!texture) base = {0.85f * base.r, 0.35f * base.g, 0.75f * base.b, 0.55f * base.a};  // placeholder
     const bool lit = sprite.lit && (atmosphere_ < 1.0f || !lights_.empty()) &&
@@ -452,7 +511,8 @@ void Renderer::drawGlows(const WorldView& view) {
     SDL_Texture* discsTexture = nullptr;
     for (const PointLight& l : lights_) {
         const float size = l.radius * 2.0f * view.pixelsPerUnit;
-        SDL_Texture* glow = images_.get("lamp", static_cast<int>(size), static_cast<int>(size));
+        const int raster = static_cast<int>(size * rasterBoost_);
+        SDL_Texture* glow = images_.get("lamp", raster, raster);
         if (!glow) return;  // without the halo art the lamps only light what is near them
         const float strength =
             std::clamp(l.intensity / Light::kPointTop, 0.0f, 1.0f) * darkness * darkness * 0.4f;

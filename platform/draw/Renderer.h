@@ -60,6 +60,17 @@ public:
         glowLayerFailed_ = !use;
         invalidate();
     }
+    // The pixel budget: the world is drawn into a target `scale` (0.25..1) of the screen's size and
+    // filtered up to it; the interface stays at the full density. 1 draws the world straight to the
+    // screen, as does a renderer without render targets.
+    void setWorldScale(float scale);
+    // The scale the last frame's world was drawn at (1 when it went straight to the screen).
+    float worldScaleDrawn() const { return worldScaleDrawn_; }
+    // The first frame with art draws what is not made yet from half-size rasters, made in full one
+    // a frame after it (ImageCache::setQuickFirst): for a start with no art cache to read.
+    void quickFirstFrame() { quickFirstFrame_ = true; }
+    // Lets go of the world's render target (a lost context); the next frame makes it anew.
+    void releaseWorldTarget();
     // Draw calls and overdraw of the last frame recorded (drawn or not).
     const FrameCost& lastCost() const { return lastCost_; }
 
@@ -81,7 +92,8 @@ private:
         float intensity;
         float radius;
     };
-    void drawWorld(Engine& engine, float blend);
+    void drawWorld(Engine& engine, float blend, Vec2 screen);
+    SDL_Texture* worldTargetFor(int width, int height);
     void drawSprite(const SpriteRenderer& sprite, const WorldView& view, Vec2 drawOffset);
     void drawGlows(const WorldView& view);
     void drawInterface(Engine& engine);
@@ -109,6 +121,21 @@ private:
     std::vector<int> indices_;
     DrawList frame_;
     DrawList previous_;
+    // With a world scale below 1: the world's calls, drawn into worldTarget_ (WorldTarget.cpp).
+    DrawList world_;
+    DrawList previousWorld_;
+    SDL_Texture* worldTarget_ = nullptr;
+    int worldTargetWidth_ = 0, worldTargetHeight_ = 0;
+    bool worldTargetFailed_ = false;
+    float worldScale_ = 1.0f;
+    float worldScaleDrawn_ = 1.0f;
+    // Art is rasterised at the screen's full density whatever the world scale, so a change of scale
+    // never waits for art: device pixels per world-target pixel.
+    float rasterBoost_ = 1.0f;
+    bool warmDone_ = false;
+    bool drewArtYet_ = false;
+    bool quickFirstFrame_ = false;
+    long long warmWalk_ = 0;
     bool stale_ = true;
     // The lamps' halos summed once into a layer of the screen's size, added in one pass while they
     // stay the same (they ride with the camera, so they change only as the lights step).

@@ -10,6 +10,14 @@
 
 namespace roket {
 
+// Sounds ship as Ogg Vorbis (scripts/make-sounds); a WAV file of the same name is read where there
+// is no Ogg one. Music is streamed from its file as it plays, effects are decoded whole on loading.
+std::string MixerAudio::soundPath(const std::string& clip) {
+    std::string path = Assets::path(clip, ".ogg");
+    if (path.empty()) path = Assets::path(clip, ".wav");
+    return path;
+}
+
 MixerAudio::MixerAudio(Log& log) : log_(log), owner_(kChannels, nullptr) {}
 
 MixerAudio::~MixerAudio() { close(); }
@@ -60,7 +68,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     auto it = chunks_.find(clip);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
-    const std::string path = Assets::path(clip, ".wav");
+    const std::string path = soundPath(clip);
     if (!path.empty()) c = Mix_LoadWAV(path.c_str());
     if (!c && missing_.insert(clip).second)
         log_.warning(
@@ -75,7 +83,7 @@ Mix_Music* MixerAudio::music(const std::string& clip) {
     auto it = musics_.find(clip);
     if (it != musics_.end()) return it->second;
     Mix_Music* m = nullptr;
-    const std::string path = Assets::path(clip, ".wav");
+    const std::string path = soundPath(clip);
     if (!path.empty()) m = Mix_LoadMUS(path.c_str());
     if (!m && missing_.insert(clip).second)
         log_.warning(

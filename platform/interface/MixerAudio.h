@@ -1,6 +1,6 @@
 #pragma once
 // The audio backend on SDL2_mixer: music on the music channel, effects (looped or not) on the
-// mixing channels. Clips are assets/NAME.wav ("sounds/music").
+// mixing channels. Clips are assets/NAME.ogg, or NAME.wav ("sounds/music").
 //
 // Faults are quiet: a device that cannot be opened, or that goes away, makes the backend silent
 // (logged once); a missing clip is logged once and plays as silence.
@@ -38,6 +38,8 @@ public:
     bool suspended() const { return suspended_; }
 
     static constexpr int kChannels = 16;
+    // The file a clip plays from: NAME.ogg, else NAME.wav; empty when there is neither.
+    static std::string soundPath(const std::string& clip);
 
 private:
     Mix_Chunk* chunk(const std::string& clip);

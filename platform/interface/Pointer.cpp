@@ -14,6 +14,7 @@ InterfaceHit interfaceHitAt(const Scene& scene, Vec2 screen, Vec2 point) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SceneObject* o = objects[i];
         if (o->destroyPending() || !o->activeInScene()) continue;
+        if (const Canvas* cv = canvasOf(*o); cv && !cv->shown) continue;
         for (auto& c : o->components()) {
             auto* e = dynamic_cast<UiElement*>(c.get());
             if (!e || !e->blocksPointer) continue;

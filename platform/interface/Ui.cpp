@@ -34,4 +34,10 @@ Rect UiElement::screenRect(Vec2 screen) const {
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
 
+const Canvas* canvasOf(const SceneObject& object) {
+    for (const SceneObject* p = &object; p; p = p->parent())
+        if (const Canvas* c = p->get<Canvas>()) return c;
+    return nullptr;
+}
+
 }  // namespace roket

@@ -14,6 +14,8 @@
 
 namespace roket {
 
+class SceneObject;
+
 class UiElement : public Component {
 public:
     Vec2 anchor{0.5f, 0.5f};
@@ -92,6 +94,12 @@ private:
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // A canvas that is not shown draws nothing and takes no presses while its objects stay active:
+    // a screen that has been put up and waits a moment before it comes in.
+    bool shown = true;
 };
+
+// The nearest canvas above the object (itself included), or nullptr.
+const Canvas* canvasOf(const SceneObject& object);
 
 }  // namespace roket

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +14,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <algorithm>
+#include <vector>
 #include <limits>
+#include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/store/Journal.h"
 
 namespace roket {
 
@@ -136,93 +142,6 @@ bool startsLikeADatabase(const std::string& path) {
     return n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
-// ---- The journal as SQLite's recovery reads it (its file format is fixed and documented): a 32-byte
-// header, then frames of a 24-byte header and a page. A frame counts only while its salts match the
-// header's and its running checksum is right; recovery keeps the frames up to the last such frame that
-// ends a commit and throws away the rest without a word, committed coins included.
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-struct WalChecksum {
-    std::uint32_t s1 = 0, s2 = 0;
-    // `words` big-endian when the header's magic says so, else little-endian.
-    void add(const unsigned char* data, std::size_t bytes, bool bigEndianWords) {
-        auto word = [&](const unsigned char* p) {
-            return bigEndianWords ? bigEndian32(p)
-                                  : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
-                                        (std::uint32_t{p[1]} << 8) | p[0];
-        };
-        for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
-            s1 += word(data + i) + s2;
-            s2 += word(data + i + 4) + s1;
-        }
-    }
-};
-
-// How many commits, beyond those recovery keeps, the journal holds intact after a damaged frame or a
-// damaged header; 0 when recovery loses nothing that was committed. A commit cut short by a crash (its
-// last frame torn, nothing valid after it) is not counted: it was never acknowledged.
-int commitsRecoveryWouldDrop(const std::string& walPath) {
-    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
-    const long long size = fileSize(walPath);
-    if (size < static_cast<long long>(kHeader + kFrameHeader)) return 0;
-    const int fd = ::open(walPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-
-    const std::uint32_t magic = bigEndian32(data);
-    const std::uint32_t pageSize = bigEndian32(data + 8);
-    const bool bigEndianWords = (magic & 1) != 0;
-    WalChecksum header;
-    header.add(data, 24, bigEndianWords);
-    const bool pageSizeSound = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-    const bool headerSound = (magic & ~1u) == 0x377f0682u && bigEndian32(data + 4) == 3007000u &&
-                             pageSizeSound && header.s1 == bigEndian32(data + 24) &&
-                             header.s2 == bigEndian32(data + 28);
-    // With a damaged header the page size may be a guess; the game's is 4096.
-    const std::size_t page = pageSizeSound ? pageSize : 4096;
-    const std::size_t frameBytes = kFrameHeader + page;
-    const std::size_t frames = (bytes.size() - kHeader) / frameBytes;
-
-    // Each checksum runs on from the one stored before it, so after a damaged frame (or header) the
-    // frames that follow can still be judged from what the damaged one says.
-    WalChecksum running;
-    running.s1 = bigEndian32(data + 24);
-    running.s2 = bigEndian32(data + 28);
-    bool damaged = !headerSound;
-    int dropped = 0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const unsigned char* frame = data + kHeader + i * frameBytes;
-        // Frames with other salts are left from an earlier use of the file, or damaged: only a sound
-        // frame of this generation after them tells which.
-        const bool thisGeneration = std::memcmp(frame + 8, data + 16, 8) == 0;
-        const std::uint32_t stored1 = bigEndian32(frame + 16), stored2 = bigEndian32(frame + 20);
-        WalChecksum expected = running;
-        expected.add(frame, 8, bigEndianWords);
-        expected.add(frame + kFrameHeader, page, bigEndianWords);
-        const bool sound =
-            thisGeneration && bigEndian32(frame) != 0 && expected.s1 == stored1 && expected.s2 == stored2;
-        if (!sound)
-            damaged = true;
-        else if (damaged && bigEndian32(frame + 4) != 0)
-            ++dropped;  // a whole commit that recovery will never reach
-        running.s1 = stored1;
-        running.s2 = stored2;
-    }
-    return dropped;
-}
-
 // Copies `from` to `to` (which must not exist yet) and makes the copy durable.
 bool copyFile(const std::string& from, const std::string& to, std::string& why) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -288,11 +207,65 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// A copy is kept whenever recovery would drop anything, a game killed while writing included: the
+// newest few are enough to read a lost purchase back by hand.
+constexpr std::size_t kCopiesKept = 3;
+
+struct KeptCopy {
+    std::string stamp;  // YYYYMMDD-HHMMSS
+    int n = 1;          // the -N after it, 1 for none
+    std::string base;   // the copy's path, without -wal
+    bool operator<(const KeptCopy& o) const { return stamp != o.stamp ? stamp < o.stamp : n < o.n; }
+};
+
+// The copies NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal] beside `path`: each has its -wal, and the
+// database copy too unless there was no database.
+std::vector<KeptCopy> keptCopies(const std::string& path) {
+    const std::string folder = parentFolder(path);
+    const auto slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".unrecovered-";
+    std::vector<KeptCopy> copies;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return copies;
+    constexpr std::size_t kStamp = 15;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix) || !name.ends_with("-wal")) continue;
+        const std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (rest.size() < kStamp) continue;
+        KeptCopy copy{std::string(rest.substr(0, kStamp)), 1, {}};
+        if (rest.size() > kStamp) {
+            if (rest[kStamp] != '-' || rest.size() > kStamp + 4) continue;
+            copy.n = 0;
+            for (const char c : rest.substr(kStamp + 1)) {
+                if (c < '0' || c > '9') {
+                    copy.n = -1;
+                    break;
+                }
+                copy.n = copy.n * 10 + (c - '0');
+            }
+            if (copy.n < 2) continue;
+        }
+        copy.base = (slash == std::string::npos ? std::string() : folder + "/") +
+                    std::string(name.substr(0, name.size() - 4));
+        copies.push_back(std::move(copy));
+    }
+    ::closedir(dir);
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
 // Copies the database and its journal to NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal], for a journal
-// whose recovery would throw committed data away: what SQLite cannot read may still be read by hand.
+// whose recovery would throw data away: what SQLite cannot read may still be read by hand. Only the
+// newest kCopiesKept copies stay; the oldest are removed.
 bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std::string& why) {
     const std::string stamp = timeStamp();
-    for (int n = 1; n < 1000; ++n) {
+    std::vector<KeptCopy> copies = keptCopies(path);
+    // Numbers only grow within a second, so that the names sort as the copies were made.
+    int n = 1;
+    for (const KeptCopy& copy : copies)
+        if (copy.stamp == stamp) n = std::max(n, copy.n + 1);
+    for (; n < 1000; ++n) {
         std::string base = path + ".unrecovered-" + stamp;
         if (n > 1) base.append("-").append(std::to_string(n));
         if (pathExists(base) || pathExists(base + "-wal")) continue;
@@ -303,6 +276,11 @@ bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std:
         }
         syncFolder(parentFolder(path));
         keptAt = base;
+        copies = keptCopies(path);
+        for (std::size_t i = 0; i + kCopiesKept < copies.size(); ++i) {
+            ::unlink((copies[i].base + "-wal").c_str());
+            ::unlink(copies[i].base.c_str());
+        }
         return true;
     }
     why = "no free name for a copy";
@@ -507,7 +485,11 @@ std::string uriFor(const std::string& path) {
 // Without write access SQLite may be unable to make the -shm file a WAL reader needs; then, as long as
 // no journal holds newer data, the database file alone is the whole truth and is read as immutable.
 Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& why) {
-    if (!pathExists(path) || !notRegular(path).empty()) return Status::Unavailable;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Unavailable;
+    // A journal or index that is no file (a FIFO, a folder) cannot be read, and a FIFO would block:
+    // the database alone is then all there is to read.
+    const bool journalUsable = notRegular(path).empty();
     auto attempt = [&](const std::string& name, int flags) {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
@@ -533,11 +515,33 @@ Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& w
         sqlite3_close(db);
         return status;
     };
-    Status status = attempt(path, SQLITE_OPEN_READONLY);
-    if (status == Status::Unavailable && fileSize(path + "-wal") <= 0)
+    Status status = journalUsable ? attempt(path, SQLITE_OPEN_READONLY) : Status::Unavailable;
+    if (status == Status::Unavailable && (!journalUsable || fileSize(path + "-wal") <= 0))
         status = attempt(uriFor(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (status != Status::Ready) out.clear();
     return status;
+}
+
+// One copy of the game at a time per save: a second copy writing the same file would undo the first
+// one's coins. The lock (flock, which SQLite's own fcntl locks never meet) lives as long as the open
+// descriptor. Returns the descriptor, or -1 when the file cannot be locked here (then nothing stops a
+// second copy, but nothing else changes either); `heldElsewhere` when another copy has it.
+int lockSaveFile(const std::string& path, bool& heldElsewhere) {
+    heldElsewhere = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void loadInto(Store& store, const ValueMap& values) {
@@ -562,6 +566,11 @@ SqliteStoreBackend::~SqliteStoreBackend() {
     statements_.reset();  // statements first, or the connection will not close
     // The last connection to close checkpoints the journal into the database and removes it.
     sqlite3_close(db_);
+    if (lockFd_ >= 0) ::close(lockFd_);  // after the connection: closing drops this process's locks
+    if (repeatedRuns_ > 0)
+        log_.warning("store", "saving to " + path_ + " failed again " + std::to_string(repeatedRuns_) + " time" +
+                                  (repeatedRuns_ == 1 ? "" : "s") + " in this launch (" + reportedWhy_ +
+                                  "), each time working again at a later frame");
 }
 
 SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path, Log& log) {
@@ -592,8 +601,10 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     std::string reason;
     if (Status s = quickCheck(db, reason); s != Status::Ready) return fail(s, reason);
     Status failure = Status::Ready;
+    bool newStore = false;
     switch (schemaOf(db, reason, failure)) {
         case Schema::Empty:
+            newStore = true;
             break;
         case Schema::Store:
             if (Status s = readAll(db, backend->loaded_, reason); s != Status::Ready) return fail(s, reason);
@@ -626,6 +637,9 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     if (rc != SQLITE_OK) return fail(classify(rc), errorText(db, rc));
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(classify(rc), errorText(db, rc));
+    // A new store's pages go into the database now, while nothing else needs the disk: folding them
+    // in later, once the journal has taken the last free blocks, would find no room for them.
+    if (newStore) backend->foldJournal();
     if (!existed) syncFolder(parentFolder(path));
 
     Statements& st = *backend->statements_;
@@ -643,6 +657,10 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
     attempt.status = Status::Ready;
     attempt.backend = std::move(backend);
     return attempt;
+}
+
+void SqliteStoreBackend::foldJournal() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 bool SqliteStoreBackend::load(ValueMap& out) {
@@ -673,12 +691,21 @@ bool SqliteStoreBackend::commit(bool clearFirst, const std::vector<Change>& chan
         }
     }
     if (failed == SQLITE_OK) {
+        if (failing_ && reportedThisRun_) log_.info("store", "saving works again: " + path_);
         failing_ = false;
         return true;
     }
-    if (!failing_)
-        log_.error("store",
-                   "could not save to " + path_ + " (" + why + "); keeping the changes and trying again");
+    if (!failing_) {
+        // A failure that keeps coming back (a sync failing now and then) is one line and a count.
+        reportedThisRun_ = why != reportedWhy_;
+        if (reportedThisRun_) {
+            log_.error("store",
+                       "could not save to " + path_ + " (" + why + "); keeping the changes and trying again");
+            reportedWhy_ = why;
+        } else {
+            ++repeatedRuns_;
+        }
+    }
     failing_ = true;
     return false;
 }
@@ -745,13 +772,35 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     }
     result.store = std::make_unique<Store>();
     const std::string unsaved = "; nothing will be saved until the game is started again with a usable file";
+    bool heldElsewhere = false;
+    int lock = !orphanJournal(path) ? lockSaveFile(path, heldElsewhere) : -1;
+    if (heldElsewhere) {
+        ValueMap values;
+        std::string why;
+        if (readWithoutWriting(path, values, why) == Status::Ready) loadInto(*result.store, values);
+        result.outcome = OpenedStore::Outcome::Unsaved;
+        result.inUseElsewhere = true;
+        log.error("store", "the game is already open with " + path +
+                               "; playing from memory with the values it has saved, and saving nothing here");
+        return result;
+    }
+    struct LockGuard {
+        int& fd;
+        ~LockGuard() {
+            if (fd >= 0) ::close(fd);
+        }
+    } lockGuard{lock};
     // Recovery would drop what it cannot read, and the next checkpoint would delete the journal: keep
     // a copy first. Without a copy the journal is not touched at all this launch.
     if (notRegular(path).empty()) {
-        if (const int dropped = commitsRecoveryWouldDrop(path + "-wal"); dropped > 0) {
+        if (const JournalVerdict journal = judgeJournalFile(path + "-wal"); journal.droppedFrames > 0) {
             std::string why;
-            const std::string lost = "the journal of " + path + " is damaged and " + std::to_string(dropped) +
-                                     " saved change" + (dropped == 1 ? "" : "s") + " in it cannot be read";
+            const int dropped = journal.lostChanges();
+            const std::string lost =
+                dropped > 0 ? "the journal of " + path + " is damaged and " + std::to_string(dropped) +
+                                  " saved change" + (dropped == 1 ? "" : "s") + " in it cannot be read"
+                            : "the last change in the journal of " + path +
+                                  " was cut short or damaged and cannot be read";
             if (!keepUnrecoverableJournal(path, result.journalKeptAt, why)) {
                 ValueMap values;
                 std::string unread;
@@ -762,12 +811,33 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
                                        "), so left it as it is and playing from memory" + unsaved);
                 return result;
             }
-            log.error("store", lost + "; kept a copy at " + result.journalKeptAt +
-                                   " (with -wal) and going on with the older values");
+            const std::string line = lost + "; kept a copy at " + result.journalKeptAt +
+                                     " (with -wal) and going on with the " +
+                                     (dropped > 0 ? "older values" : "values before it");
+            if (dropped > 0)
+                log.error("store", line);
+            else
+                log.warning("store", line);
         }
     }
+    const bool existed = pathExists(path);
     auto attempt = SqliteStoreBackend::open(path, log);
+    // A file made just now is locked now that it is there.
+    if (attempt.status == Status::Ready && !existed && lock < 0) lock = lockSaveFile(path, heldElsewhere);
+    if (heldElsewhere) {
+        attempt.backend.reset();
+        result.outcome = OpenedStore::Outcome::Unsaved;
+        result.inUseElsewhere = true;
+        log.error("store", "the game is already open with " + path +
+                               "; playing from memory with the values it has saved, and saving nothing here");
+        return result;
+    }
     if (attempt.status == Status::Ready) {
+        attempt.backend->keepLock(std::exchange(lock, -1));
+        // Recovery dropped frames that are still in the journal, after those it kept: the next
+        // commits would write over some of them only, and the next launch would take the rest for
+        // a new damage. The copy holds them; the journal starts afresh.
+        if (!result.journalKeptAt.empty()) attempt.backend->foldJournal();
         result.store = std::make_unique<Store>(std::move(attempt.backend), &log);
         result.outcome = OpenedStore::Outcome::Opened;
         return result;
@@ -814,6 +884,9 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     }
     log.error("store", path + " is damaged (" + attempt.reason + "); moved it aside to " +
                            result.movedAsideTo + " and started with an empty store");
+    // The lock held went with the old file.
+    if (lock >= 0) ::close(std::exchange(lock, -1));
+    fresh.backend->keepLock(lockSaveFile(path, heldElsewhere));
     result.store = std::make_unique<Store>(std::move(fresh.backend), &log);
     result.outcome = OpenedStore::Outcome::MovedAside;
     return result;

@@ -9,15 +9,21 @@
 //   - damaged content (not a database, truncated, corrupt, a value that is not a 32-bit one as stored):
 //     the file and its -wal and -shm files are renamed to NAME.damaged-YYYYMMDD-HHMMSS[-wal|-shm] and
 //     the game starts with an empty store in a new file;
-//   - a journal (-wal) with saved changes that SQLite's recovery would throw away (a damaged frame): a
-//     copy of the file and its journal is kept at NAME.unrecovered-YYYYMMDD-HHMMSS[-wal] before the file
-//     is opened with the values that can be read; without room for the copy, as below;
+//   - a journal (-wal) of which SQLite's recovery would throw anything away (a damaged header or frame,
+//     a commit cut short, whole commits after a damage; see Journal.h): a copy of the file and its
+//     journal is kept at NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal] (the newest three are kept) before
+//     the file is opened with the values that can be read; an error line when whole commits are lost,
+//     else a warning; without room for the copy, as below;
+//   - another copy of the game has the file open: this one reads the values saved so far, plays from
+//     memory and saves nothing (so the other copy's coins are never written over);
 //   - the file cannot be used where it lies (read-only folder or file, unreadable, disk full, locked,
 //     not a regular file: a FIFO, a device, a folder),
 //     or damaged content cannot be moved aside: the file stays as it is and the game plays from memory,
 //     with whatever values could still be read from it, and saves nothing this launch.
 // Once running, a commit that fails (disk full, I/O error) returns false, so the Store keeps its keys
-// marked as changed and tries again at the next flush; one error line is logged per run of failures.
+// marked as changed and tries again at the next flush. A run of failures logs one error line and one
+// line when saving works again; later runs of the same failure are only counted, and the count is one
+// line when the store closes.
 #include <memory>
 #include <string>
 
@@ -52,6 +58,10 @@ public:
     bool load(std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>& out) override;
     bool commit(bool clearFirst, const std::vector<Change>& changes, bool durable) override;
     std::string describe() const override { return path_; }
+    // Folds the journal into the database and empties it (SQLite's truncating checkpoint).
+    void foldJournal();
+    // Holds the descriptor of the file's lock (or -1) until the connection is closed.
+    void keepLock(int fd) { lockFd_ = fd; }
 
 private:
     SqliteStoreBackend(std::string path, Log& log);
@@ -66,6 +76,10 @@ private:
     bool loadedValid_ = false;
     bool fullSync_ = false;
     bool failing_ = false;
+    bool reportedThisRun_ = false;
+    std::string reportedWhy_;  // the last kind of failure logged
+    int repeatedRuns_ = 0;     // runs of failures of that kind since, not logged again
+    int lockFd_ = -1;
 };
 
 struct OpenedStore {
@@ -81,6 +95,9 @@ struct OpenedStore {
     // Set when the journal held saved changes that could not be read: a copy of the database and its
     // journal, as found, lies here (and at this name + "-wal").
     std::string journalKeptAt;
+    // Unsaved because another copy of the game has the file open: it plays with the values that
+    // copy has saved and writes nothing, so that no coin of either is lost.
+    bool inUseElsewhere = false;
 };
 
 // `pathOrMemory` is "memory" or the database's path (a file really named "memory": "./memory").

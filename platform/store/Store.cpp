@@ -15,7 +15,13 @@ Store::Store(std::unique_ptr<StoreBackend> backend, Log* log) : backend_(std::mo
 }
 Store::~Store() {
     // Whatever the last frame changed still gets its chance to reach the disk.
-    if (hasPendingChanges()) flush();
+    if (hasPendingChanges() && !flush() && log_) {
+        const std::size_t lost = dirty_.size();
+        log_->error("store", "could not save " +
+                                 (lost > 0 ? std::to_string(lost) + " changed value" + (lost == 1 ? "" : "s")
+                                           : std::string("the wipe of every value")) +
+                                 " to " + backend_->describe() + " before exit; the file keeps the values saved before");
+    }
 }
 
 std::int32_t Store::getInt(std::string_view key) const {
@@ -80,11 +86,8 @@ bool Store::flush() {
     std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     if (!backend_->commit(clearPending_, changes, durable)) {
         // Keys stay dirty; the next frame tries again.
-        lastFlushFailed_ = true;
         return false;
     }
-    if (lastFlushFailed_ && log_) log_->info("store", "saving works again: " + backend_->describe());
-    lastFlushFailed_ = false;
     dirty_.clear();
     clearPending_ = false;
     return true;

@@ -37,7 +37,8 @@ public:
         StoreValue value;
     };
     // One transaction: optionally empty everything first, then write the changes. `durable` asks
-    // for a full sync (the batch holds an integer: coins, purchases). False when it failed.
+    // for a full sync (the batch holds an integer: coins, purchases). False when it failed; the
+    // backend says what failed (and when it works again) in its own lines.
     virtual bool commit(bool clearFirst, const std::vector<Change>& changes, bool durable) = 0;
     virtual std::string describe() const = 0;
 };
@@ -70,7 +71,6 @@ private:
     bool clearPending_ = false;
     std::unique_ptr<StoreBackend> backend_;
     Log* log_ = nullptr;
-    bool lastFlushFailed_ = false;
 };
 
 }  // namespace roket

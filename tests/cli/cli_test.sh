@@ -75,7 +75,18 @@ refused() {  # refused NAME EXPECTED-TEXT ARGS...   (standard input from $tmp/in
 refused "--settings as the last word" "--settings: needs a value" --settings
 refused "--settings naming a folder" "$tmp: is a folder" --settings "$tmp"
 refused "--scenario naming a folder" "$tmp: is a folder" --scenario "$tmp"
-refused "--scenario /dev/zero" "/dev/zero: longer than" --scenario /dev/zero
+refused "--scenario /dev/zero" "/dev/zero: is a character device, not a regular file" --scenario /dev/zero
+truncate -s 5M "$tmp/huge.scenario"
+refused "a scenario of 5 MB" "huge.scenario: longer than" --scenario "$tmp/huge.scenario"
+# A FIFO with no writer would block the game for ever before its first frame.
+mkfifo "$tmp/fifo"
+refused "--scenario naming a FIFO" "$tmp/fifo: is a FIFO, not a regular file" --scenario "$tmp/fifo"
+refused "--settings naming a FIFO" "$tmp/fifo: is a FIFO, not a regular file" --settings "$tmp/fifo"
+mkdir -p "$tmp/fifo-xdg/Roket/Roket"
+mkfifo "$tmp/fifo-xdg/Roket/Roket/settings.toml"
+XDG_DATA_HOME="$tmp/fifo-xdg" timeout 60 "$roket" --headless --frames 1 --store memory >/dev/null 2>"$tmp/err"
+check "a FIFO as the per-user settings file is passed over" test $? -eq 0
+check "... in one line" bash -c "[ \"\$(wc -l <'$tmp/err')\" -eq 1 ] && grep -q 'settings.toml: is a FIFO, not a regular file; settings file ignored' '$tmp/err'"
 printf '0 set-position Karakter 1e6 1e6\n' >"$tmp/in"
 refused "a position far outside the world" "<stdin>:1: set-position: '1e6' is outside the world" --scene Oyun --scenario -
 printf '0 set-int coin\377 1\n' >"$tmp/in"
@@ -91,7 +102,7 @@ import json, sys
 d = json.load(open('$tmp/wide.json'))
 pause = [u for u in d['ui'] if u['name'] == 'DurdurButonu'][0]
 sys.exit(0 if abs(pause['x'] + pause['w'] - 588) < 1 else 1)"
-for bad in 600 0x800 600x 600x-1 axb 99999x800; do
+for bad in 600 0x800 600x 600x-1 axb 99999x800 450x20000 16385x16385; do
   "$roket" --headless --store memory --screen "$bad" >/dev/null 2>"$tmp/err"
   check "--screen $bad exits 2" test $? -eq 2
   check "--screen $bad is explained" grep -q "is not WIDTHxHEIGHT" "$tmp/err"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -274,6 +275,25 @@ TEST_F(FrozenGame, AClimberFarAboveTheCoinMarkerGetsOneGroupPerFrame) {
     }
     run.frames(2);  // level with the climber now: no more
     EXPECT_NEAR(marker->position().y, py + 10.0f, 1e-4f);
+}
+
+// A scenario may put the climber anywhere in the world: far above both spawn points, the course
+// catches up in a bounded number of frames and objects instead of placing coins and a meteor every
+// frame for ever.
+TEST(FarClimber, TheCourseCatchesUpWithinABoundedNumberOfObjects) {
+    GameRun run({.frameTime = 1.0 / 60.0, .scenario = "0 set-position Karakter 0 99999\n"});
+    run.frames(2000);
+    const std::size_t coins = copiesOf(run.scene(), "Coin").size();
+    const std::size_t meteors = copiesOf(run.scene(), "meteor").size();
+    std::printf("[ figure ] climber put at 99999: after 2000 frames %zu coins, %zu meteors, %zu objects\n", coins,
+                meteors, run.scene().objects().size());
+    EXPECT_LT(coins, 20u * 5 + 50) << "at most the last stretch of groups, and those of the climb";
+    EXPECT_LT(meteors, 10u);
+    const float coinMarker = run.object("coinOlusturmaNoktasi")->position().y;
+    const float meteorMarker = run.object("meteorOlusturmaNoktasi")->position().y;
+    const float climber = run.object("Karakter")->position().y;
+    EXPECT_GT(coinMarker, climber - 5.0f);
+    EXPECT_GT(meteorMarker, climber - 12.0f);
 }
 
 TEST_F(FrozenGame, ACopyThatLeavesTheViewAfterBeingSeenIsRemovedAndPlainObjectsStay) {

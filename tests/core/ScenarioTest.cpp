@@ -1,5 +1,9 @@
 // Scenario files, bad input on the command line, and reproducible dumps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include <vector>
 
@@ -60,13 +64,27 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
 
 TEST(ScenarioLoad, RefusesAFolderAndAFileThatNeverEnds) {
     const std::string folder = ::testing::TempDir();
+    const std::string fifo = folder + "/roket-scenario-fifo-" + std::to_string(::getpid());
+    const std::string huge = folder + "/roket-scenario-huge-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    { std::ofstream(huge) << std::string(5 * 1024 * 1024, 'x'); }
+    struct Removed {
+        std::string a, b;
+        ~Removed() {
+            ::unlink(a.c_str());
+            ::unlink(b.c_str());
+        }
+    } removed{fifo, huge};
     struct Case {
         std::string path;
         std::string expected;
     } cases[] = {
         {folder, folder + ": is a folder, not a file"},
-        {"/dev/zero", "/dev/zero: longer than 4096 KB"},
+        {"/dev/zero", "/dev/zero: is a character device, not a regular file"},
         {"/no/such/scenario", "/no/such/scenario: No such file or directory"},
+        // No writer: reading it would wait for ever.
+        {fifo, fifo + ": is a FIFO, not a regular file"},
+        {huge, huge + ": longer than 4096 KB"},
     };
     for (const Case& c : cases) {
         Scenario s;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@
 #include "app/Scenario.h"
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
+#include "gameflow/Ilerleme.h"
 #include "menus/KarakterSecim.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -73,7 +75,7 @@ struct Command {
 
 // What the games went through, for the closing summary.
 struct Tally {
-    long long commands = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0, sceneLoads = 0;
+    long long commands = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0, sceneLoads = 0, badges = 0;
 };
 Tally tally;
 
@@ -200,6 +202,7 @@ public:
             return fail("coins only change by the rules", "expected " + std::to_string(expected) +
                                                               ", found " + std::to_string(coins) + " (was " +
                                                               std::to_string(previousCoins_) + ")");
+        if (auto find = progressFollowsItsRules(e, fail)) return find;
         previousCoins_ = coins;
         previousCoinKey_ = coinKey;
         previousRun_ = run;
@@ -240,13 +243,54 @@ public:
         curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
         if (curtainFrames_ > fps)
             return fail("never locked", "the curtain back to the menu is still down after 1 s");
+        // The game-over screen waits a beat, under a second, before it comes in and answers.
+        const Canvas* overCanvas = over ? canvasOf(*scene.find("CanvasKaybettin")) : nullptr;
+        beatFrames_ = overCanvas && !overCanvas->shown ? beatFrames_ + 1 : 0;
+        if (beatFrames_ > fps) return fail("never locked", "the game-over screen has not come in after 1 s");
         if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
-            answeringControls(e).empty())
+            beatFrames_ == 0 && answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
     }
 
 private:
+    // Badges are earned once between wipes (their keys go from absent to 1 and never back but by
+    // a wipe); the statistics never go down but by a wipe. A wipe empties the store: every key
+    // it held before is gone.
+    template <class Fail>
+    std::optional<Find> progressFollowsItsRules(Engine& e, Fail& fail) {
+        std::map<std::string, double> now;
+        for (const auto& [k, v] : e.store().ints()) now[k] = v;
+        for (const auto& [k, v] : e.store().floats()) now[k] = v;
+        bool wipe = false;
+        for (const auto& [k, v] : progress_)
+            if (!now.count(k)) wipe = true;
+        std::optional<Find> found;
+        for (int i = 0; i < ilerleme::kRozetSayisi && !found; ++i) {
+            const std::string key = ilerleme::anahtar(ilerleme::rozet(i));
+            const double v = now.count(key) ? now[key] : 0.0;
+            const double was = progress_.count(key) ? progress_[key] : 0.0;
+            if (v != 0.0 && v != 1.0) found = fail("a badge is earned or not", key + " = " + std::to_string(v));
+            if (!wipe && was == 1.0 && v != 1.0) found = fail("a badge stays earned until a wipe", key);
+            if (v == 1.0 && was != 1.0) {
+                if (++earnedSinceWipe_[key] > 1) found = fail("a badge is earned exactly once", key);
+                ++tally.badges;
+            }
+        }
+        for (const char* key : {"istatistikOyun", "istatistikYukseklik", "istatistikCoin", "istatistikMeteor",
+                                "yuksekSkor"}) {
+            if (found) break;
+            const double v = now.count(key) ? now[key] : 0.0;
+            const double was = progress_.count(key) ? progress_[key] : 0.0;
+            if (!wipe && v < was)
+                found = fail("a statistic never goes down but by a wipe",
+                             std::string(key) + " " + std::to_string(was) + " -> " + std::to_string(v));
+        }
+        if (wipe) earnedSinceWipe_.clear();
+        progress_ = std::move(now);
+        return found;
+    }
+
     void remember() {
         Engine& e = app_.engine();
         previousCoins_ = e.store().getInt("coinDegeri");
@@ -263,6 +307,7 @@ private:
     std::uint64_t sceneId_ = 0;
     long long sceneFrames_ = 0;
     long long curtainFrames_ = 0;
+    long long beatFrames_ = 0;
     bool wasOver_ = false;
     long long reachableFrames_ = 1000000;
     long long advertFrames_ = 1000000;
@@ -271,6 +316,8 @@ private:
     std::int32_t previousRun_ = 0;
     std::int32_t previousOwned_[16] = {};
     std::size_t recordsSeen_ = 0;
+    std::map<std::string, double> progress_;
+    std::map<std::string, int> earnedSinceWipe_;
 };
 
 // The player's hands: random commands while the game is being explored, then a way out.
@@ -331,6 +378,15 @@ public:
                 std::snprintf(at, sizeof at, " %.4f %.4f", static_cast<double>(climber->position().x),
                               static_cast<double>(climber->position().y));
                 line = std::string("set-position Coin") + at;
+            }
+        } else {
+            // A good run's climb, in one go: heights that earn badges and pass the best.
+            SceneObject* climber = e.scene().find("Karakter");
+            if (climber) {
+                char at[64];
+                std::snprintf(at, sizeof at, " %.4f %.4f", static_cast<double>(climber->position().x),
+                              static_cast<double>(climber->position().y) + 3.0 + d.below(12));
+                line = std::string("set-position Karakter") + at;
             }
         }
         // Mostly a human's pace, sometimes a burst that lands inside a transition.
@@ -429,8 +485,9 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
                 else if (from == "Giris" && shown(s, "ParkurGeriButonu"))
                     wayOut = {"press ParkurGeriButonu"};
                 else if (from == "Giris")
-                    wayOut = {shown(s, "anaMenu") && !shown(s, "AyarlarMenu") ? "press OynaButonu"
-                                                                              : "key escape"};
+                    wayOut = {shown(s, "anaMenu") && !shown(s, "AyarlarMenu") && !shown(s, "IlerlemeMenu")
+                                  ? "press OynaButonu"
+                                  : "key escape"};
                 else if (shown(s, "CanvasKaybettin"))
                     wayOut = {"press KaybettinMenuButonu"};
                 else if (shown(s, "CanvasDurdurma"))
@@ -565,7 +622,8 @@ int main(int argc, char** argv) {
     std::printf(
         "with the replays, they went through %lld random commands, %lld network flaps, %lld scene loads, "
         "%lld game overs,\n"
-        "%lld credited rewards and %lld purchases\n",
-        tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases);
+        "%lld credited rewards, %lld purchases and %lld badges earned\n",
+        tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases,
+        tally.badges);
     return finds > 0 ? 1 : 0;
 }

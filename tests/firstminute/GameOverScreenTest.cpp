@@ -45,7 +45,8 @@ void playAndFall(GameRun& run, int coins) {
     }
     for (int i = 0; i < 900 && !run.object("CanvasKaybettin")->activeSelf(); ++i) run.frames(1);
     ASSERT_TRUE(run.object("CanvasKaybettin")->activeSelf());
-    run.frames(20);  // the offer has slid in
+    ASSERT_GE(run.untilGameOverScreen(), 0);  // after the beat
+    run.frames(20);                           // the offer has slid in
 }
 
 }  // namespace
@@ -100,6 +101,8 @@ TEST(GameOverScreen, TheOfferSaysWhatItWouldAddAndWithoutItTheButtonsMoveUp) {
     EXPECT_LT(offered.at("KaybettinYenidenButonu").top(), offered.at("menu").y);
     float lowestFigure = bare.at("KaybettinEnYuksek").y;
     if (bare.count("YeniRekor")) lowestFigure = std::min(lowestFigure, bare.at("YeniRekor").y);
+    // The story of the run (what ended it, its badges, how far from the best) stands last.
+    if (bare.count("KaybettinFark")) lowestFigure = std::min(lowestFigure, bare.at("KaybettinFark").y);
     const float gap = lowestFigure - bare.at("KaybettinYenidenButonu").top();
     EXPECT_GT(gap, 0.0f);
     EXPECT_LT(gap, 40.0f);

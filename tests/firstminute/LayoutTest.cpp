@@ -168,6 +168,31 @@ const std::vector<Screen>& screens() {
              r.engine().setShare(&sheet);
              fallWithCoins(r, 2);
          }},
+        {"the progress panel", "Giris", [](GameRun& r) { press(r, "IlerlemeButonu"); }},
+        {"the shop, with the banner of the last character bought", "Giris",
+         [](GameRun& r) {
+             for (int k = 2; k <= 14; ++k) r.store().setInt("K" + std::to_string(k) + "SatinAlindi", 1);
+             r.store().setInt("coinDegeri", 5000);
+             press(r, "MagazaButonu");
+             press(r, "K15Butonu");
+             press(r, "K15SatinAlButonu");
+             EXPECT_TRUE(r.object("RozetAfisi")->activeInScene());
+         }},
+        {"a run past the best line, with a badge banner and both lines' captions", "Oyun",
+         [](GameRun& r) {
+             r.store().setFloat("yuksekSkor", 10.2f);
+             r.store().setFloat("SonOyundakiSkor", 9.9f);
+             // The lines take the stored heights as a run begins.
+             press(r, "DurdurButonu");
+             press(r, "DurdurmaYenidenButonu");
+             const Vec3 p = r.object("Karakter")->position();
+             const Vec3 c = r.object("Kamera")->position();
+             r.command("set-position Karakter " + std::to_string(p.x) + " " + std::to_string(p.y + 10.4f));
+             r.command("set-position Kamera " + std::to_string(c.x) + " " + std::to_string(p.y + 10.4f));
+             r.frames(4);
+             for (const char* shown : {"RozetAfisi", "EnYuksekYaziArka", "SonOyunYaziArka"})
+                 EXPECT_TRUE(r.object(shown)->activeInScene()) << shown;
+         }},
     };
     return list;
 }
@@ -303,11 +328,40 @@ TEST(Layout, TheScoreStandsOnItsBackingClearOfTheWarningAndTheLogo) {
             sawWarning = true;
             const Rect r{w["x"].get<float>(), w["y"].get<float>(), w["w"].get<float>(), w["h"].get<float>()};
             EXPECT_FALSE(overlap(r, backing->rect)) << where;
+            // Nor under the guide's hint, which a new player reads while the meteor comes.
+            if (const Element* hint = find(all, "IlkOyunRehberi")) {
+                EXPECT_FALSE(overlap(r, hint->rect)) << "the warning under the hint, " << where;
+            }
         }
         EXPECT_TRUE(sawWarning) << where;
     }
 }
 
+TEST(Layout, TheBadgeBannerCoversNoControlAndNeitherTheScoreNorTheMeteorWarning) {
+    for (const Shape shape : kShapes) {
+        GameRun run({.screenWidth = shape.w, .screenHeight = shape.h});
+        run.frames(3);
+        run.command("set-position meteorOlusturmaNoktasi 0 14.9");
+        const Vec3 p = run.object("Karakter")->position();
+        run.command("set-position Karakter " + std::to_string(p.x) + " " + std::to_string(p.y + 10.3f));
+        run.frames(3);
+        const auto all = elements(run);
+        const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        const Element* banner = find(all, "RozetAfisi");
+        ASSERT_NE(banner, nullptr) << where;
+        for (const Element& e : all) {
+            if (isControl(e) || e.name == "SkorArka" || e.name == "IlkOyunRehberi") {
+                EXPECT_FALSE(overlap(banner->rect, e.rect)) << e.name << ", " << where;
+            }
+        }
+        const Json dump = run.dump();
+        for (const auto& w : dump["world"]) {
+            if (w["name"] != "MeteorUyari") continue;
+            const Rect r{w["x"].get<float>(), w["y"].get<float>(), w["w"].get<float>(), w["h"].get<float>()};
+            EXPECT_FALSE(overlap(r, banner->rect)) << "the warning, " << where;
+        }
+    }
+}
 #ifdef ROKET_LAYOUT_PIXELS
 namespace {
 

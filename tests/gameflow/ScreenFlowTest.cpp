@@ -37,6 +37,7 @@ struct Screens {
         run.command("set-int oyunBitti 1");
         run.frames(1);
         ASSERT_TRUE(gameOver());
+        ASSERT_GE(run.untilGameOverScreen(), 0);  // it comes in after a beat
     }
 };
 
@@ -72,7 +73,8 @@ TEST(ScreenFlow, APressOnThePauseButtonLandingInTheFrameTheRunEndsOpensNoPauseSc
     s.run.frames(2);
     EXPECT_TRUE(s.gameOver());
     EXPECT_FALSE(s.paused());
-    // The restart still answers.
+    // The restart still answers, once the screen has come in.
+    ASSERT_GE(s.run.untilGameOverScreen(), 0);
     s.press("KaybettinYenidenButonu");
     s.run.frames(3);
     EXPECT_FALSE(s.gameOver());
@@ -171,6 +173,7 @@ TEST(ScreenFlow, PlayPressedAsTheMenuArrivesFromTheGameStillStartsTheGame) {
         run.frames(10);
         run.command("set-int oyunBitti 1");
         run.frames(2);
+        ASSERT_GE(run.untilGameOverScreen(), 0);
         run.command("press KaybettinMenuButonu");
         ASSERT_TRUE(untilScene("Giris")) << late;
         run.frames(late);

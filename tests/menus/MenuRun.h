@@ -26,6 +26,8 @@ public:
     Scene& scene() { return run_.scene(); }
     void frames(int n) { run_.frames(n); }
     void command(const std::string& line) { run_.command(line); }
+    // The game-over screen comes in a beat after the run ends; this waits for it.
+    int untilGameOverScreen() { return run_.untilGameOverScreen(); }
 
     // A tap on the named control, then the frames it takes to land (it lands on the second).
     void press(const std::string& name) {

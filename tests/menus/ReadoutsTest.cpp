@@ -77,6 +77,7 @@ TEST(MenuReadouts, AfterARunTheMenuShowsItsScoreAndItsCoins) {
     const float last = m.store().getFloat("SonOyundakiSkor");
     EXPECT_NEAR(last, 3.25f, 0.1f);
 
+    ASSERT_GE(m.untilGameOverScreen(), 0);
     m.press("KaybettinMenuButonu");
     ASSERT_TRUE(m.runUntilScene("Giris", 60));
     m.frames(1);

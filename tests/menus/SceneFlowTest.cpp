@@ -96,6 +96,7 @@ TEST(SceneFlow, TheGameOverScreenAlsoLeadsBackToTheMenu) {
     m.command("call OyunYoneticisi.OyunBitti");
     m.frames(1);
     ASSERT_TRUE(m.object("CanvasKaybettin").activeSelf());
+    ASSERT_GE(m.untilGameOverScreen(), 0);
     m.press("KaybettinMenuButonu");
     EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 1);
     ASSERT_TRUE(m.runUntilScene("Giris", 60));

@@ -107,6 +107,7 @@ TEST(SoundSettings, EachGameToggleStoresItsSwitchAndTheOtherScreenFollows) {
         } else {
             m.command("call OyunYoneticisi.OyunBitti");
             m.frames(1);
+            ASSERT_GE(m.untilGameOverScreen(), 0);
         }
         ASSERT_EQ(m.engine().timeScale(), 0.0f);
         m.press(c.toggle);

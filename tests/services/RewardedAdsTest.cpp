@@ -39,6 +39,11 @@ struct MenuGift : ::testing::Test {
     int coins() { return run.store().getInt("coinDegeri"); }
     // A command, then a frame for it to take effect (a press needs two: down and up).
     void step(const std::string& command, int frames = 2) {
+        // The game-over screen takes presses once it has come in, a beat after the run ended.
+        SceneObject* over = run.find("CanvasKaybettin");
+        if (command.rfind("press ", 0) == 0 && over && over->activeSelf()) {
+            ASSERT_GE(run.untilGameOverScreen(), 0);
+        }
         run.command(command);
         run.frames(frames);
     }
@@ -162,6 +167,11 @@ struct DoubleCoins : ::testing::Test {
     SceneObject* button() { return run.object("buton"); }
     int coins() { return run.store().getInt("coinDegeri"); }
     void step(const std::string& command, int frames = 2) {
+        // The game-over screen takes presses once it has come in, a beat after the run ended.
+        SceneObject* over = run.find("CanvasKaybettin");
+        if (command.rfind("press ", 0) == 0 && over && over->activeSelf()) {
+            ASSERT_GE(run.untilGameOverScreen(), 0);
+        }
         run.command(command);
         run.frames(frames);
     }

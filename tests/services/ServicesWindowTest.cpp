@@ -131,6 +131,8 @@ TEST(DrawnOffer, TheDoubleCoinsOfferSitsOnTheGameOverPanelBetweenItsHeadingAndIt
     run.frames(2);
     FizikAlgoritma3::oyundaToplananCoinMiktari = 6;
     run.store().setInt("oyunBitti", 1);
+    run.frames(1);
+    ASSERT_GE(run.untilGameOverScreen(), 0);  // the screen comes in after a beat
     run.frames(30);
     ASSERT_TRUE(run.object("menu")->activeSelf());
 

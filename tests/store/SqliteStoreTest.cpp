@@ -11,6 +11,7 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -174,15 +175,37 @@ TEST_F(StoreFile, KeepsChangesPendingUntilACommitSucceedsAndReportsEachRunOfFail
         other.exec("BEGIN IMMEDIATE");
         store.setInt("coinDegeri", 12);
         EXPECT_FALSE(store.flush());
-        EXPECT_EQ(captured.errors.size(), 2u) << "a new run of failures is reported again";
+        EXPECT_EQ(captured.errors.size(), 1u) << "a failure of the same kind again is only counted";
         other.exec("ROLLBACK");
     }
     EXPECT_TRUE(store.flush());
+    EXPECT_EQ(std::count_if(captured.lines.begin(), captured.lines.end(),
+                            [](const std::string& l) { return contains(l, "saving works again"); }),
+              1);
     opened.store.reset();
+    EXPECT_TRUE(contains(captured.lines.back(), "failed again 1 time")) << captured.lines.back();
 
     auto reopened = open();
     EXPECT_EQ(reopened.store->getInt("coinDegeri"), 12);
     EXPECT_EQ(reopened.store->getFloat("yuksekSkor"), 5.5f);
+}
+
+TEST_F(StoreFile, SaysAtExitWhatCouldNotBeSaved) {
+    makeStoreFile(path);
+    {
+        auto opened = open();
+        RawConnection other(path);
+        other.exec("BEGIN IMMEDIATE");
+        opened.store->setInt("coinDegeri", 43);
+        opened.store->setInt("K8", 1);
+        EXPECT_FALSE(opened.store->flush());
+        opened.store.reset();  // the last try fails too
+        other.exec("ROLLBACK");
+    }
+    ASSERT_EQ(captured.errors.size(), 2u);
+    EXPECT_TRUE(contains(captured.errors[1], "could not save 2 changed values to " + path + " before exit"))
+        << captured.errors[1];
+    EXPECT_EQ(open().store->getInt("coinDegeri"), 42);
 }
 
 TEST_F(StoreFile, RetriesADeleteAllWhoseCommitFailed) {
@@ -616,6 +639,7 @@ struct NotAFileCase {
     const char* name;
     std::function<void(const std::string& path)> make;
     const char* named;  // what the error line calls it
+    int coinsRead = 0;  // what the game plays with: the database's values when it can be read
 };
 
 const NotAFileCase kNotAFileCases[] = {
@@ -625,7 +649,13 @@ const NotAFileCase kNotAFileCases[] = {
          makeStoreFile(p);
          ::mkfifo((p + "-wal").c_str(), 0644);
      },
-     "roket.db-wal is a FIFO"},
+     "roket.db-wal is a FIFO", 42},
+    {"FolderAsItsIndex",
+     [](const std::string& p) {
+         makeStoreFile(p);
+         std::filesystem::create_directory(p + "-shm");
+     },
+     "roket.db-shm is a folder", 42},
     {"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "roket.db is a folder"},
     {"LinkToAFifo",
      [](const std::string& p) {
@@ -649,15 +679,17 @@ TEST_P(NotAFileAtTheSavePath, IsRefusedInOneLineAndTheGamePlaysFromMemory) {
         ::alarm(20);  // a hang ends the child, and the test with it
         CapturedLog log;
         auto opened = openStore(path, log.log);
+        const int coins = opened.store->getInt("coinDegeri");
         opened.store->setInt("coinDegeri", 3);
         opened.store->flush();
-        std::string summary =
-            std::string(outcomeName(opened.outcome)) + ", " + std::to_string(log.errors.size()) + " error";
+        std::string summary = std::string(outcomeName(opened.outcome)) + ", " +
+                              std::to_string(log.errors.size()) + " error, " + std::to_string(coins) + " coins";
         for (const auto& line : log.errors) summary += "\n" + line;
         return summary;
     });
     if (result.skipped) GTEST_SKIP() << *result.skipped;
-    EXPECT_TRUE(result.output.starts_with("unsaved, 1 error\n")) << result.output;
+    EXPECT_TRUE(result.output.starts_with("unsaved, 1 error, " + std::to_string(GetParam().coinsRead) + " coins\n"))
+        << result.output;
     EXPECT_TRUE(contains(result.output, std::string(GetParam().named) + ", not a regular file"))
         << result.output;
     EXPECT_TRUE(filesContaining(folder.path(), ".damaged-").empty());
@@ -698,18 +730,28 @@ void changeByte(const std::string& file, std::size_t offset) {
 
 struct JournalCase {
     const char* name;
-    std::size_t changedByte;  // in the -wal file, or past its end for none
-    bool copyKept;
+    std::vector<std::size_t> changedBytes;  // in the -wal file
+    int lostChanges;  // commits lost, the damaged one included; 0 for a last commit; -1 for nothing dropped
+    int coinsAfter;                         // what the game goes on with
 };
 
-// Six commits of one frame each, after the frames that made the table.
+// Opening folds the journal in, so the journal holds just the six commits, one frame each: frame i
+// holds the coin total i + 1.
+std::size_t inFrame(int frame, std::size_t offset) { return kWalHeader + frame * kFrame + offset; }
+
 const JournalCase kJournalCases[] = {
-    {"IntactJournal", std::size_t(-1), false},
-    {"OneByteChangedInAMiddleFrame", kWalHeader + 3 * kFrame + 24 + 2000, true},
-    {"OneByteChangedInAFrameHeader", kWalHeader + 3 * kFrame + 5, true},
-    {"OneByteChangedInTheJournalHeader", 12, true},
-    // What a crash while writing leaves: only the last commit, never acknowledged, is cut short.
-    {"LastCommitCutShort", std::size_t(-2), false},
+    {"IntactJournal", {}, -1, 6},
+    {"OneByteChangedInAMiddleFrame", {inFrame(3, 24 + 2000)}, 3, 3},
+    {"OneByteChangedInAFrameHeader", {inFrame(3, 5)}, 3, 3},
+    {"ChecksumOfAFrameChanged", {inFrame(3, 17)}, 3, 3},
+    // The rule is any commit dropped, not several: exactly one whole commit after the damage.
+    {"OneWholeCommitAfterTheDamage", {inFrame(4, 24 + 100)}, 2, 4},
+    {"OneByteChangedInTheJournalHeader", {12}, 6, 0},
+    {"SaltsOfTheJournalHeaderChanged", {16, 17, 18, 19, 20, 21, 22, 23}, 6, 0},
+    {"ChecksumOfTheJournalHeaderChanged", {26}, 6, 0},
+    // A purchase's commit damaged in place, or cut short by a crash: recovery drops one commit that
+    // may have been acknowledged. A copy costs little.
+    {"LastCommitDamaged", {inFrame(5, 24 + 4000)}, 0, 5},
 };
 
 void PrintTo(const JournalCase& c, std::ostream* out) { *out << c.name; }
@@ -720,28 +762,34 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
     const JournalCase& c = GetParam();
     leaveJournalOfCoinCommits(path, 6);
     const std::string wal = path + "-wal";
-    const std::size_t walSize = std::filesystem::file_size(wal);
-    ASSERT_GE(walSize, kWalHeader + 6 * kFrame);
-    if (c.changedByte == std::size_t(-2))
-        changeByte(wal, walSize - 100);
-    else if (c.changedByte < walSize)
-        changeByte(wal, c.changedByte);
+    ASSERT_EQ(std::filesystem::file_size(wal), kWalHeader + 6 * kFrame);
+    for (const std::size_t offset : c.changedBytes) changeByte(wal, offset);
     const std::string damagedWal = readFile(wal);
     const std::string database = readFile(path);
 
     auto opened = open();
+    std::printf("[ figure ] %-34s coins %d of 6, copy %s, %zu error / %zu lines%s%s\n", c.name,
+                opened.store->getInt("coinDegeri"), opened.journalKeptAt.empty() ? "none" : "kept",
+                captured.errors.size(), captured.lines.size(), captured.lines.empty() ? "" : ": ",
+                captured.lines.empty() ? "" : captured.lines[0].substr(0, captured.lines[0].find(';')).c_str());
     EXPECT_EQ(outcomeName(opened.outcome), std::string("opened"));
-    if (!c.copyKept) {
+    EXPECT_EQ(opened.store->getInt("coinDegeri"), c.coinsAfter);
+    if (c.lostChanges < 0) {
         EXPECT_TRUE(opened.journalKeptAt.empty());
-        EXPECT_TRUE(captured.errors.empty());
-        EXPECT_GE(opened.store->getInt("coinDegeri"), 5);
+        EXPECT_TRUE(captured.lines.empty());
         return;
     }
     ASSERT_FALSE(opened.journalKeptAt.empty());
-    ASSERT_EQ(captured.errors.size(), 1u);
-    EXPECT_TRUE(contains(captured.errors[0], "journal of " + path + " is damaged")) << captured.errors[0];
-    EXPECT_TRUE(contains(captured.errors[0], opened.journalKeptAt)) << captured.errors[0];
-    EXPECT_LT(opened.store->getInt("coinDegeri"), 6);
+    ASSERT_EQ(captured.lines.size(), 1u);
+    const std::string& line = captured.lines[0];
+    EXPECT_EQ(captured.errors.size(), c.lostChanges > 0 ? 1u : 0u) << line;
+    if (c.lostChanges > 0) {
+        EXPECT_TRUE(contains(line, "journal of " + path + " is damaged")) << line;
+        EXPECT_TRUE(contains(line, " and " + std::to_string(c.lostChanges) + " saved change")) << line;
+    } else {
+        EXPECT_TRUE(contains(line, "last change in the journal of " + path)) << line;
+    }
+    EXPECT_TRUE(contains(line, opened.journalKeptAt)) << line;
     opened.store->setInt("coinDegeri", 100);
     ASSERT_TRUE(opened.store->flush());
     opened.store.reset();  // closing folds the journal in and deletes it: the copy must stay as found
@@ -752,6 +800,71 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalOfAStoppedGame, ::testing::ValuesIn(kJournalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFile, KeepsOnlyTheNewestFewCopiesOfDamagedJournals) {
+    std::vector<std::string> kept;
+    for (int round = 0; round < 5; ++round) {
+        leaveJournalOfCoinCommits(path, 3);
+        changeByte(path + "-wal", inFrame(2, 24 + 10));
+        kept.push_back(open().journalKeptAt);
+        ASSERT_FALSE(kept.back().empty());
+    }
+    std::vector<std::string> copies;
+    for (const std::string& name : filesContaining(folder.path(), ".unrecovered-"))
+        if (!name.ends_with("-wal")) copies.push_back(name);
+    EXPECT_EQ(copies.size(), 3u);
+    for (int newest = 2; newest < 5; ++newest) {
+        EXPECT_TRUE(exists(kept[newest])) << kept[newest];
+        EXPECT_TRUE(exists(kept[newest] + "-wal")) << kept[newest];
+    }
+    EXPECT_FALSE(exists(kept[0]));
+    EXPECT_FALSE(exists(kept[0] + "-wal"));
+}
+
+// ---- A second copy of the game on the same save.
+
+TEST_F(StoreFile, ASecondCopyOfTheGamePlaysFromMemoryAndNoCoinOfTheFirstIsLost) {
+    makeStoreFile(path);
+    auto first = open();
+    first.store->setInt("coinDegeri", 500);
+    ASSERT_TRUE(first.store->flush());
+
+    CapturedLog secondLog;
+    auto second = openStore(path, secondLog.log);
+    EXPECT_EQ(outcomeName(second.outcome), std::string("unsaved"));
+    EXPECT_TRUE(second.inUseElsewhere);
+    EXPECT_EQ(second.store->getInt("coinDegeri"), 500) << "plays with what the first copy has saved";
+    ASSERT_EQ(secondLog.lines.size(), 1u);
+    EXPECT_TRUE(contains(secondLog.lines[0], "already open")) << secondLog.lines[0];
+    for (int coins = 1; coins <= 50; ++coins) {
+        first.store->setInt("coinDegeri", 500 + coins);
+        second.store->setInt("coinDegeri", 10 + coins);
+        ASSERT_TRUE(first.store->flush());
+        second.store->flush();
+    }
+    second.store.reset();
+    first.store.reset();
+    EXPECT_TRUE(captured.errors.empty());
+    EXPECT_EQ(secondLog.lines.size(), 1u);
+    EXPECT_EQ(open().store->getInt("coinDegeri"), 550);
+}
+
+TEST_F(StoreFile, ACopyOfTheGameInAnotherProcessFindsTheSaveInUse) {
+    makeStoreFile(path);
+    auto first = open();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Log quiet;
+        auto second = openStore(path, quiet);
+        ::_exit(second.outcome == Outcome::Unsaved && second.inUseElsewhere &&
+                        second.store->getInt("coinDegeri") == 42
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 }  // namespace
 }  // namespace roket

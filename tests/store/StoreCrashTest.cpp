@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include "StoreTestSupport.h"
+#include "platform/store/Journal.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/Store.h"
 
@@ -75,7 +78,11 @@ TEST(KilledGame, LeavesExactlyOneCommittedStateNeverOlderThanTheLastAcknowledged
     std::uniform_int_distribution<int> killAfterMicroseconds(0, 30000);
     std::int32_t lastAcknowledged = 0;
 
-    for (int round = 0; round < 60; ++round) {
+    // ROKET_KILL_ROUNDS runs more rounds by hand; a few dozen are enough for every run of the suite.
+    const char* asked = std::getenv("ROKET_KILL_ROUNDS");
+    const int rounds = asked ? std::max(1, std::atoi(asked)) : 60;
+    int cutShort = 0;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
@@ -95,6 +102,11 @@ TEST(KilledGame, LeavesExactlyOneCommittedStateNeverOlderThanTheLastAcknowledged
         while (::read(pipeFds[0], &n, sizeof n) == sizeof n) lastAcknowledged = n;
         ::close(pipeFds[0]);
 
+        // A kill can cut short the commit being written, never drop one that was whole.
+        const JournalVerdict journal = judgeJournalFile(path + "-wal");
+        ASSERT_EQ(journal.droppedCommits, 0);
+        if (journal.droppedFrames > 0) ++cutShort;
+
         const Committed c = readBack(path);
         ASSERT_EQ(c.integrity, "ok");
         // The batch after the last acknowledged one may have committed just before the kill.
@@ -108,8 +120,11 @@ TEST(KilledGame, LeavesExactlyOneCommittedStateNeverOlderThanTheLastAcknowledged
     }
     EXPECT_GT(lastAcknowledged, 60) << "the writer was killed too early to test much";
     EXPECT_TRUE(filesContaining(folder.path(), ".damaged-").empty());
-    EXPECT_TRUE(filesContaining(folder.path(), ".unrecovered-").empty())
-        << "a kill only ever cuts short a commit that was never acknowledged: no journal copy is due";
+    // Each commit cut short was kept as a copy by the next launch; only the newest few copies stay.
+    EXPECT_LE(filesContaining(folder.path(), ".unrecovered-").size(), 6u);
+    std::printf("[ figure ] %d kill rounds: %d left a commit cut short, none a whole commit dropped, last "
+                "acknowledged batch %d, %zu copy files kept\n",
+                rounds, cutShort, lastAcknowledged, filesContaining(folder.path(), ".unrecovered-").size());
 
     CapturedLog captured;
     auto opened = openStore(path, captured.log);

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "platform/core/Scene.h"
+#include "platform/interface/Ui.h"
 
 namespace roket::testing {
 
@@ -48,6 +49,17 @@ SceneObject* GameRun::find(const std::string& name) { return scene().find(name);
 
 void GameRun::frames(int count) {
     for (int i = 0; i < count; ++i) app_->step(options_.frameTime);
+}
+
+int GameRun::untilGameOverScreen() {
+    const int limit = static_cast<int>(2.0 / options_.frameTime) + 1;
+    for (int n = 0; n <= limit; ++n) {
+        SceneObject* over = scene().find("CanvasKaybettin");
+        const Canvas* canvas = over ? over->get<Canvas>() : nullptr;
+        if (over && over->activeInScene() && canvas && canvas->shown) return n;
+        frames(1);
+    }
+    return -1;
 }
 
 void GameRun::command(const std::string& line) {

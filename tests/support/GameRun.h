@@ -45,6 +45,9 @@ public:
     // Runs `frames` frames (scenario commands applied as they come).
     void frames(int count);
     Json dump() { return app_->dump(); }
+    // Runs frames until the game-over screen has come in (it waits a beat after the run ends) and
+    // answers presses; returns the frames it took, or -1 when it is not up within 2 s.
+    int untilGameOverScreen();
     // Scenario lines appended while the run goes, at the current frame.
     void command(const std::string& line);
 

@@ -124,3 +124,26 @@ TEST_F(Sounds, ALostDeviceLeavesEverySourceQuietAndHarmless) {
     scene->frames(3);
     SUCCEED();
 }
+
+// The sounds ship compressed: every one is Ogg Vorbis, found ahead of any WAV, and decodes, the
+// effects whole (at the device's rate, 16-bit stereo) and the music as a stream.
+TEST_F(Sounds, EverySoundIsOggVorbisAndDecodes) {
+    const char* clips[] = {"music", "climb",    "rocket",   "jump",   "land",   "coin1",
+                           "coin2", "coin3",    "coin4",    "coin5",  "gameover", "warning",
+                           "tap",   "purchase", "reward",   "record"};
+    for (const char* name : clips) {
+        const std::string clip = std::string("sounds/") + name;
+        const std::string path = MixerAudio::soundPath(clip);
+        ASSERT_GE(path.size(), 4u) << clip;
+        EXPECT_EQ(path.substr(path.size() - 4), ".ogg") << clip;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+        EXPECT_GT(chunk->alen, 44100u * 4u / 50u) << path << " decodes to less than 20 ms";
+        Mix_FreeChunk(chunk);
+    }
+    Mix_Music* streamed = Mix_LoadMUS(MixerAudio::soundPath("sounds/music").c_str());
+    ASSERT_NE(streamed, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(streamed), MUS_OGG);
+    Mix_FreeMusic(streamed);
+    EXPECT_EQ(MixerAudio::soundPath("sounds/no_such_sound"), "");
+}

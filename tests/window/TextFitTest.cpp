@@ -52,6 +52,17 @@ void press(GameRun& run, const char* name) {
     run.frames(3);
 }
 
+// A meteor falls and its warning shows, in a frozen run; returns the climber's height.
+float meteorWarning(GameRun& r) {
+    r.command("time-scale 0");
+    SceneObject* climber = r.object("Karakter");
+    const float y = r.object("meteorOlusturmaNoktasi")->position().y + 0.1f;
+    climber->setPosition({climber->position().x, y, 0.0f});
+    r.object("Kamera")->setPosition({0.2f, y, -10.0f});
+    r.frames(2);
+    return y;
+}
+
 struct Place {
     const char* what;
     const char* scene;
@@ -79,6 +90,19 @@ const std::vector<Place> kPlaces = {
          press(r, "VerileriSifirlaButonu");
      }},
     {"a run", "Oyun", [](GameRun& r) { r.frames(2); }},
+    {"a press too early", "Oyun",
+     [](GameRun& r) {
+         r.frames(8);
+         press(r, "SagButonu");
+     }},
+    {"a meteor's warning with the guide's lesson", "Oyun", [](GameRun& r) { meteorWarning(r); }},
+    {"a meteor gone by, with the guide's lesson", "Oyun",
+     [](GameRun& r) {
+         const float y = meteorWarning(r);
+         for (SceneObject* o : r.scene().objects())
+             if (o->compareTag("DusecekMetero")) o->setPosition({o->position().x, y - 0.6f, 0.0f});
+         r.frames(2);
+     }},
     {"the pause screen", "Oyun", [](GameRun& r) { press(r, "DurdurButonu"); }},
     {"a game over with coins and a new best", "Oyun",
      [](GameRun& r) {

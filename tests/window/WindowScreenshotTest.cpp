@@ -76,11 +76,11 @@ TEST(WindowUnderXvfb, TheGameScenePauseAndGameOverScreensAreDrawnAndDifferWhereT
                    "340 quit\n",
                    "12:early,240:later,300:paused", true),
               0);
-    // A run that is lost (the player would stop at the game-over screen before it is drawn).
+    // A run that is lost: the game-over screen comes in a beat (under a second) after the end.
     ASSERT_EQ(play("lose",
                    "100 call OyunYoneticisi.OyunBitti\n"
-                   "110 quit\n",
-                   "100:over", false),
+                   "170 quit\n",
+                   "160:over", false),
               0);
 
     const Picture early = roket::testing::loadPicture(dir / "early.png");

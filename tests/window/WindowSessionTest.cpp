@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -13,10 +14,12 @@
 #include "app/Application.h"
 #include "app/WindowSession.h"
 #include "content/Scenes.h"
+#include "tests/window/Ssim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/draw/Light.h"
+#include "platform/draw/RenderScale.h"
 #include "platform/draw/Window.h"
 #include "platform/interface/Ui.h"
 
@@ -247,4 +250,53 @@ TEST_F(InAWindow, TheLampsHalosSummedIntoOneLayerLookAsDrawnOneByOne) {
         if (i % 4 != 3) worst = std::max(worst, std::abs(withLayer[i] - without[i]));
     EXPECT_LE(worst, 1);
     EXPECT_LT(summed, oneByOne - 0.2) << "the layer was not used";
+}
+
+// The pixel budget at a phone's density: the world drawn at 1.5 pixels a point (the budget's
+// ceiling for 2.625) and filtered up, the interface at the full density, against the same moment
+// drawn in full. ROKET_SSIM_WINDOW=WxH draws at another size (bench/render-scale-ssim runs it at a
+// phone's 1081 x 2401 under a large Xvfb screen); the default fits the test's Xvfb screen.
+TEST(InAWindowAtThePixelBudget, TheScaledWorldLooksAsDrawnInFull) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CTest runs this under Xvfb)";
+    int width = 450, height = 800;
+    if (const char* size = std::getenv("ROKET_SSIM_WINDOW")) std::sscanf(size, "%dx%d", &width, &height);
+    resetClassWideValues();
+    Options o;
+    o.window = true;
+    o.store = "memory";
+    o.scene = "Oyun";
+    o.reachability = "lan";
+    Application app(o);
+    ASSERT_TRUE(app.start());
+    Window window(app.log());
+    ASSERT_TRUE(window.open("Roket", width, height)) << window.error();
+    WindowSession session(app, window);
+    session.begin();
+    for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.frame(1.0 / 60.0));
+    app.engine().setTimeScale(0.0f);
+    ASSERT_TRUE(session.frame(1.0 / 60.0));
+    const Vec2 size = window.pixelSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    auto drawn = [&](float scale) {
+        session.renderer().setWorldScale(scale);
+        session.renderer().render(app.engine(), 1.0f);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4),
+                  0);
+        return pixels;
+    };
+    const float budget = RenderScale::ceilingFor(2.625f);
+    const std::vector<std::uint8_t> full = drawn(1.0f);
+    EXPECT_FLOAT_EQ(session.renderer().worldScaleDrawn(), 1.0f);
+    const std::vector<std::uint8_t> scaled = drawn(budget);
+    EXPECT_NEAR(session.renderer().worldScaleDrawn(), budget, 2.0f / h) << "the world was not scaled";
+    const std::vector<std::uint8_t> half = drawn(0.5f);
+    const double similar = roket::testing::ssim(full, scaled, w, h);
+    const double atHalf = roket::testing::ssim(full, half, w, h);
+    std::printf("render scale: SSIM %.4f at %.3f (1.5 px a point at 2.625), %.4f at 0.5, %dx%d pixels\n",
+                similar, budget, atHalf, w, h);
+    EXPECT_GE(similar, 0.97);
+    EXPECT_LT(similar, 0.9999) << "the scaled frame is the full one: nothing was scaled";
+    // Back at the full scale, the frame is the full one again.
+    EXPECT_EQ(roket::testing::ssim(full, drawn(1.0f), w, h), 1.0);
 }

@@ -1,7 +1,10 @@
 // What drawing costs in the browser at a phone's full pixel density: the frame rate of a run
-// (the built-in player climbing) beside the frame rate of an empty page that only clears a WebGL
-// canvas of the same size, measured alternately in one headless Chromium, printed as a ratio
-// (target 0.9). Then the menu left alone: the game's own time per second.
+// (the built-in player climbing) with the world drawn at the full density, and with the scale
+// the pixel budget chose, beside the frame rate of an empty page that only clears a WebGL canvas
+// of the same size. The three are measured in turn in one headless Chromium, several rounds, and
+// printed as medians with their spread (lowest to highest), since the machine is shared: the
+// ratio to the clear is the figure (target 0.9). Then the menu left alone: the game's own time
+// per second.
 //
 //   node web/test/draw-bench.js SITE_FOLDER
 "use strict";
@@ -11,7 +14,7 @@ const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
-const rounds = Number(process.env.ROKET_DRAW_BENCH_ROUNDS || 3);
+const rounds = Number(process.env.ROKET_DRAW_BENCH_ROUNDS || 5);
 const seconds = Number(process.env.ROKET_DRAW_BENCH_SECONDS || 3);
 const phone = {
   viewport: { width: 412, height: 915 },
@@ -75,29 +78,54 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
   try {
+    // A context each: the game keeps to one tab per origin's storage, and a service worker would
+    // answer the second page before the route that hands it its arguments.
     const context = await browser.newContext(phone);
-    const game = await context.newPage();
-    await openGame(game, url, ["--scene", "Oyun", "--bot", "--store", "memory"]);
+    const full = await context.newPage();
+    await openGame(full, url, ["--scene", "Oyun", "--bot", "--store", "memory", "--render-scale", "1"]);
+    const budgetContext = await browser.newContext(phone);
+    const budget = await budgetContext.newPage();
+    await openGame(budget, url, ["--scene", "Oyun", "--bot", "--store", "memory"]);
     const empty = await context.newPage();
     await empty.setContent(emptyClear);
-    const runs = [];
-    const clears = [];
-    const ratios = [];
+    const programs = [
+      { name: "run at the full density", page: full, fps: [] },
+      { name: "run at the budget's scale", page: budget, fps: [] },
+      { name: "empty clear", page: empty, fps: [] },
+    ];
+    const fullRatios = [];
+    const budgetRatios = [];
     for (let i = 0; i < rounds; i++) {
-      // One page in front at a time: the other one's frames stop.
-      await game.bringToFront();
-      const run = await framesPerSecond(game, seconds * 1000);
-      await empty.bringToFront();
-      const clear = await framesPerSecond(empty, seconds * 1000);
-      runs.push(run);
-      clears.push(clear);
-      ratios.push(run / clear);
-      console.log(`draw-bench: round ${i + 1}: run ${run.toFixed(1)} fps, empty clear ${clear.toFixed(1)} fps, ratio ${(run / clear).toFixed(2)}`);
+      // One page in front at a time (the others' frames stop); the order turns each round.
+      const order = programs.map((_, k) => programs[(k + i) % programs.length]);
+      for (const p of order) {
+        await p.page.bringToFront();
+        p.fps.push(await framesPerSecond(p.page, seconds * 1000));
+      }
+      const [f, b, c] = programs.map((p) => p.fps[i]);
+      fullRatios.push(f / c);
+      budgetRatios.push(b / c);
+      console.log(`draw-bench: round ${i + 1}: full ${f.toFixed(1)} fps, budget ${b.toFixed(1)} fps, ` +
+        `empty clear ${c.toFixed(1)} fps; ratios ${(f / c).toFixed(2)}, ${(b / c).toFixed(2)}`);
     }
-    console.log(`draw-bench: a run at ${phone.deviceScaleFactor} pixels a point: ${median(runs).toFixed(1)} fps; ` +
-      `an empty WebGL clear of the same canvas: ${median(clears).toFixed(1)} fps; ratio ${median(ratios).toFixed(2)} (target 0.9)`);
+    const figures = async (page) => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._roket_draw_figures())));
+    const chosen = await figures(budget);
+    const atFull = await figures(full);
+    const spread = (v, d) => `${median(v).toFixed(d)} (${Math.min(...v).toFixed(d)} to ${Math.max(...v).toFixed(d)})`;
+    console.log(`draw-bench: a run at ${phone.deviceScaleFactor} pixels a point, world at the full density: ` +
+      `${spread(programs[0].fps, 1)} fps; an empty WebGL clear of the same canvas: ${spread(programs[2].fps, 1)} fps`);
+    console.log(`draw-bench: full density against the clear: ratio ${spread(fullRatios, 2)} (target 0.9; median of ${rounds} rounds)`);
+    console.log(`draw-bench: the budget's scale ${chosen.worldScale} (${(chosen.worldScale * phone.deviceScaleFactor).toFixed(2)} pixels a point, ` +
+      `${chosen.worldScaleChanges} changes): ${spread(programs[1].fps, 1)} fps, ratio ${spread(budgetRatios, 2)}`);
+    for (const [name, f] of [["full density", atFull], ["budget", chosen]]) {
+      const p = f.presentIntervals;
+      console.log(`draw-bench: present intervals, ${name}: p50 ${p.p50Ms} ms, p99 ${p.p99Ms} ms, max ${p.maxMs} ms, ` +
+        `${p.overTwoIntervals} of ${p.count} over two display intervals`);
+    }
     await empty.close();
-    await game.close();
+    await budget.close();
+    await budgetContext.close();
+    await full.close();
 
     // The menu left alone: the game's own time per frame (with nothing new on the menu the game
     // draws nothing, so the browser has nothing to composite either).

@@ -401,9 +401,17 @@ function printFigures() {
       `raw (target under ${limits.downloadBytes / 1048576} MB compressed)`);
   }
   console.log(`  first frame after navigation: ${ms(f.firstFrameMs)} (target ${targets.firstFrameMs / 1000} s)`);
+  console.log(`  first frame after navigation with the CPU slowed 4 times: ${ms(f.firstFrameThrottledMs)} (target 1.0 s)`);
   console.log(`  frame rate of a run at ${limits.frameRateScale} pixel a point: ${rate(f.pace)} (target ${targets.framesPerSecond} fps)`);
   console.log(`  frame rate of a run at the phone's ${phone.deviceScaleFactor} pixels a point: ${rate(f.paceFullDensity)}`);
   console.log(`  the game's own time per frame: ${game(f.pace)} (at full density: ${game(f.paceFullDensity)})`);
+  if (f.drawing && f.drawing.presentIntervals) {
+    const p = f.drawing.presentIntervals;
+    const r = f.drawing.runStartPresentIntervals;
+    console.log(`  the world drawn at ${f.drawing.worldScale} of the screen (${f.drawing.worldScaleChanges} changes); present intervals ` +
+      `p50 ${p.p50Ms} ms, p99 ${p.p99Ms} ms, max ${p.maxMs} ms, ${p.overTwoIntervals} of ${p.count} over two display intervals; ` +
+      `a run's first frames: max ${r.maxMs} ms, ${r.overTwoIntervals} of ${r.count} over two`);
+  }
   console.log(`  over a 4G network: first start's first frame ${ms(f.firstStartMs)}, second start's ${ms(f.secondStartMs)}: ` +
     `${typeof f.secondStartRatio === "number" ? f.secondStartRatio.toFixed(2) : "no"} of the first's (target at most ${targets.secondStartRatio})`);
   if (f.localStarts) {
@@ -574,6 +582,8 @@ async function main() {
 
     // For the figures: the pace at the phone's full density.
     results.figures.paceFullDensity = await pace(page, 2000);
+    // The pixel budget's scale and the present intervals so far (the run's first frames apart).
+    results.figures.drawing = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._roket_draw_figures()))).catch(() => null);
     await shot(page, "03-run");
 
     // The direction buttons answer touches.
@@ -585,7 +595,7 @@ async function main() {
     check("the score rises during the run", d && score(d) > scoreAtStart, d ? score(d) : null);
     d = await until(page, (x) => visible(x, "CanvasKaybettin") && x.timeScale === 0, 90000, 250);
     if (!check("the run ends with the game-over screen", d)) throw new Error("no game over");
-    await page.waitForTimeout(300);
+    await page.waitForTimeout(900);  // the screen comes in 0.6 s after the run ends
     await shot(page, "04-game-over");
     const buzzed = await page.evaluate(() => window.roketTest.vibrations.slice());
     check("the end of the run vibrates the phone", buzzed.length > 0 && buzzed.every((ms) => ms > 0 && ms <= 300), buzzed);
@@ -731,6 +741,14 @@ async function main() {
       await session.send("Network.enable");
       await session.send("Network.emulateNetworkConditions", { offline: false, ...phoneNetwork });
     };
+    // A mid-range phone's CPU: the first start with the CPU slowed four times, on this machine's network.
+    const throttledContext = await browser.newContext(phone);
+    const throttledPage = await throttledContext.newPage();
+    const throttle = await throttledContext.newCDPSession(throttledPage);
+    await throttle.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    const throttledStart = await open(throttledPage, url);
+    results.figures.firstFrameThrottledMs = throttledStart.ok ? throttledStart.firstFrameMs : null;
+    await throttledContext.close();
     let startPage = await startsContext.newPage();
     await overPhoneNetwork(startPage);
     const coldStart = await open(startPage, url);

@@ -1,0 +1,229 @@
+// The player's progress in both scenes: the best and last-run lines across the course with their
+// captions, the badge banner, the game-over story, and the menu's progress panel with its button.
+#include <array>
+#include <string>
+
+#include "content/Build.h"
+#include "content/SceneParts.h"
+#include "content/Texts.h"
+#include "gameflow/IlerlemeTakibi.h"
+#include "gameflow/KarakterTemasi.h"
+#include "gameflow/RozetAfisi.h"
+#include "menus/IlerlemePaneli.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/interface/Audio.h"
+#include "platform/interface/Ui.h"
+
+namespace roket {
+
+namespace {
+
+const Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+const Color kPale{0.78f, 0.84f, 0.95f, 1.0f};
+const Color kBacking{0.04f, 0.05f, 0.14f, 0.78f};
+// A badge's chip: gold with dark text once earned, a quiet blue with pale text before.
+const Color kEarnedChip{1.0f, 0.78f, 0.16f, 1.0f};
+const Color kEarnedText{0.25f, 0.1f, 0.02f, 1.0f};
+const Color kPendingChip{0.16f, 0.2f, 0.36f, 1.0f};
+const Color kPendingText{0.74f, 0.79f, 0.9f, 1.0f};
+
+constexpr float kLineWidth = 3.0f;  // world units: wider than any screen's view of the course
+constexpr float kLineHeight = 0.05f;
+constexpr float kRecordPulse = 0.6f;
+// The game-over panel makes room for the story under the figures: the offer and everything
+// below it move this far down, and the panel grows by as much.
+constexpr float kStoryRoom = 70.0f;
+
+std::array<std::string, ilerleme::kRozetSayisi> badgeNames() {
+    return {"10 m",
+            "25 m",
+            "50 m",
+            "100 m",
+            "200 m",
+            "500 m",
+            text(Text::BadgeFirstDodge),
+            text(Text::BadgeTenDodges),
+            text(Text::BadgeAllCoins),
+            text(Text::BadgeAllCharacters)};
+}
+
+// The banner, under the score and the meteor warning, clear of every control.
+RozetAfisi& addBanner(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, Vec2 size) {
+    UiImage& banner = makePanel(scene, &canvas, "RozetAfisi", anchor, offset, size, kEarnedChip);
+    banner.blocksPointer = false;
+    TextLabel& words = makeLabel(scene, &banner.object(), "RozetAfisiYazi", "", {0.5f, 0.5f}, {},
+                                 {size.x - 16.0f, size.y - 10.0f}, 20.0f);
+    words.color = kEarnedText;
+    banner.object().setActive(false);
+    auto& script = scene.create("RozetAfisiGosterici").add<RozetAfisi>();
+    script.afis = &banner.object();
+    script.yazi = &words;
+    script.onEk = text(Text::BadgeBanner);
+    script.adlar = badgeNames();
+    return script;
+}
+
+SceneObject& addLine(Scene& scene, const char* name, Color color) {
+    SceneObject& line = scene.create(name);
+    auto& sprite = line.add<SpriteRenderer>("progress_line", kLineWidth, kLineHeight);
+    sprite.sortingOrder = 5;
+    sprite.lit = false;
+    sprite.color = color;
+    line.setActive(false);
+    return line;
+}
+
+UiElement& addCaption(Scene& scene, SceneObject& canvas, const std::string& name, const std::string& words,
+                      Color color) {
+    UiImage& backing = makePanel(scene, &canvas, name + "Arka", {0.0f, 0.5f}, {68.0f, 14.0f}, {124.0f, 24.0f},
+                                 kBacking);
+    backing.blocksPointer = false;
+    makeLabel(scene, &backing.object(), name, words, {0.5f, 0.5f}, {}, {116.0f, 20.0f}, 15.0f).color = color;
+    backing.object().setActive(false);
+    return backing;
+}
+
+TextLabel& storyLine(Scene& scene, SceneObject& screen, const char* name, float y, Color color) {
+    TextLabel& l = makeLabel(scene, &screen, name, "", {0.5f, 0.5f}, {0.0f, y}, {320.0f, 20.0f}, 16.0f);
+    l.color = color;
+    return l;
+}
+
+}  // namespace
+
+void buildOyunProgress(Scene& scene, OyunParts& parts) {
+    SceneObject& canvas = makeCanvas(scene, "IlerlemeCanvas", 1);
+
+    SceneObject& best = addLine(scene, "EnYuksekCizgi", {1.0f, 0.84f, 0.3f, 0.95f});
+    SceneObject& last = addLine(scene, "SonOyunCizgi", {0.85f, 0.9f, 1.0f, 0.45f});
+    // Passing the best: the line flares.
+    auto& flare = best.add<Animator>();
+    flare.declare("Rekor");
+    flare.unscaledTime = true;
+    flare.addClip({"RekorParlama",
+                   "Rekor",
+                   0.5f,
+                   false,
+                   kRecordPulse,
+                   false,
+                   {{AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {kRecordPulse * 0.3f, 4.0f}, {kRecordPulse, 1.0f}}, ""}},
+                   {}});
+
+    auto& tracker = scene.create("IlerlemeTakibi").add<IlerlemeTakibi>();
+    tracker.Karakter = parts.climber;
+    tracker.CanvasKaybettin = parts.overScreen;
+    tracker.enYuksekCizgi = &best;
+    tracker.sonOyunCizgi = &last;
+    tracker.enYuksekYazi = &addCaption(scene, canvas, "EnYuksekYazi", text(Text::Best), kGold);
+    tracker.sonOyunYazi = &addCaption(scene, canvas, "SonOyunYazi", text(Text::LastRunLine), kPale);
+    tracker.rekorEfekti = &flare;
+    if (SceneObject* record = scene.find("efekt_record")) tracker.rekorSesi = record->get<AudioSource>();
+    tracker.rekorMetni = text(Text::PassedBest);
+    if (parts.contact) parts.contact->ilerleme = &tracker;
+
+    RozetAfisi& banner = addBanner(scene, canvas, {0.5f, 1.0f}, {0.0f, -265.0f}, {320.0f, 46.0f});
+    banner.ortuler = {parts.overScreen, parts.pauseScreen};
+    tracker.afis = &banner;
+
+    // The story, under the run's figures.
+    tracker.sebepYazi = &storyLine(scene, *parts.overScreen, "KaybettinSebep", 46.0f, kPale);
+    tracker.rozetYazi = &storyLine(scene, *parts.overScreen, "KaybettinRozetler", 25.0f, kGold);
+    tracker.farkYazi = &storyLine(scene, *parts.overScreen, "KaybettinFark", 4.0f, kPale);
+    tracker.dustunMetni = text(Text::EndFall);
+    tracker.meteorMetni = text(Text::EndMeteor);
+    tracker.rozetOnEk = text(Text::RunBadges);
+    tracker.rozetYokMetni = text(Text::RunNoBadge);
+    tracker.kalanMetni = text(Text::ShortOfBest);
+    tracker.gecilenMetni = text(Text::PastBest);
+    tracker.ilkRekorMetni = text(Text::FirstBest);
+    tracker.rozetAdlari = badgeNames();
+    if (parts.offer)
+        if (auto* e = parts.offer->get<UiElement>()) e->offset.y -= kStoryRoom;
+    for (UiElement* row : parts.overRows) row->offset.y -= kStoryRoom;
+    if (parts.overPanel) {
+        parts.overPanel->size.y += kStoryRoom;
+        parts.overPanel->offset.y -= kStoryRoom * 0.5f;
+    }
+}
+
+void buildGirisProgress(Scene& scene, GirisParts& parts) {
+    // The way in, between the settings and the gift.
+    Button& open = makeButton(scene, parts.mainPanel, "IlerlemeButonu", "", "ui/progress", {0.5f, 0.0f},
+                              {0.0f, 74.0f}, {64.0f, 64.0f});
+    makeLabel(scene, parts.mainPanel, "IlerlemeYazisi", text(Text::Progress), {0.5f, 0.0f}, {0.0f, 26.0f},
+              {110.0f, 24.0f}, 16.0f)
+        .color = kPale;
+
+    SceneObject& canvas = makeCanvas(scene, "IlerlemeMenu", 20);
+    // Over the main panel, taking every press that misses the panel.
+    makePanel(scene, &canvas, "IlerlemeKarartma", {0.5f, 0.5f}, {}, {2000.0f, 3000.0f},
+              {0.0f, 0.0f, 0.04f, 0.62f});
+    UiImage& panel = makePanel(scene, &canvas, "IlerlemePaneliArka", {0.5f, 0.5f}, {}, {390.0f, 660.0f},
+                               {0.08f, 0.1f, 0.2f, 1.0f}, "ui/panel");
+    SceneObject* p = &panel.object();
+    makeLabel(scene, p, "IlerlemeBaslik", text(Text::Progress), {0.5f, 1.0f}, {0.0f, -42.0f}, {340.0f, 40.0f},
+              30.0f);
+
+    auto& script = scene.create("IlerlemePaneli").add<IlerlemePaneli>();
+    script.panel = &canvas;
+    const std::array<std::pair<Text, TextLabel**>, 6> rows = {{
+        {Text::StatRuns, &script.oyunDegeri},
+        {Text::StatTotalHeight, &script.yukseklikDegeri},
+        {Text::StatCoins, &script.coinDegeri},
+        {Text::StatMeteors, &script.meteorDegeri},
+        {Text::StatBestRun, &script.enIyiDegeri},
+        {Text::StatAverage, &script.ortalamaDegeri},
+    }};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = -92.0f - 30.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i + 1);
+        TextLabel& name = makeLabel(scene, p, "IstatistikAdi" + n, text(rows[i].first), {0.5f, 1.0f},
+                                    {-68.0f, y}, {224.0f, 26.0f}, 17.0f);
+        name.align = TextLabel::Align::Left;
+        name.color = kPale;
+        TextLabel& value =
+            makeLabel(scene, p, "IstatistikDegeri" + n, "0", {0.5f, 1.0f}, {112.0f, y}, {136.0f, 26.0f}, 19.0f);
+        value.align = TextLabel::Align::Right;
+        value.color = kGold;
+        *rows[i].second = &value;
+    }
+
+    makeLabel(scene, p, "RozetlerBaslik", text(Text::Badges), {0.5f, 1.0f}, {0.0f, -286.0f}, {340.0f, 30.0f},
+              22.0f);
+    const auto names = badgeNames();
+    for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
+        const float x = i % 2 == 0 ? -92.0f : 92.0f;
+        const float y = -330.0f - 44.0f * static_cast<float>(i / 2);
+        const std::string n = std::to_string(i + 1);
+        UiImage& chip = makePanel(scene, p, "Rozet" + n, {0.5f, 1.0f}, {x, y}, {176.0f, 38.0f}, kPendingChip);
+        chip.blocksPointer = false;
+        TextLabel& words = makeLabel(scene, &chip.object(), "RozetYazi" + n, names[static_cast<std::size_t>(i)],
+                                     {0.5f, 0.5f}, {}, {166.0f, 30.0f}, 15.0f);
+        words.color = kPendingText;
+        script.rozetler[static_cast<std::size_t>(i)] = &chip;
+        script.rozetYazilari[static_cast<std::size_t>(i)] = &words;
+    }
+    script.kazanilanZemin = kEarnedChip;
+    script.kazanilanYazi = kEarnedText;
+    script.bekleyenZemin = kPendingChip;
+    script.bekleyenYazi = kPendingText;
+
+    Button& back = makeButton(scene, p, "IlerlemeGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
+                              {0.0f, 48.0f}, {200.0f, 56.0f});
+    back.color = {0.45f, 0.62f, 1.0f, 1.0f};
+    bind(open, script, "IlerlemeyeGit");
+    bind(back, script, "IlerlemedenDon");
+    addOpening(panel);
+    canvas.setActive(false);
+
+    // A badge earned here (the last character bought) gets its banner under the shop's heading,
+    // over the top of the character's picture and clear of every control.
+    SceneObject& bannerCanvas = makeCanvas(scene, "IlerlemeAfisCanvas", 6);
+    RozetAfisi& banner = addBanner(scene, bannerCanvas, {0.5f, 1.0f}, {0.0f, -152.0f}, {360.0f, 46.0f});
+    banner.ortuler = {&canvas};
+}
+
+}  // namespace roket

@@ -1,0 +1,78 @@
+#include "Ilerleme.h"
+
+#include <algorithm>
+
+#include "gameflow/CoinTotal.h"
+#include "gameflow/StoreKeys.h"
+#include "platform/store/Store.h"
+
+namespace roket::ilerleme {
+
+namespace {
+
+struct Tanim {
+    const char* anahtar;
+    float yukseklik;
+};
+
+constexpr std::array<Tanim, kRozetSayisi> kTanimlar = {{
+    {keys::kRozet10m, 10.0f},
+    {keys::kRozet25m, 25.0f},
+    {keys::kRozet50m, 50.0f},
+    {keys::kRozet100m, 100.0f},
+    {keys::kRozet200m, 200.0f},
+    {keys::kRozet500m, 500.0f},
+    {keys::kRozetIlkMeteor, 0.0f},
+    {keys::kRozetOnMeteor, 0.0f},
+    {keys::kRozetTamCoin, 0.0f},
+    {keys::kRozetTumKarakterler, 0.0f},
+}};
+
+void birEkle(Store& store, const char* key) { store.setInt(key, saturatingAdd(store.getInt(key), 1)); }
+
+}  // namespace
+
+const char* anahtar(Rozet r) { return kTanimlar[static_cast<std::size_t>(r)].anahtar; }
+float yukseklik(Rozet r) { return kTanimlar[static_cast<std::size_t>(r)].yukseklik; }
+
+bool kazanildi(const Store& store, Rozet r) { return store.getInt(anahtar(r)) == 1; }
+
+bool kazan(Store& store, Rozet r) {
+    if (kazanildi(store, r)) return false;
+    store.setInt(anahtar(r), 1);
+    return true;
+}
+
+void kosuBitti(Store& store, float yukseklik) {
+    const std::int32_t oyun = store.getInt(keys::kIstatistikOyun);
+    // A height that is no number (a damaged store) adds nothing rather than spoiling the sum.
+    const float h = yukseklik > 0.0f ? yukseklik : 0.0f;
+    store.setInt(keys::kIstatistikOyun, saturatingAdd(oyun, 1));
+    store.setFloat(keys::kIstatistikYukseklik, store.getFloat(keys::kIstatistikYukseklik) + h);
+    store.setFloat(keys::istatistikSon(((oyun % 10) + 10) % 10), h);
+}
+
+void coinToplandi(Store& store) { birEkle(store, keys::kIstatistikCoin); }
+void meteorKacti(Store& store) { birEkle(store, keys::kIstatistikMeteor); }
+
+Istatistik istatistik(const Store& store) {
+    Istatistik s;
+    s.oyun = store.getInt(keys::kIstatistikOyun);
+    s.toplamYukseklik = store.getFloat(keys::kIstatistikYukseklik);
+    s.coin = store.getInt(keys::kIstatistikCoin);
+    s.meteor = store.getInt(keys::kIstatistikMeteor);
+    s.enIyi = store.getFloat(keys::kYuksekSkor);
+    const std::int32_t n = std::clamp<std::int32_t>(s.oyun, 0, 10);
+    float toplam = 0.0f;
+    for (std::int32_t i = 0; i < n; ++i) toplam += store.getFloat(keys::istatistikSon(i));
+    s.sonOnOrtalama = n > 0 ? toplam / static_cast<float>(n) : 0.0f;
+    return s;
+}
+
+bool tumKarakterlerAlindi(const Store& store) {
+    for (std::int32_t k = 2; k <= 15; ++k)
+        if (store.getInt(keys::satinAlindi(k)) != 1) return false;
+    return true;
+}
+
+}  // namespace roket::ilerleme

@@ -1,0 +1,40 @@
+#pragma once
+// The menu's progress panel: the statistics of every run and the badges, earned ones lit. It also
+// awards the badge for owning every character, which only the shop can complete.
+#include <array>
+#include <string_view>
+
+#include "gameflow/Ilerleme.h"
+#include "platform/core/Math.h"
+#include "platform/core/Script.h"
+
+namespace roket {
+
+class SceneObject;
+class TextLabel;
+class UiImage;
+
+class IlerlemePaneli : public Script {
+public:
+    const char* className() const override { return "IlerlemePaneli"; }
+
+    SceneObject* panel = nullptr;  // the canvas, hidden until opened
+    TextLabel* oyunDegeri = nullptr;
+    TextLabel* yukseklikDegeri = nullptr;
+    TextLabel* coinDegeri = nullptr;
+    TextLabel* meteorDegeri = nullptr;
+    TextLabel* enIyiDegeri = nullptr;
+    TextLabel* ortalamaDegeri = nullptr;
+    std::array<UiImage*, ilerleme::kRozetSayisi> rozetler{};  // each badge's chip
+    std::array<TextLabel*, ilerleme::kRozetSayisi> rozetYazilari{};
+    Color kazanilanZemin{1.0f, 1.0f, 1.0f, 1.0f}, kazanilanYazi{0.0f, 0.0f, 0.0f, 1.0f};
+    Color bekleyenZemin{0.0f, 0.0f, 0.0f, 1.0f}, bekleyenYazi{1.0f, 1.0f, 1.0f, 1.0f};
+
+    void perFrame() override;
+    bool invoke(std::string_view name) override;
+
+    void IlerlemeyeGit();
+    void IlerlemedenDon();
+};
+
+}  // namespace roket

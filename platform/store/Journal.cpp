@@ -1,0 +1,132 @@
+#include "platform/store/Journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace roket {
+
+namespace {
+
+constexpr std::size_t kHeader = 32;
+constexpr std::size_t kFrameHeader = 24;
+// The journal never holds more than a few hundred KB (the store bounds it); anything far larger is
+// read no further than this.
+constexpr std::size_t kMostRead = 64u * 1024 * 1024;
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+struct Checksum {
+    std::uint32_t s1 = 0, s2 = 0;
+    bool operator==(const Checksum&) const = default;
+    // Words big-endian when the header's magic says so, else little-endian.
+    void add(const unsigned char* data, std::size_t bytes, bool bigEndianWords) {
+        auto word = [&](const unsigned char* p) {
+            return bigEndianWords ? bigEndian32(p)
+                                  : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
+                                        (std::uint32_t{p[1]} << 8) | p[0];
+        };
+        for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
+            s1 += word(data + i) + s2;
+            s2 += word(data + i + 4) + s1;
+        }
+    }
+};
+
+}  // namespace
+
+JournalVerdict judgeJournal(const unsigned char* data, std::size_t size) {
+    JournalVerdict verdict;
+    if (size < kHeader + kFrameHeader) return verdict;
+    const std::uint32_t magic = bigEndian32(data);
+    const std::uint32_t pageSize = bigEndian32(data + 8);
+    const bool bigEndianWords = (magic & 1) != 0;
+    Checksum header;
+    header.add(data, 24, bigEndianWords);
+    const Checksum storedHeader{bigEndian32(data + 24), bigEndian32(data + 28)};
+    const bool pageSizeSound = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    const bool headerSound = (magic & ~1u) == 0x377f0682u && bigEndian32(data + 4) == 3007000u &&
+                             pageSizeSound && header == storedHeader;
+    // With a damaged header the page size may be a guess; the game's is 4096.
+    const std::size_t page = pageSizeSound ? pageSize : 4096;
+    const std::size_t frameBytes = kFrameHeader + page;
+    const std::size_t frames = (size - kHeader) / frameBytes;
+    auto frame = [&](std::size_t i) { return data + kHeader + i * frameBytes; };
+    auto salts = [&](std::size_t i) { return frame(i) + 8; };
+
+    // This journal's salts. A frame always starts where the header was last written, so with a
+    // damaged header the first frame's salts are the journal's (unless they are what was damaged,
+    // and the second frame still agrees with the header).
+    const unsigned char* generation = data + 16;
+    if (!headerSound && frames > 0) {
+        const bool firstDamaged = frames >= 2 && std::memcmp(salts(1), salts(0), 8) != 0 &&
+                                  std::memcmp(salts(1), data + 16, 8) == 0;
+        if (!firstDamaged) generation = salts(0);
+    }
+    // Frames after the last one of this journal are left from an earlier use of the file.
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < frames; ++i)
+        if (std::memcmp(salts(i), generation, 8) == 0) end = i + 1;
+
+    // Each checksum runs on from the one stored before it. A damaged frame (or header) may have had
+    // its stored checksum changed, so the next frame is judged against both what was stored and what
+    // should have been: later commits are found either way.
+    Checksum stored = storedHeader, expected = header;
+    bool damaged = !headerSound;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        const unsigned char* f = frame(i);
+        const Checksum found{bigEndian32(f + 16), bigEndian32(f + 20)};
+        Checksum fromStored = stored, fromExpected = expected;
+        fromStored.add(f, 8, bigEndianWords);
+        fromStored.add(f + kFrameHeader, page, bigEndianWords);
+        fromExpected.add(f, 8, bigEndianWords);
+        fromExpected.add(f + kFrameHeader, page, bigEndianWords);
+        const bool sound = std::memcmp(salts(i), generation, 8) == 0 && bigEndian32(f) != 0 &&
+                           (found == fromStored || found == fromExpected);
+        const bool endsACommit = bigEndian32(f + 4) != 0;
+        if (!sound && !damaged) {
+            damaged = true;
+            verdict.damagedFrame = true;
+        }
+        if (!sound)
+            damaged = true;
+        else if (endsACommit && !damaged)
+            kept = i + 1;
+        else if (endsACommit)
+            ++verdict.droppedCommits;
+        expected = sound ? found : fromExpected;
+        stored = found;
+    }
+    verdict.droppedFrames = static_cast<int>(end - kept);
+    return verdict;
+}
+
+JournalVerdict judgeJournalFile(const std::string& walPath) {
+    const int fd = ::open(walPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size) < kMostRead
+                                         ? static_cast<std::size_t>(st.st_size)
+                                         : kMostRead);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return judgeJournal(bytes.data(), done);
+}
+
+}  // namespace roket
