@@ -27,6 +27,7 @@ struct FakeShare : ShareTarget {
 void fallOut(GameRun& run) {
     run.frames(2);  // the screens are hidden at the run's start
     for (int i = 0; i < 900 && !run.object("CanvasKaybettin")->activeSelf(); ++i) run.frames(1);
+    run.untilGameOverScreen();  // after the beat, the screen answers presses
     run.frames(20);
 }
 
