@@ -87,6 +87,26 @@ TEST(TwoInputs, ANewRunNeverStartsWithTheReturnFlagUp) {
     EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
 }
 
+TEST(TwoInputs, AFallUnderTheCurtainBackToTheMenuRaisesNoBest) {
+    // Found by the explorer: Play, then the right arrow; the run ends as the climber leaves the
+    // frame, and Menu lets it fall on under the curtain.
+    for (const char* from : {"over", "pause"}) {
+        SCOPED_TRACE(from);
+        GameRun run({.scene = "Oyun"});
+        run.frames(5);
+        run.command(std::string(from) == "over" ? "set-int oyunBitti 1" : "press DurdurButonu");
+        run.frames(2);
+        const float best = run.store().getFloat("yuksekSkor");
+        run.command(std::string(from) == "over" ? "press KaybettinMenuButonu" : "press DurdurmaMenuButonu");
+        run.frames(2);
+        ASSERT_NE(AnaMenu::AnaMenuyeDonBasildi, 0);
+        drop(run);
+        run.frames(5);
+        EXPECT_FLOAT_EQ(run.store().getFloat("yuksekSkor"), best);
+        EXPECT_TRUE(reach(run, "Giris", 60));
+    }
+}
+
 // An interstitial over a run in play (its load completes after the player has restarted).
 void interstitialOverPlay(GameRun& run) {
     run.frames(5);
