@@ -313,9 +313,11 @@ public:
         }
 
         // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
-        curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
+        // An advert that opens over a falling curtain (a gift asked for before Play) holds it
+        // still until it closes: those frames are the advert's.
+        curtainFrames_ = !shown(scene, "GecisEngel") ? 0 : advert ? curtainFrames_ : curtainFrames_ + 1;
         if (curtainFrames_ > fps)
-            return fail("never locked", "the curtain back to the menu is still down after 1 s");
+            return fail("never locked", "a curtain is still down after 1 s");
         if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
             answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());

@@ -261,4 +261,24 @@ TEST(TwoInputs, NothingUnderTheCurtainIntoARunAnswers) {
     }
 }
 
+TEST(TwoInputs, AGiftAdvertOpeningOverTheCurtainIntoARunHoldsItThenTheRunArrives) {
+    // Found by the explorer (seed 577): the gift asked for, then Play, and the advert loads as
+    // the curtain falls.
+    GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .screenWidth = 768, .screenHeight = 1024});
+    run.frames(5);
+    run.command("press HediyeButonu");
+    run.frames(165);
+    run.command("press OynaButonu");
+    run.frames(18);
+    run.command("ad-load-ok");
+    run.frames(3);
+    ASSERT_TRUE(advertUp(run));
+    EXPECT_TRUE(shown(run, "GecisEngel"));
+    EXPECT_EQ(run.engine().timeScale(), 0.0f);
+    run.command("ad-close");
+    EXPECT_TRUE(reach(run, "Oyun", 60)) << "within a second of the advert's close";
+    run.frames(3);
+    EXPECT_EQ(run.engine().timeScale(), 1.0f);
+}
+
 }  // namespace
