@@ -443,7 +443,7 @@ public:
         ++tally.commands;
         // A phone often delivers two inputs in one frame: a second finger, a tap and the back
         // key, a key as an advert opens or the network goes.
-        if (d.chance(30)) {
+        if (d.chance(40)) {
             const std::string second = companion(app, line);
             if (!second.empty()) {
                 out.push_back({app.frameIndex(), second});
@@ -460,24 +460,25 @@ private:
     std::string companion(Application& app, const std::string& first) {
         Dice& d = dice_;
         Engine& e = app.engine();
-        const int roll = d.below(100);
-        if (roll < 40) {
+        // Two fingers mostly: after a press, most often a press on another control.
+        const int roll = first.rfind("press ", 0) == 0 && d.chance(50) ? 0 : d.below(100);
+        if (roll < 55) {
             // Another control: one that answers, or any at all, shown or hidden.
-            const auto controls = d.chance(70) ? answeringControls(e) : everyControl(e);
+            const auto controls = d.chance(80) ? answeringControls(e) : everyControl(e);
             if (controls.empty()) return {};
             const std::string line =
                 "press " + controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
             return line == first ? std::string{} : line;
         }
-        if (roll < 65) {
+        if (roll < 75) {
             const char* keys[] = {"key escape", "key escape", "key left", "key right", "key space"};
             return keys[d.below(5)];
         }
-        if (roll < 80) {
+        if (roll < 86) {
             const char* a[] = {"ad-load-ok", "ad-finish", "ad-close", "ad-load-fail"};
             return a[d.below(4)];
         }
-        if (roll < 92) return d.chance(60) ? "reachability none" : "reachability lan";
+        if (roll < 95) return d.chance(60) ? "reachability none" : "reachability lan";
         return "set-int oyunBitti 1";
     }
 
