@@ -49,8 +49,8 @@ private:
     float panelYuksekligi_ = 0.0f;
     float panelYeri_ = 0.0f;
     bool yerlerAlindi_ = false;
-    float kayma_ = -1.0f;     // the rows' shift last frame; negative before the screen's first frame
-    float bekleme_ = 0.0f;    // seconds the moved rows still wait
+    float kayma_ = -1.0f;   // the rows' shift last frame; negative before the screen's first frame
+    float bekleme_ = 0.0f;  // seconds the moved rows still wait
 };
 
 }  // namespace roket

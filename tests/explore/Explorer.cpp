@@ -10,8 +10,8 @@
 // find (for long runs). Exit code 0: nothing found; 1: a find.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -86,7 +86,8 @@ struct Command {
 
 // What the games went through, for the closing summary.
 struct Tally {
-    long long commands = 0, together = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0, sceneLoads = 0;
+    long long commands = 0, together = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0,
+              sceneLoads = 0;
 };
 Tally tally;
 
@@ -304,7 +305,8 @@ public:
             for (int k = 2; k <= 15; ++k) {
                 const std::string name = "K" + std::to_string(k);
                 if (!shown(scene, name.c_str())) continue;
-                if (e.store().getInt(name + "SatinAlindi") == 1 || coins < KarakterSecim::priceOf(k)) continue;
+                if (e.store().getInt(name + "SatinAlindi") == 1 || coins < KarakterSecim::priceOf(k))
+                    continue;
                 if (std::find(controls.begin(), controls.end(), name + "SatinAlButonu") == controls.end())
                     return fail("a character the coins cover can be bought",
                                 name + " on show, not owned, " + std::to_string(coins) +
@@ -316,8 +318,7 @@ public:
         // An advert that opens over a falling curtain (a gift asked for before Play) holds it
         // still until it closes: those frames are the advert's.
         curtainFrames_ = !shown(scene, "GecisEngel") ? 0 : advert ? curtainFrames_ : curtainFrames_ + 1;
-        if (curtainFrames_ > fps)
-            return fail("never locked", "a curtain is still down after 1 s");
+        if (curtainFrames_ > fps) return fail("never locked", "a curtain is still down after 1 s");
         if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
             answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
@@ -416,7 +417,8 @@ public:
             } else {
                 // Only the menu's settings can wipe, through their confirmation.
                 if (e.scene().name() == "Giris") {
-                    line = d.chance(50) ? "call MenuPanelleri.SifirlamayiOnayla" : "call AnaMenu.verileriSifirla";
+                    line = d.chance(50) ? "call MenuPanelleri.SifirlamayiOnayla"
+                                        : "call AnaMenu.verileriSifirla";
                     // Then coins enough to buy again, soon after.
                     out.push_back({app.frameIndex(), line});
                     ++tally.commands;
@@ -693,8 +695,7 @@ int main(int argc, char** argv) {
                 "from the menu with seed %llu, then the network back, the advert closed and the other scene\n"
                 "reached within 5 s):\n%s",
                 cut.size(), length, framesPerSecondFor(s), shapeFor(s).width, shapeFor(s).height,
-                languageFor(s), static_cast<unsigned long long>(s),
-                scenarioText(cut).c_str());
+                languageFor(s), static_cast<unsigned long long>(s), scenarioText(cut).c_str());
             if (check.find)
                 std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(),
                             check.find->detail.c_str(), check.find->frame);
@@ -710,6 +711,7 @@ int main(int argc, char** argv) {
         "with the replays, they went through %lld random commands (%lld of them a second one in the same "
         "frame),\n%lld network flaps, %lld scene loads, %lld game overs, %lld credited rewards and %lld "
         "purchases\n",
-        tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases);
+        tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
+        tally.purchases);
     return finds > 0 ? 1 : 0;
 }

@@ -55,8 +55,7 @@ TEST(GameOverRows, ASecondTapWhereWatchWasDoesNotLandOnTheMenuButtonThatMovedThe
     run.command("set-int oyunBitti 1");
     run.frames(40);  // the offer has slid in
     ASSERT_TRUE(run.object("menu")->activeInScene());
-    const Vec2 watch =
-        run.object("buton")->get<UiElement>()->screenRect(run.engine().screenSize()).centre();
+    const Vec2 watch = run.object("buton")->get<UiElement>()->screenRect(run.engine().screenSize()).centre();
     run.command("press buton");
     run.frames(3);
     run.command("ad-load-ok");

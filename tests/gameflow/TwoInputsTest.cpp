@@ -45,11 +45,12 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
         const char* course;
     };
     const std::vector<Case> cases = {
-        {"over", true, "current"},  {"over", false, "current"},  {"pause", true, "current"},
+        {"over", true, "current"},   {"over", false, "current"}, {"pause", true, "current"},
         {"pause", false, "current"}, {"over", true, "earlier"},  {"pause", false, "earlier"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.screen) + (c.restartFirst ? " restart first " : " menu first ") + c.course);
+        SCOPED_TRACE(std::string(c.screen) + (c.restartFirst ? " restart first " : " menu first ") +
+                     c.course);
         GameRun run({.scene = "Oyun", .course = c.course});
         run.frames(5);
         const bool over = std::string(c.screen) == "over";
