@@ -413,7 +413,8 @@ public:
                     line = "press " +
                            controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
             } else if (what < 8) {
-                line = "set-int ReklamIcinOyunBitti 3";
+                // At 3 the next game over asks for one; at 4 the run in play asks for it now.
+                line = d.chance(70) ? "set-int ReklamIcinOyunBitti 3" : "set-int ReklamIcinOyunBitti 4";
             } else {
                 // Only the menu's settings can wipe, through their confirmation.
                 if (e.scene().name() == "Giris") {
