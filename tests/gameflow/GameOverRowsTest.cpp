@@ -19,7 +19,8 @@ using roket::testing::GameRun;
 namespace {
 
 bool drawn(GameRun& run, const std::string& name) {
-    for (const auto& u : run.dump()["ui"])
+    const Json dump = run.dump();
+    for (const auto& u : dump["ui"])
         if (u["name"].get<std::string>() == name) return true;
     return false;
 }
