@@ -164,8 +164,10 @@ async function watchCoins(page, script) {
 async function takeGift(page) {
   const d = await until(page, (x) => x.scene === "Giris" && visible(x, "HediyeButonu"), 10000);
   if (!d || !(await tap(page, "HediyeButonu"))) return null;
-  if (!(await until(page, (x) => visible(x, "ReklamKapat"), 15000))) return null;
-  await tap(page, "ReklamKapat");
+  // The coins come as the countdown ends; the page may go away from then on (the reloads below
+  // start at the coins), so the rest is done as far as the page lets it.
+  const shown = await until(page, (x) => visible(x, "ReklamKapat"), 15000);
+  if (shown) await tap(page, "ReklamKapat").catch(() => {});
   return coins(d);
 }
 
@@ -326,13 +328,18 @@ async function main() {
       await tap(b.page, "OynaButonu");
       let d = await until(b.page, (x) => x.scene === "Oyun" && x.timeScale === 1, 10000);
       if (d) {
+        await b.page.evaluate(() => { window.roketFreezes = 0; document.addEventListener("freeze", () => window.roketFreezes++); });
         const pcdp = await b.context.newCDPSession(b.page);
-        await pcdp.send("Page.setWebLifecycleState", { state: "frozen" });
+        // Chromium freezes only hidden pages itself; a visible page is told what a phone's browser
+        // tells one it freezes (the freeze, later the resume).
+        await pcdp.send("Page.setWebLifecycleState", { state: "frozen" }).catch(() => {});
+        await b.page.evaluate(() => { if (!window.roketFreezes) document.dispatchEvent(new Event("freeze")); });
         await b.page.waitForTimeout(300);
-        await pcdp.send("Page.setWebLifecycleState", { state: "active" });
+        await pcdp.send("Page.setWebLifecycleState", { state: "active" }).catch(() => {});
+        await b.page.evaluate(() => document.dispatchEvent(new Event("resume")));
         d = await until(b.page, (x) => x.scene === "Oyun", 3000);
         check("a frozen page pauses the run on its pause screen", d && d.timeScale === 0 && visible(d, "CanvasDurdurma"),
-          d && { timeScale: d.timeScale });
+          d && { timeScale: d.timeScale, freezes: await b.page.evaluate(() => window.roketFreezes) });
         await pcdp.detach().catch(() => {});
       } else {
         check("a run starts for the freeze", false);
@@ -341,7 +348,7 @@ async function main() {
     await webglLoss(b.page);
 
     // --- An update that never answers ---------------------------------------------------------
-    await stalledUpdate(b, url);
+    await stalledUpdate(b, front);
   } catch (e) {
     check("the test ran to its end", false, e.message);
   } finally {
@@ -369,8 +376,67 @@ async function main() {
   process.exitCode = failed === 0 ? 0 : 1;
 }
 
-async function webglLoss(page) {}
-async function stalledUpdate(b, url) {}
+async function webglLoss(page) {
+  if (!(await started(page))) return;
+  const errors = [];
+  page.on("console", (m) => { if (/WebGL|GL_INVALID|INVALID_OPERATION/i.test(m.text())) errors.push(m.text()); });
+  let d = await until(page, (x) => x.scene === "Giris" || x.scene === "Oyun", 5000);
+  if (d && d.scene === "Oyun" && d.timeScale !== 1) await tap(page, "DevamButonu");
+  if (d && d.scene === "Giris") await tap(page, "OynaButonu");
+  d = await until(page, (x) => x.scene === "Oyun" && x.timeScale === 1, 10000);
+  if (!check("a run starts for the lost context", d)) return;
+  // A drawn scene makes a large picture, a black or plain page a tiny one.
+  const shotBytes = async () => withTimeout(page.screenshot(), 10000, "a screenshot").then((b) => b.length, () => 0);
+  const before = await shotBytes();
+  await page.evaluate(() => {
+    const gl = Module.canvas.getContext("webgl2") || Module.canvas.getContext("webgl");
+    window.roketLoseContext = gl.getExtension("WEBGL_lose_context");
+    window.roketLoseContext.loseContext();
+  });
+  const said = await withTimeout(page.waitForFunction(() => {
+    const el = document.getElementById("roket-graphics-lost");
+    return el && el.getBoundingClientRect().height > 0 && el.textContent;
+  }, null, { timeout: 5000 }).then((h) => h.jsonValue()), 6000, "the notice").catch(() => null);
+  const framesAt = await page.evaluate(() => Number(Module.UTF8ToString(Module._roket_frame_stats()).split(" ")[0]));
+  await page.waitForTimeout(400);
+  const framesLater = await page.evaluate(() => Number(Module.UTF8ToString(Module._roket_frame_stats()).split(" ")[0]));
+  d = await dump(page);
+  await shot(page, "webgl-lost");
+  check("a lost WebGL context pauses the run, stops the frames and says so on the page",
+    said && d.timeScale === 0 && framesLater === framesAt, { said, timeScale: d.timeScale, frames: framesLater - framesAt });
+  errors.length = 0;
+  await page.evaluate(() => window.roketLoseContext.restoreContext());
+  const back = await withTimeout(page.waitForFunction(() => Module.roket.graphics.restores > 0 && !document.getElementById("roket-graphics-lost"),
+    null, { timeout: 5000 }).then(() => true), 6000, "the restore").catch(() => false);
+  await page.waitForTimeout(500);
+  const after = await shotBytes();
+  await shot(page, "webgl-restored");
+  d = await until(page, (x) => x.scene === "Oyun" && visible(x, "CanvasDurdurma"), 3000);
+  const rebuilt = await page.evaluate(() => Module.roket.graphics.rebuilt);
+  check("on restore the page draws the paused run again, without WebGL errors",
+    back && rebuilt === 1 && d && after > 0.5 * before && errors.length === 0,
+    { rebuilt, pictureBytesBefore: before, pictureBytesAfter: after, errors: errors.slice(0, 3) });
+  // The touches still reach the game: the run goes on from its pause screen.
+  await tap(page, "DevamButonu");
+  d = await until(page, (x) => x.scene === "Oyun" && x.timeScale === 1, 3000);
+  check("after the restore the run goes on at a touch", d);
+}
+async function stalledUpdate(b, front) {
+  front.stall = true;
+  await b.page.reload({ waitUntil: "commit" });
+  const up = await started(b.page, 20000);
+  const d = up ? await until(b.page, (x) => x.scene === "Giris", 5000) : null;
+  const asked = up ? await b.page.evaluate(() => ({ ...roketWorker })) : null;
+  check("a check for a new build that never answers does not hold the game back",
+    d && asked && asked.updateAsked === 1 && asked.updateAnswered === 0 && front.stalled.length > 0,
+    { asked, stalled: front.stalled.length });
+  front.release();
+  await b.page.reload({ waitUntil: "commit" });
+  const again = await started(b.page, 20000);
+  const answered = again ? await withTimeout(b.page.waitForFunction(() => roketWorker.updateAnswered === 1, null, { timeout: 10000 })
+    .then(() => true), 12000, "the update").catch(() => false) : false;
+  check("the next start asks again, and gets its answer", answered);
+}
 
 const watchdog = setTimeout(() => {
   console.log("FAIL the test finished within 5 minutes");
