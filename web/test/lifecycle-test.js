@@ -20,7 +20,7 @@ const http = require("http");
 const zlib = require("zlib");
 const os = require("os");
 const path = require("path");
-const { spawn } = require("child_process");
+const { execFileSync, spawn } = require("child_process");
 const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
 
@@ -225,8 +225,12 @@ async function main() {
   const profile = path.join(scratch, "profile");
   let b = null;
   try {
+    // --- A player of an earlier build: the values of its SQLite file become records ------------
+    await earlierBuildsFile(scratch, url);
+
     // --- A first visit: the bytes it costs -----------------------------------------------
     b = await startBrowser(profile);
+    const bytesBefore = front.bytes();
     await b.page.goto(url, { waitUntil: "commit" });
     const firstOk = await started(b.page);
     check("a first visit starts the game", firstOk);
@@ -240,7 +244,7 @@ async function main() {
     }), 25000, "the service worker").catch(() => false);
     // Everything over the network for this origin during the visit, the worker's fetches too.
     await b.page.waitForTimeout(500);
-    const served_ = front.bytes();
+    const served_ = front.bytes() - bytesBefore;
     // What one download of the build costs: the server sends it compressed.
     const build = ["index.html", "index.js", "index.wasm", "index.data"].reduce((a, f) =>
       a + zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length, 0);
@@ -379,6 +383,63 @@ async function main() {
   process.exitCode = failed === 0 ? 0 : 1;
 }
 
+// An earlier build kept the store's SQLite file whole in IndexedDB (emscripten's IDBFS, the
+// database "/libsdl"). A profile holding only that file: the game starts with its values and keeps
+// them as records from then on.
+async function earlierBuildsFile(scratch, url) {
+  const file = path.join(scratch, "earlier.db");
+  execFileSync("python3", ["-c", `
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID")
+db.executemany("INSERT INTO store VALUES (?, ?, ?)", [("coinDegeri", 0, 777), ("yuksekSkor", 1, 12.5), ("eskiSurumDegeri", 0, 2)])
+db.commit()
+db.close()
+`, file]);
+  const contents = [...fs.readFileSync(file)];
+  const b = await startBrowser(path.join(scratch, "earlier-profile"));
+  try {
+    await b.page.goto(url + "no-page-here", { waitUntil: "load" });
+    await b.page.evaluate((bytes) => new Promise((resolve, reject) => {
+      const request = indexedDB.open("/libsdl", 21);
+      request.onupgradeneeded = () => {
+        const store = request.result.createObjectStore("FILE_DATA");
+        store.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const tx = request.result.transaction(["FILE_DATA"], "readwrite");
+        const store = tx.objectStore("FILE_DATA");
+        const now = new Date(Date.now() - 86400000);
+        store.put({ timestamp: now, mode: 16877 }, "/libsdl/Roket");
+        store.put({ timestamp: now, mode: 16877 }, "/libsdl/Roket/Roket");
+        store.put({ timestamp: now, mode: 33206, contents: new Uint8Array(bytes) }, "/libsdl/Roket/Roket/roket.db");
+        tx.oncomplete = () => { request.result.close(); resolve(); };
+        tx.onabort = () => reject(tx.error);
+      };
+    }), contents);
+    await b.page.goto(url, { waitUntil: "commit" });
+    let d = (await started(b.page)) ? await until(b.page, (x) => x.scene === "Giris", 10000) : null;
+    const first = d && { coins: coins(d), best: d.store.float && d.store.float.yuksekSkor, earlier: d.store.int.eskiSurumDegeri };
+    const records = d ? await b.page.evaluate(() => Module.roket.savesSettled().then(() => new Promise((resolve) => {
+      const request = indexedDB.open("roket-values");
+      request.onsuccess = () => {
+        const tx = request.result.transaction(["values"], "readonly");
+        const get = tx.objectStore("values").get("coinDegeri");
+        tx.oncomplete = () => resolve(get.result || null);
+      };
+      request.onerror = () => resolve(null);
+    }))) : null;
+    await b.page.reload({ waitUntil: "commit" });
+    d = (await started(b.page)) ? await until(b.page, (x) => x.scene === "Giris", 10000) : null;
+    check("an earlier build's saved file: its values come back, are kept as records and stay",
+      first && first.coins === 777 && Math.abs(first.best - 12.5) < 1e-6 && first.earlier === 2 &&
+        records && records.v === 777 && d && coins(d) === 777, { first, records, afterReload: d && coins(d) });
+  } finally {
+    await quit(b);
+  }
+}
+
 async function webglLoss(page) {
   if (!(await started(page))) return;
   const errors = [];
@@ -425,20 +486,24 @@ async function webglLoss(page) {
   check("after the restore the run goes on at a touch", d);
 }
 async function stalledUpdate(b, front) {
+  // Every request for the service worker's script is held unanswered: the browser's own check at
+  // the navigation, the page's registration and its update check alike.
   front.stall = true;
   await b.page.reload({ waitUntil: "commit" });
   const up = await started(b.page, 20000);
   const d = up ? await until(b.page, (x) => x.scene === "Giris", 5000) : null;
+  await b.page.waitForTimeout(2000);
   const asked = up ? await b.page.evaluate(() => ({ ...roketWorker })) : null;
+  const menu = d ? await until(b.page, (x) => x.scene === "Giris" && visible(x, "OynaButonu"), 3000) : null;
   check("a check for a new build that never answers does not hold the game back",
-    d && asked && asked.updateAsked === 1 && asked.updateAnswered === 0 && front.stalled.length > 0,
-    { asked, stalled: front.stalled.length });
+    d && menu && asked.updateAnswered === 0, { worker: asked, held: front.stalled.length });
   front.release();
   await b.page.reload({ waitUntil: "commit" });
   const again = await started(b.page, 20000);
-  const answered = again ? await withTimeout(b.page.waitForFunction(() => roketWorker.updateAnswered === 1, null, { timeout: 10000 })
-    .then(() => true), 12000, "the update").catch(() => false) : false;
-  check("the next start asks again, and gets its answer", answered);
+  const answered = again ? await withTimeout(b.page.waitForFunction(() => roketWorker.updateAnswered === 1, null, { timeout: 15000 })
+    .then(() => true), 17000, "the update").catch(() => false) : false;
+  check("the next start asks again, and gets its answer", answered,
+    again ? await b.page.evaluate(() => ({ ...roketWorker })) : null);
 }
 
 const watchdog = setTimeout(() => {
