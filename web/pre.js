@@ -46,6 +46,7 @@ var roketValues = {
   failures: 0,
   durableMs: [],       // commit to complete, of the commits that must be kept (coins, purchases)
   lastDurableMs: null,
+  commitMs: [],        // commit to complete, of every commit
   waiting: [],
 };
 Module["roket"]["values"] = roketValues;
@@ -145,6 +146,8 @@ function roketValuesWrite(durable, at) {
       v.seeded = true;
       if (v.clearSeq > 0 && v.clearSeq <= seq) v.clearSeq = 0;
       v.pending.forEach(function (entry, key) { if (entry.seq <= seq) v.pending.delete(key); });
+      v.commitMs.push(performance.now() - at);
+      if (v.commitMs.length > 1000) v.commitMs.shift();
       if (durable) {
         v.lastDurableMs = performance.now() - at;
         v.durableMs.push(v.lastDurableMs);

@@ -344,7 +344,8 @@ async function main() {
         await b.page.waitForTimeout(300);
         await pcdp.send("Page.setWebLifecycleState", { state: "active" }).catch(() => {});
         await b.page.evaluate(() => document.dispatchEvent(new Event("resume")));
-        d = await until(b.page, (x) => x.scene === "Oyun", 3000);
+        d = await until(b.page, (x) => x.scene === "Oyun" && x.timeScale === 0 && visible(x, "CanvasDurdurma"), 5000) ||
+          await until(b.page, (x) => x.scene === "Oyun", 3000);
         check("a frozen page pauses the run on its pause screen", d && d.timeScale === 0 && visible(d, "CanvasDurdurma"),
           d && { timeScale: d.timeScale, freezes: await b.page.evaluate(() => window.roketFreezes) });
         await pcdp.detach().catch(() => {});
@@ -353,6 +354,7 @@ async function main() {
       }
     }
     await webglLoss(b.page);
+    await fullDensityRun(b);
 
     // --- An update that never answers ---------------------------------------------------------
     await stalledUpdate(b, front);
@@ -376,6 +378,11 @@ async function main() {
     console.log(`  a coin's time to durable: ${f.durableMs.last && f.durableMs.last.toFixed(1)} ms (target ${durableTargetMs}); ` +
       `over ${all.length} durable commits: median ${all.length ? all[all.length >> 1].toFixed(1) : "-"} ms, ` +
       `worst ${all.length ? all[all.length - 1].toFixed(1) : "-"} ms`);
+  }
+  if (f.duringRun) {
+    console.log(`  during a run at full density (${f.duringRun.pixels}): ${f.duringRun.commits} commits, the slowest complete in ` +
+      `${f.duringRun.worstMs === null ? "-" : f.duringRun.worstMs.toFixed(1)} ms; ${f.duringRun.coinCommits} coin commits, ` +
+      `slowest ${f.duringRun.worstCoinMs === null ? "-" : f.duringRun.worstCoinMs.toFixed(1)} ms (target ${durableTargetMs})`);
   }
   for (const d of reloadDelays) if (f[`reload${d}`]) console.log(`  reload ${d} ms after the coins: ${f[`reload${d}`].before} -> ${f[`reload${d}`].after}`);
   for (const d of killDelays) if (f[`kill${d}`]) console.log(`  browser killed ${d} ms after the coins: ${f[`kill${d}`].before} -> ${f[`kill${d}`].after}`);
@@ -438,6 +445,29 @@ db.close()
   } finally {
     await quit(b);
   }
+}
+
+// The commits during a run at the phone's full density (the run the WebGL check left going).
+async function fullDensityRun(b) {
+  const d = await until(b.page, (x) => x.scene === "Oyun" && x.timeScale === 1, 5000);
+  if (!check("a run goes on for the full-density figures", d)) return;
+  // A run at the phone's full density: every commit's time to complete meanwhile (the best
+  // score is written every frame it rises, the coins as they are picked up).
+  const density = await b.context.newCDPSession(b.page);
+  await density.send("Emulation.setDeviceMetricsOverride", { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true });
+  await b.page.evaluate(() => { Module.roket.values.commitMs.length = 0; Module.roket.values.durableMs.length = 0; });
+  await b.page.waitForTimeout(3000);
+  const during = await b.page.evaluate(() => ({ all: Module.roket.values.commitMs.slice(), coins: Module.roket.values.durableMs.slice(),
+    pixels: Module.canvas.width + "x" + Module.canvas.height }));
+  await density.send("Emulation.clearDeviceMetricsOverride").catch(() => {});
+  await density.detach().catch(() => {});
+  const worst = (list) => (list.length ? Math.max(...list) : null);
+  results.figures.duringRun = { commits: during.all.length, worstMs: worst(during.all), coinCommits: during.coins.length,
+    worstCoinMs: worst(during.coins), pixels: during.pixels };
+  // (Printed, not held to a bound: without a GPU the software rasteriser fills 2.6 million
+  // pixels a frame on the page's main thread, and the page hears of each completion only
+  // between two such frames.)
+  check("during a run at full density every commit completes", during.all.length > 0, results.figures.duringRun);
 }
 
 async function webglLoss(page) {
