@@ -94,6 +94,8 @@ function roketValuesSettle() {
 function roketValuesFailed(err) {
   var v = roketValues;
   v.failures++;
+  // A later transaction already holds everything this one had: nothing waits to be saved.
+  if (v.pending.size === 0 && v.clearSeq === 0) return;
   var why = roketErrorText(err);
   if (!v.failing) {
     var text = "store: could not save to IndexedDB (" + why + "); keeping the changes and trying again";
