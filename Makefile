@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 ROKET_WEB ?= 1
 export ROKET_WEB
 
-.PHONY: all deps configure build run test bench asan explore fuzz clean format
+.PHONY: all deps configure build run test bench asan explore fuzz clean format fairness
 
 all: build
 
@@ -39,6 +39,11 @@ endif
 
 bench: build
 	@bash bench/run-benchmarks $(BUILD)
+
+# Player models against the meteors, seeds 1 to 20 on both courses, in parallel processes: a
+# line per model, the figures as one JSON object last, a plot in $(BUILD)/fairness.svg.
+fairness: build
+	@./$(BUILD)/bench/fairness_bench --jobs $(JOBS) --svg $(BUILD)/fairness.svg
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer: the "asan" preset
 # holds its flags, folder and leak suppressions.

@@ -62,15 +62,19 @@ constexpr float kCoinSize = 0.08f;
 constexpr float kCoinRadius = 0.03f;
 constexpr float kCoinMarkerBelowStart = 1.0f;  // the first group comes at once
 
-// Meteors (Meteor): dropped 8 above the climber, they drift down at 0.8 a second, so one is on
-// screen for more than a second before it reaches the climber, and the warning is still up then.
+// Meteors (Meteor): dropped 8 above the climber and pushed down once (40 over one step), they
+// fall at 0.8 / kMeteorMass = 2.7 a second without gravity, so one comes level with the climber
+// some 2.4 s after the warning appears and crosses the climber's height in a tenth of a second.
+// That and a rock hitbox well inside the drawn rock (0.03 against about 0.1) leave a dodge window
+// of at least 0.4 s on every one of the first five meteors of seeds 1 to 20 (make fairness); the
+// earlier 0.8 a second with a 0.05 hitbox left 0.1 s at the worst.
 constexpr float kMeteorDistance = 8.0f;  // meteorUzaklik
-constexpr float kMeteorPush = 40.0f;     // dusmeHizi: over one step on mass 1, 0.8 a second
-constexpr float kMeteorMass = 1.0f;
+constexpr float kMeteorPush = 40.0f;     // dusmeHizi: over one step, 0.8 / kMeteorMass a second
+constexpr float kMeteorMass = 0.3f;
 constexpr float kMeteorGravityScale = 0.0f;
 constexpr float kMeteorImageWidth = 0.2f;  // the image is 1:2, the rock in its lower half
 constexpr float kMeteorImageHeight = 0.4f;
-constexpr float kMeteorRadius = 0.05f;
+constexpr float kMeteorRadius = 0.03f;  // the hitbox, forgiving: the drawn rock is about 0.1
 constexpr float kMeteorRockOffset = -0.1f;
 constexpr float kMeteorMarkerAboveStart = 5.0f;
 

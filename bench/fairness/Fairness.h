@@ -1,0 +1,60 @@
+#pragma once
+// How fair the meteors are to a person, measured on the headless game at its fixed step.
+//
+// - The dodge window: for each of a run's first meteors, the press that sends the climber across
+//   just before the meteor comes level with it is swept frame by frame; the window is the span of
+//   press moments (frames x step) after which the climber is still alive once the meteor has gone
+//   by. The sweep runs from the climber's arrival at the ladder's end to 0.9 s after it; with no
+//   meteor about some 0.8 s of it catches the next ladder.
+// - Player models: a novice, a casual player and an expert who see only what the screen shows
+//   (the climber on the ladder's end, the warning marker's appearance and place, the meteor's
+//   countdown as the marker reads it, from the drawn motion) and answer after a human reaction
+//   time: at a ladder's end they take the first press moment that keeps clear of the rocks they
+//   see coming (this jump and the next end), with their own timing spread, and go early from
+//   just below the end when no moment at the end is clear.
+// ROKET_FAIRNESS_TRACE=1 prints each sweep's pattern of surviving presses, each model decision
+// and each death on standard error.
+//
+// Each run is its own fresh launch (class-wide values reset, an empty in-memory store), so one
+// process measures one seed at a time; the dodge-window sweep forks the process at the moment
+// before the swept press, one child for each press moment.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roket::fairness {
+
+// The game's fixed physics step, used as the frame time: one step a frame.
+inline constexpr double kStep = 0.02;
+
+struct DodgeWindow {
+    int meteor = 0;            // 1 for the run's first meteor
+    double seconds = 0.0;      // the span of surviving press moments
+    double atTime = 0.0;       // when the meteor came level with the climber in the swept run
+    int candidates = 0;        // press moments tried
+};
+
+// The dodge windows of the first `meteors` meteors of a run. The runs up to each swept press are
+// played by the built-in player, so each sweep starts from a live climber.
+std::vector<DodgeWindow> measureDodgeWindows(std::uint64_t seed, const std::string& course, int meteors = 5);
+
+struct Model {
+    std::string name;
+    double medianReaction;  // seconds
+    double spread;          // seconds, the reaction's standard deviation
+};
+// The three player models: novice 350 ms, casual 250 ms, expert 180 ms.
+const std::vector<Model>& models();
+
+struct RunResult {
+    double seconds = 0.0;       // run length (game time), capped at the limit
+    bool throughFirstMeteor = false;
+    std::string cause;          // "meteor", "fall" or "none" (the limit was reached)
+    int meteorsPassed = 0;
+    float height = 0.0f;
+};
+
+// One run of a model on a seed, from a wiped save, until its game over or `limitSeconds`.
+RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds);
+
+}  // namespace roket::fairness
