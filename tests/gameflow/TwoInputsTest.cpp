@@ -56,6 +56,9 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
         const bool over = std::string(c.screen) == "over";
         run.command(over ? "set-int oyunBitti 1" : "press DurdurButonu");
         run.frames(2);
+        if (over) {
+            ASSERT_GE(run.untilGameOverScreen(), 0);  // it comes in a beat after the end
+        }
         ASSERT_TRUE(shown(run, over ? "CanvasKaybettin" : "CanvasDurdurma"));
         const std::string restart = over ? "press KaybettinYenidenButonu" : "press DurdurmaYenidenButonu";
         const std::string menu = over ? "press KaybettinMenuButonu" : "press DurdurmaMenuButonu";
@@ -97,6 +100,9 @@ TEST(TwoInputs, AFallUnderTheCurtainBackToTheMenuRaisesNoBest) {
         run.frames(5);
         run.command(std::string(from) == "over" ? "set-int oyunBitti 1" : "press DurdurButonu");
         run.frames(2);
+        if (std::string(from) == "over") {
+            ASSERT_GE(run.untilGameOverScreen(), 0);
+        }
         const float best = run.store().getFloat("yuksekSkor");
         run.command(std::string(from) == "over" ? "press KaybettinMenuButonu" : "press DurdurmaMenuButonu");
         run.frames(2);
