@@ -17,6 +17,9 @@
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/ReachabilityProbe.h"
 #include "platform/store/SqliteStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/store/BrowserStore.h"
+#endif
 #include "platform/store/Store.h"
 
 namespace roket {
@@ -57,7 +60,14 @@ bool Application::start() {
         storePath = folder.empty() ? "memory" : folder + "roket.db";
         if (folder.empty()) log_.error("store", "no per-user data folder; playing without saving");
     }
-    opened_ = std::make_unique<OpenedStore>(openStore(storePath, log_));
+#ifdef __EMSCRIPTEN__
+    // In a browser the values live as IndexedDB records (the file is only read, once, if an
+    // earlier build left one).
+    if (options_.store.empty() && storePath != "memory")
+        opened_ = std::make_unique<OpenedStore>(openBrowserStore(storePath, log_));
+    else
+#endif
+        opened_ = std::make_unique<OpenedStore>(openStore(storePath, log_));
 
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
     engine_->random().setSeed(options_.seed);

@@ -8,11 +8,15 @@
 #include "app/BrowserLoop.h"
 #include "app/WindowRun.h"
 
+#include <emscripten.h>
+
 namespace roket {
 
 namespace {
-// The page's one window loop, for its figures (the loop lives as long as the page).
-std::weak_ptr<OpenWindow> pageWindow;
+// The page's one open window and its loop (they live as long as the page): for its figures, and
+// for a rebuild after a lost WebGL context.
+std::weak_ptr<OpenWindow> openWindow;
+Application* openApp = nullptr;
 std::string pageFigures;
 }  // namespace
 
@@ -21,7 +25,8 @@ void WindowRun::restWhileNothingToShow() {}
 void WindowRun::keepToTheDisplayRate(Uint64) {}
 
 int driveWindow(Application& app, std::shared_ptr<OpenWindow> open) {
-    pageWindow = open;
+    openWindow = open;
+    openApp = &app;
     open->run->begin();
     runInBrowser(app, [open] {
         if (open->run->frame()) return true;
@@ -35,7 +40,20 @@ int driveWindow(Application& app, std::shared_ptr<OpenWindow> open) {
 
 // The pixel budget's scale and the present intervals (WindowRun::paceFigures), for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_draw_figures() {
-    const auto open = roket::pageWindow.lock();
+    const auto open = roket::openWindow.lock();
     roket::pageFigures = open && open->run ? open->run->paceFigures() : "{}";
     return roket::pageFigures.c_str();
+}
+
+// The page's WebGL context came back after a loss (web/phone.js): everything drawn with the old one
+// is gone. The loop and its renderer go (every texture with them), the window gets a new renderer,
+// and a new loop draws the scene as it stands from its first frame: art, text and layers made again.
+extern "C" EMSCRIPTEN_KEEPALIVE int roket_rebuild_drawing() {
+    auto open = roket::openWindow.lock();
+    if (!open || !roket::openApp) return 0;
+    open->run.reset();
+    const bool ok = open->window.rebuildRenderer();
+    open->run = std::make_unique<roket::WindowRun>(*roket::openApp, open->window);
+    open->run->begin();
+    return ok ? 1 : 0;
 }

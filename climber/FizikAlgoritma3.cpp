@@ -73,12 +73,14 @@ void FizikAlgoritma3::physicsStep() {
     const Input& input = e.input();
     const float x = Karakter->position().x;
     const float y = Karakter->position().y;
-    if ((input.keyWentDownForPhysics(Key::Right) || b == 1) && x < ortaNokta) {
+    if (((input.keyWentDownForPhysics(Key::Right) && (!sagButonu || e.tapWouldReach(sagButonu))) || b == 1) &&
+        x < ortaNokta) {
         rb->setVelocity({speed, rb->velocity().y});
         Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
         ziplayabilmeDurumu = true;
     }
-    if ((input.keyWentDownForPhysics(Key::Left) || b == 2) && x > ortaNokta) {
+    if (((input.keyWentDownForPhysics(Key::Left) && (!solButonu || e.tapWouldReach(solButonu))) || b == 2) &&
+        x > ortaNokta) {
         rb->setVelocity({-speed, rb->velocity().y});
         Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
         ziplayabilmeDurumu = true;

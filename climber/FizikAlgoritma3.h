@@ -32,6 +32,9 @@ public:
     SceneObject* kamera = nullptr;
     SceneObject* Karakter = nullptr;
     SceneObject* olusturmaCizgi = nullptr;
+    // The arrow buttons: an arrow key moves the climber only where a tap on its button would.
+    SceneObject* sagButonu = nullptr;
+    SceneObject* solButonu = nullptr;
     PhysicsBody* rb = nullptr;
     std::int32_t roketArasiUzaklikSabiti = 3;
     bool tirmanmaDurumu = true;

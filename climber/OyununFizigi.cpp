@@ -99,12 +99,16 @@ void OyununFizigi::physicsStep() {
     Animasyoncu->setEnabled(true);
 
     const Vec3 here = Karakter->position();
-    if ((input.keyWentDownForPhysics(Key::Right) || b == 1) && here.x < ortaNokta) {
+    if (((input.keyWentDownForPhysics(Key::Right) && (!sagButonu || eng.tapWouldReach(sagButonu))) ||
+         b == 1) &&
+        here.x < ortaNokta) {
         rb->setVelocity({speed, rb->velocity().y});
         Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
         ziplayabilmeDurumu = true;
     }
-    if ((input.keyWentDownForPhysics(Key::Left) || b == 2) && here.x > ortaNokta) {
+    if (((input.keyWentDownForPhysics(Key::Left) && (!solButonu || eng.tapWouldReach(solButonu))) ||
+         b == 2) &&
+        here.x > ortaNokta) {
         rb->setVelocity({-speed, rb->velocity().y});
         Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
         ziplayabilmeDurumu = true;

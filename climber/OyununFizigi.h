@@ -32,6 +32,9 @@ public:
     SceneObject* kamera = nullptr;
     SceneObject* Karakter = nullptr;
     SceneObject* olusturmaNoktasi = nullptr;
+    // The arrow buttons: an arrow key moves the climber only where a tap on its button would.
+    SceneObject* sagButonu = nullptr;
+    SceneObject* solButonu = nullptr;
     PhysicsBody* rb = nullptr;
     bool tirmanmaDurumu = true;
     bool ziplayabilmeDurumu = false;

@@ -36,8 +36,14 @@ void wireClimberController(Controller& controller, Scene& scene, OyunParts& part
     controller.R3 = scene.findTemplate("R3");
     controller.R4 = scene.findTemplate("R4");
     controller.R5 = scene.findTemplate("R5");
-    if (Button* right = childButton(*parts.arrows, "SagButonu")) bind(*right, controller, "SagaGitme");
-    if (Button* left = childButton(*parts.arrows, "SolButonu")) bind(*left, controller, "SolaGitme");
+    if (Button* right = childButton(*parts.arrows, "SagButonu")) {
+        bind(*right, controller, "SagaGitme");
+        controller.sagButonu = &right->object();
+    }
+    if (Button* left = childButton(*parts.arrows, "SolButonu")) {
+        bind(*left, controller, "SolaGitme");
+        controller.solButonu = &left->object();
+    }
 }
 
 }  // namespace roket

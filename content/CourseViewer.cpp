@@ -16,6 +16,7 @@
 #include "content/Texts.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -78,6 +79,7 @@ public:
     SceneObject* parkurKamera = nullptr;  // its camera, driven by the touch camera controller
     SceneObject* parkurCanvas = nullptr;
     SceneObject* ipucu = nullptr;  // the one-line help, shown at the first opening only
+    SceneObject* geriButonu = nullptr;
     Camera* menuKamerasi = nullptr;
     SpriteRenderer* karakter = nullptr;
     const Template* roketler[5] = {};
@@ -119,6 +121,11 @@ public:
         clearCourse();
         for (SceneObject* screen : hidden_) screen->setActive(true);
         hidden_.clear();
+    }
+
+    // The phone's back key closes the viewer as its own button does, when a tap on it would.
+    void perFrame() override {
+        if (engine().input().keyWentDown(Key::Escape) && engine().tapWouldReach(geriButonu)) Kapat();
     }
 
     bool invoke(std::string_view name) override {
@@ -210,6 +217,7 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
     viewer.parkurKamera = &cameraObject;
     viewer.parkurCanvas = &canvas;
     viewer.ipucu = &hintBacking.object();
+    viewer.geriButonu = &back.object();
     viewer.menuKamerasi = parts.camera->get<Camera>();
     viewer.karakter = &climberImage;
     for (int n = 1; n <= 5; ++n)

@@ -330,6 +330,9 @@ void buildGirisMenus(Scene& scene, GirisParts& parts) {
     panels.KarakterMenu = shop.canvas;
     panels.AyarlarMenu = settings.canvas;
     panels.SifirlamaOnayi = settings.confirmation;
+    panels.VazgecButonu = &settings.cancel->object();
+    panels.AyarlarGeriButonu = &settings.back->object();
+    panels.MagazaGeriButonu = &shop.back->object();
     panels.karakterler = main.pictures;
     panels.magaza = shop.shop;
     panels.menu = parts.menu;

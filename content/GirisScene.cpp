@@ -28,6 +28,11 @@ void buildGirisScene(Scene& scene) {
     UiImage& curtain = makePanel(scene, &curtainCanvas, "GecisPerde", {0.5f, 0.5f}, {}, {2000.0f, 3000.0f},
                                  {0.02f, 0.02f, 0.06f, curtainAlpha});
     curtain.blocksPointer = false;
+    // While the curtain falls into a run, nothing under it answers: a shop or settings opened
+    // there, or a gift advert asked for, would only surface in the game scene.
+    SceneObject& blocker = scene.create("GecisEngel", &curtainCanvas);
+    blocker.add<UiElement>().size = {4000.0f, 4000.0f};
+    blocker.setActive(false);
     auto& animator = menuObject.add<Animator>();
     // A transition waits for the one playing: the player's press during the arrival would be
     // lost otherwise, its parameter already standing at 1 for good.
@@ -40,7 +45,8 @@ void buildGirisScene(Scene& scene) {
                       false,
                       0.45f,
                       false,
-                      {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"}},
+                      {{AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}}, "GecisPerde"},
+                       {AnimatedProperty::Visible, {{0.0f, 1.0f}}, "GecisEngel"}},
                       {{0.45f, "YeniOyunOlustur"}}});
     animator.addClip({"Gecis4",
                       "Gecis4",

@@ -317,6 +317,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     over.YeniRekor = parts.overBadge;
     over.teklifMiktari = &FizikAlgoritma3::oyundaToplananCoinMiktari;
     over.teklif = parts.offer;
+    over.teklifButonu = scene.find("buton");
     over.teklifBaslik = parts.offerHeading;
     over.teklifMetni = text(Text::DoubleCoins);
     over.panel = parts.overPanel;

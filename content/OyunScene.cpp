@@ -181,9 +181,9 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
               {0.08f, 0.1f, 0.2f, 0.92f}, "ui/panel");
     makeLabel(scene, &pauseScreen, "DurdurmaBaslik", text(Text::Paused), {0.5f, 0.5f}, {0.0f, 160.0f},
               {320.0f, 40.0f}, 30.0f);
-    bind(makeButton(scene, &pauseScreen, "DevamButonu", text(Text::Resume), "ui/button", {0.5f, 0.5f},
-                    {0.0f, 80.0f}, {240.0f, 60.0f}),
-         manager, "OyunDevam");
+    Button& resume = makeButton(scene, &pauseScreen, "DevamButonu", text(Text::Resume), "ui/button",
+                                {0.5f, 0.5f}, {0.0f, 80.0f}, {240.0f, 60.0f});
+    bind(resume, manager, "OyunDevam");
     bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", text(Text::Restart), "ui/button",
                     {0.5f, 0.5f}, {0.0f, 5.0f}, {240.0f, 60.0f}),
          manager, "YenidenBaslat");
@@ -292,6 +292,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     pauseControls.YonTuslari = &arrows;
     pauseControls.CanvasDurdurma = &pauseScreen;
     pauseControls.CanvasKaybettin = &overScreen;
+    pauseControls.DevamButonu = &resume.object();
+    pauseControls.ortuEngeli = scene.find("arkaFadeEngel");
 }
 
 }  // namespace roket

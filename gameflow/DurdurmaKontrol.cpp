@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/AdService.h"
 
 namespace roket {
 
@@ -21,14 +22,23 @@ void DurdurmaKontrol::Durdur() {
 }
 
 void DurdurmaKontrol::perFrame() {
+    Engine& e = engine();
+    const bool advert = e.ads() && e.ads()->advertOnScreen();
     // On the way back to the menu the run is left for good: the key neither pauses nor resumes.
-    // The game-over screen hides the direction buttons: the key does nothing there.
-    if (engine().input().keyWentDown(Key::Escape) && AnaMenu::AnaMenuyeDonBasildi == 0) {
-        if (CanvasDurdurma->activeSelf())
-            yonetici->OyunDevam();
-        else if (playing())
+    // The game-over screen hides the direction buttons: the key does nothing there. Under an
+    // advert the key is the advert's; under a cover it does what a tap would: nothing.
+    if (e.input().keyWentDown(Key::Escape) && AnaMenu::AnaMenuyeDonBasildi == 0 && !advert &&
+        !CanvasKaybettin->activeSelf()) {
+        if (CanvasDurdurma->activeSelf()) {
+            if (!DevamButonu || e.tapWouldReach(DevamButonu)) yonetici->OyunDevam();
+        } else if (playing() && e.tapWouldReach(DurdurButonu)) {
             yonetici->OyunDurdurma();
+        }
     }
+    // A run in play does not go on under the offline overlay, which takes every tap.
+    if (ortuEngeli && ortuEngeli->activeInScene() && playing() && !advert && e.timeScale() == 1.0f &&
+        AnaMenu::AnaMenuyeDonBasildi == 0)
+        yonetici->OyunDurdurma();
     DurdurButonu->setActive(YonTuslari->activeSelf());
 }
 

@@ -4,6 +4,9 @@
 // The pause button belongs to play: it is shown only while the direction buttons are, and a press
 // that lands in the frame a run ended does nothing. The back key pauses a run in play, resumes
 // it from the pause screen, and does nothing on the game-over screen (no restart by accident).
+// The key does what a tap on its button would: nothing under an advert, the offline overlay or a
+// curtain. While the offline overlay covers a run in play, the run pauses (as when the window
+// loses the focus), and the player resumes from the pause screen once the overlay has gone.
 #include <string_view>
 
 #include "platform/core/Script.h"
@@ -22,6 +25,9 @@ public:
     SceneObject* YonTuslari = nullptr;
     SceneObject* CanvasDurdurma = nullptr;
     SceneObject* CanvasKaybettin = nullptr;
+    SceneObject* DevamButonu = nullptr;
+    // The offline overlay's input blocker (none in a scene without the overlay).
+    SceneObject* ortuEngeli = nullptr;
 
     void perFrame() override;
     bool invoke(std::string_view name) override;

@@ -76,7 +76,18 @@ void OyunSonuEkrani::afterFrame() {
     // On the screen's first frame the offer has not yet had its first look at the run's coins: a
     // run without coins has no offer from the start.
     const bool teklifVar = teklif && teklif->activeSelf() && (!teklifMiktari || *teklifMiktari != 0);
+    // An offer of nothing is never drawn, not even on this first frame, off the screen's edge as
+    // it waits to slide in; its own script would hide it at its first look anyway.
+    if (teklif && teklif->activeSelf() && teklifMiktari && *teklifMiktari == 0) {
+        teklif->setActive(false);
+        if (teklifButonu) teklifButonu->setActive(false);
+    }
     const float kayma = teklifVar ? 0.0f : teklifYuksekligi;
+    if (kayma_ >= 0.0f && kayma != kayma_) siraBeklemesi_ = kHareketSonrasiBekleme;
+    kayma_ = kayma;
+    siraBeklemesi_ = siraBeklemesi_ > 0.0f ? siraBeklemesi_ - engine().clock().unscaledFrameTime() : 0.0f;
+    for (UiElement* e : altSiralar)
+        if (auto* b = dynamic_cast<Button*>(e)) b->interactable = siraBeklemesi_ <= 0.0f;
     for (std::size_t i = 0; i < altSiralar.size(); ++i) altSiralar[i]->offset.y = altSiraYerleri_[i] + kayma;
     if (panel) {
         panel->size.y = panelYuksekligi_ - kayma;

@@ -36,6 +36,7 @@ public:
     const std::int32_t* toplananCoin = nullptr;   // the run's coins
     const std::int32_t* teklifMiktari = nullptr;  // what the double-coins reward adds
     SceneObject* teklif = nullptr;                // the offer's panel
+    SceneObject* teklifButonu = nullptr;          // its watch button
     TextLabel* teklifBaslik = nullptr;
     std::string teklifMetni;  // the offer's heading, before its amount
     UiImage* panel = nullptr;
@@ -48,6 +49,9 @@ public:
     float girisBeklemesi = 0.6f;
 
     void perFrame() override;
+    // After the rows moved, their buttons take no press for this long: a second tap meant for
+    // the offer's button must not land on the one that has just slid under the finger.
+    static constexpr float kHareketSonrasiBekleme = 0.3f;
 
     void beforeFirstFrame() override;
     void afterFrame() override;
@@ -66,6 +70,8 @@ private:
     float panelYuksekligi_ = 0.0f;
     float panelYeri_ = 0.0f;
     bool yerlerAlindi_ = false;
+    float kayma_ = -1.0f;   // the rows' shift last frame; negative before the screen's first frame
+    float siraBeklemesi_ = 0.0f;  // seconds the moved rows still wait
 };
 
 }  // namespace roket

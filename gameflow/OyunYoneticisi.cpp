@@ -69,6 +69,8 @@ void OyunYoneticisi::beforeFirstFrame() {
     skorBaslik->setActive(false);
     engine().setTimeScale(1.0f);
     CanvasDurum = 0;
+    // A new run is never on its way back to the menu: with the flag up no fall could end it.
+    AnaMenu::AnaMenuyeDonBasildi = 0;
 }
 
 void OyunYoneticisi::physicsStep() {
@@ -130,6 +132,8 @@ void OyunYoneticisi::physicsStep() {
 
 void OyunYoneticisi::OyunBitti() {
     CanvasDurum = 1;
+    // Never two screens together: the game-over screen takes the pause screen's place.
+    CanvasDurdurma->setActive(false);
     CanvasKaybettin->setActive(true);
     YonTuslari->setActive(false);
     MeteorUyari->setActive(false);
@@ -144,6 +148,8 @@ void OyunYoneticisi::OyunBitti() {
 }
 
 void OyunYoneticisi::YenidenBaslat() {
+    // Two presses in one frame: the first wins. After Menu, or a second Restart, this one is dropped.
+    if (AnaMenu::AnaMenuyeDonBasildi != 0 || engine().sceneLoadPending()) return;
     engine().setTimeScale(1.0f);
     engine().store().setInt(keys::kOyunBitti, 0);
     engine().requestSceneLoad(engine().scene().buildIndex());

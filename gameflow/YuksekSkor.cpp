@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameflow/StoreKeys.h"
+#include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -28,6 +29,9 @@ void YuksekSkor::perFrame() {
     Store& store = engine().store();
     const float s = store.getFloat(keys::kYuksekSkor);
     skor = std::fabs(Karakter->position().y - baslangicPosition.y);
+    // On the way back to the menu the run has been left: the climber falls on under the curtain,
+    // and that fall is no height of the run.
+    if (AnaMenu::AnaMenuyeDonBasildi != 0) return;
     yuksekSkor = std::max(skor, yuksekSkor);
     store.setFloat(keys::kYuksekSkor, std::max(yuksekSkor, s));
 }

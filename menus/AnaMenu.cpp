@@ -39,6 +39,9 @@ void AnaMenu::SceneAzalt() { engine().requestSceneLoad(engine().scene().buildInd
 void AnaMenu::S1denS2GecisAnimasyonunuOynat() { S1DenS2GecisAnimasyoncusu->setFloat("Gecis", 1.0f); }
 
 void AnaMenu::S2denS1GecisAnimasyonunuOynat() {
+    // Two presses in one frame: a restart pressed first has won, and the new run must not start
+    // on its way back to the menu.
+    if (engine().sceneLoadPending()) return;
     AnaMenuyeDonBasildi += 1;
     engine().setTimeScale(1.0f);
     S2DenS1GecisAnimasyoncusu->setFloat("Gecis2", 1.0f);

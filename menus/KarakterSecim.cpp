@@ -69,7 +69,12 @@ void KarakterSecim::perFrame() {
     Store& store = engine().store();
     karakterNo = store.getInt(keys::kKarakterNo);
     para = store.getInt(keys::kCoinDegeri);
-    for (std::int32_t n = 2; n <= 15; ++n) ownedFlag(n) = store.getInt(ownedKey(n));
+    for (std::int32_t n = 2; n <= 15; ++n) {
+        const std::int32_t owned = store.getInt(ownedKey(n));
+        // Owned no more (the data were wiped): its offer is back, as a fresh menu shows it.
+        if (ownedFlag(n) == 1 && owned != 1) purchasePanels()[n - 2]->setActive(true);
+        ownedFlag(n) = owned;
+    }
 
     // Out-of-range numbers show the nearest character; the stored number is left as it is.
     if (karakterNo <= 0) karakterNo = 1;

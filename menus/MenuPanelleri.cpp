@@ -51,12 +51,15 @@ void MenuPanelleri::created() {
 
 void MenuPanelleri::perFrame() {
     if (!engine().input().keyWentDown(Key::Escape)) return;
-    if (SifirlamaOnayi->activeSelf())
-        SifirlamadanVazgec();
-    else if (AyarlarMenu->activeSelf())
-        AyarlardanDon();
-    else if (KarakterMenu->activeSelf())
-        MagazadanDon();
+    // Under the offline overlay, an advert or a curtain the key does what a tap would: nothing.
+    auto reaches = [&](SceneObject* button) { return !button || engine().tapWouldReach(button); };
+    if (SifirlamaOnayi->activeSelf()) {
+        if (reaches(VazgecButonu)) SifirlamadanVazgec();
+    } else if (AyarlarMenu->activeSelf()) {
+        if (reaches(AyarlarGeriButonu)) AyarlardanDon();
+    } else if (KarakterMenu->activeSelf()) {
+        if (reaches(MagazaGeriButonu)) MagazadanDon();
+    }
 }
 
 bool MenuPanelleri::invoke(std::string_view name) {

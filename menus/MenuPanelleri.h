@@ -19,6 +19,10 @@ public:
     SceneObject* KarakterMenu = nullptr;
     SceneObject* AyarlarMenu = nullptr;
     SceneObject* SifirlamaOnayi = nullptr;
+    // The buttons the back key stands for: it answers only where a tap on them would.
+    SceneObject* VazgecButonu = nullptr;
+    SceneObject* AyarlarGeriButonu = nullptr;
+    SceneObject* MagazaGeriButonu = nullptr;
     AnaMenuKarakterler* karakterler = nullptr;
     KarakterSecim* magaza = nullptr;
     AnaMenu* menu = nullptr;

@@ -4,7 +4,11 @@
 //    tab) pauses a run as a lost focus does natively, stops the frame loop, so nothing is drawn
 //    and nothing is computed, and suspends the sound. Coming back starts the frames and the sound
 //    again; the run waits on its pause screen.
-// 2. Safe areas. With viewport-fit=cover the canvas reaches under a notch and the home indicator;
+// 2. Drawing that can be lost. A phone drops a page's WebGL context under memory pressure or
+//    after a long stay in the background: the run pauses, the frames stop and the page says so;
+//    when the context comes back every texture and the renderer are made again
+//    (roket_rebuild_drawing) and the frames go on, the run waiting on its pause screen.
+// 3. Safe areas. With viewport-fit=cover the canvas reaches under a notch and the home indicator;
 //    the page's safe-area insets go to the game, which keeps its controls and score inside them.
 "use strict";
 
@@ -33,6 +37,7 @@ function roketWakeUp() {
   if (!roketQuiet.hidden) return;
   roketQuiet.hidden = false;
   if (roketQuiet.standingDown) return;  // another tab plays now: this one stays still
+  if (roketGraphics.lost) return;       // the frames wait for the drawing to come back
   if (roketQuiet.loopPaused) {
     roketQuiet.loopPaused = false;
     Browser.mainLoop.resume();
@@ -50,6 +55,90 @@ document.addEventListener("freeze", roketGoQuiet);
 document.addEventListener("resume", function () {
   if (document.visibilityState !== "hidden") roketWakeUp();
 });
+
+// --- A lost WebGL context ----------------------------------------------------------------------
+
+var roketGraphics = { lost: false, losses: 0, restores: 0, rebuilt: 0, loopPaused: false };
+Module["roket"]["graphics"] = roketGraphics;
+
+function roketGraphicsNotice(show) {
+  var old = document.getElementById("roket-graphics-lost");
+  if (!show) {
+    if (old) old.remove();
+    return;
+  }
+  if (old) return;
+  var english = /^en\b/i.test(navigator.language || "");
+  var box = document.createElement("div");
+  box.id = "roket-graphics-lost";
+  box.textContent = english ? "The graphics were lost; the game is paused until they come back."
+                            : "Grafik kayboldu; geri gelene kadar oyun duraklatıldı.";
+  box.style.cssText = "position:fixed;left:0;right:0;top:45%;padding:16px 24px;text-align:center;" +
+    "font:bold 18px sans-serif;color:#fff;background:rgba(26,31,64,0.9);z-index:9;pointer-events:none";
+  document.body.appendChild(box);
+}
+
+function roketGraphicsLost(event) {
+  event.preventDefault();  // asks the browser to give the context back when it can
+  roketGraphics.lost = true;
+  roketGraphics.losses++;
+  if (Module["calledRun"] && Module["_roket_pause_run"]) Module["_roket_pause_run"]();
+  if (Browser.mainLoop.func && !roketQuiet.loopPaused && !roketGraphics.loopPaused) {
+    Browser.mainLoop.pause();
+    roketGraphics.loopPaused = true;
+  }
+  roketGraphicsNotice(true);
+}
+
+function roketGraphicsRestored() {
+  roketGraphics.lost = false;
+  roketGraphics.restores++;
+  // The old context's handle goes with the old renderer; the handlers SDL set on the canvas (the
+  // touches, the mouse) stay: it is the same canvas.
+  var removeAll = typeof JSEvents === "object" ? JSEvents.removeAllHandlersOnTarget : null;
+  if (removeAll) JSEvents.removeAllHandlersOnTarget = function () {};
+  // The old renderer's textures, buffers and shaders went with the lost context: deleting them
+  // again would only be refused (a WebGL error each); the new ones are deleted as usual.
+  var canvas = Module["canvas"];
+  var gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+  var kept = {};
+  if (gl) {
+    ["Texture", "Buffer", "Program", "Shader", "Framebuffer", "Renderbuffer"].forEach(function (kind) {
+      var remove = gl["delete" + kind], is = gl["is" + kind];
+      kept[kind] = remove;
+      gl["delete" + kind] = function (object) {
+        if (object && !is.call(gl, object)) return;
+        return remove.call(gl, object);
+      };
+    });
+  }
+  try {
+    if (Module["calledRun"] && Module["_roket_rebuild_drawing"] && Module["_roket_rebuild_drawing"]()) roketGraphics.rebuilt++;
+  } finally {
+    if (removeAll) JSEvents.removeAllHandlersOnTarget = removeAll;
+    Object.keys(kept).forEach(function (kind) { gl["delete" + kind] = kept[kind]; });
+  }
+  roketGraphicsNotice(false);
+  if (roketQuiet.standingDown) return;
+  if (roketQuiet.hidden) {
+    // Coming back to the page starts the frames.
+    if (roketGraphics.loopPaused) {
+      roketGraphics.loopPaused = false;
+      roketQuiet.loopPaused = true;
+    }
+    return;
+  }
+  if (roketGraphics.loopPaused || roketQuiet.loopPaused) {
+    roketGraphics.loopPaused = false;
+    roketQuiet.loopPaused = false;
+    Browser.mainLoop.resume();
+  }
+}
+
+if (Module["canvas"]) {
+  Module["canvas"].addEventListener("webglcontextlost", roketGraphicsLost, false);
+  Module["canvas"].addEventListener("webglcontextrestored", roketGraphicsRestored, false);
+}
 
 // The safe area, measured by an element padded with the insets (CSS has no other way to read
 // them), cut to the canvas (on a wide screen it stands in a column) and sent in its pixels.

@@ -1,18 +1,21 @@
 // Runs inside the game's script, before main(). Three things a page must do for the game:
 //
-// 1. Saved data. SDL keeps the per-user folder under /libsdl; here it lives in the browser's
-//    IndexedDB (IDBFS). It is read back before main() runs, and written back after every change,
-//    as the store asks: a commit that syncs its file (coins, purchases) goes to IndexedDB as soon as
-//    the frame's script returns; other writes (the best score, every frame of a good run) within a
-//    second. Either way the folder's files go over together, in one IndexedDB transaction, never
-//    half-way through a commit.
+// 1. Saved values. Every commit of the game's store (platform/store/BrowserStore.cpp) is written
+//    to IndexedDB as its own small record, the changed values only, in one transaction sent to
+//    the browser before the commit returns: a coin is kept a few milliseconds after its pickup,
+//    whatever happens to the page next (a reload, the browser killed in the background). A
+//    transaction the browser refuses (storage full) leaves its values here, in memory: the page
+//    says so in one line, and every later commit, a timer and leaving the page write them again
+//    until IndexedDB takes them. The records are read back before main() runs. An earlier build
+//    kept the SQLite file whole in IndexedDB (IDBFS, under /libsdl): until the first record is
+//    written, that file is read back too, and the game moves its values to records once.
 // 2. Sound. Browsers keep audio silent until the player touches the page: the first touch, click
 //    or key resumes SDL's audio context.
 // 3. One tab at a time. Two tabs with a copy each would lose the coins of the one that saves
-//    first: the first tab holds the saved folder (a Web Lock); a second one says the game is open
+//    first: the first tab holds the saved values (a Web Lock); a second one says the game is open
 //    elsewhere and offers to play there instead. Taking over asks the first tab to stop, write
-//    what it has and let go; only then is the folder read, so the new tab starts with the newest
-//    values. The tab that let go stays still and writes nothing more.
+//    what it has and let go; only then are the values read, so the new tab starts with the newest
+//    ones. The tab that let go stays still and writes nothing more.
 // 4. The page itself: no scrolling, zooming or context menu from touches on the game.
 "use strict";
 
@@ -22,135 +25,233 @@ Module["roket"] = Module["roket"] || {};
 var roketSaves = {
   ready: false,     // read back from IndexedDB (or found unusable)
   usable: true,     // false when the browser refused IndexedDB: the game plays without saving
-  busy: false,      // a sync is under way
-  again: false,     // something changed while it ran
-  scheduled: false, // a sync right after this frame
-  later: null,      // the timer of a sync within a second
-  clock: 0,         // file times: strictly increasing, see touched()
-  syncs: 0,
-  failures: 0,
-  waiting: [],
+  letGo: false,     // another tab holds the values now: this one writes nothing more
 };
 Module["roket"]["saves"] = roketSaves;
+
+var roketValues = {
+  usable: false,       // the records' database is open
+  seeded: false,       // a record was ever written (else an earlier build's file may hold the values)
+  loaded: [],          // read at the start: {key, k (0 an integer, 1 a float's bits), v}
+  db: null,
+  seq: 0,              // commits so far
+  pending: new Map(),  // key -> {k, v, seq}: not yet in IndexedDB
+  clearSeq: 0,         // the commit that emptied the store, while that is not yet in IndexedDB
+  current: null,       // the commit being handed over
+  inFlight: 0,         // transactions under way
+  failing: null,       // why the last write failed, while writes fail
+  retryTimer: null,
+  retryMs: 1000,
+  written: 0,
+  failures: 0,
+  durableMs: [],       // commit to complete, of the commits that must be kept (coins, purchases)
+  lastDurableMs: null,
+  commitMs: [],        // commit to complete, of every commit
+  waiting: [],
+};
+Module["roket"]["values"] = roketValues;
 
 function roketLog(text) {
   (Module["printErr"] || console.warn)("web: " + text);
 }
 
-function roketUnderSaveFolder(path) {
-  return typeof path === "string" &&
-    (path === roketSaveFolder || path.indexOf(roketSaveFolder + "/") === 0);
-}
-
-// IDBFS copies a file when its time differs from the stored one, and files can change more than
-// once in a millisecond: give every change its own time, so no change can look like the last sync.
-function roketTouched(node) {
-  roketSaves.clock = Math.max(roketSaves.clock + 1, Date.now());
-  if (node) node.timestamp = roketSaves.clock;
-  roketScheduleSync(false);
-}
-
-var roketLaterMs = 1000;
-
-// `now`: right after the running frame has returned to the browser (the commit is complete by
-// then); otherwise within a second, so a run that beats its best score every frame does not copy
-// the files every frame.
-function roketScheduleSync(now) {
-  if (!roketSaves.ready || !roketSaves.usable || roketSaves.letGo) return;
-  if (!now) {
-    if (!roketSaves.scheduled && roketSaves.later === null) {
-      roketSaves.later = setTimeout(function () {
-        roketSaves.later = null;
-        roketSync();
-      }, roketLaterMs);
-    }
+// The one line on the page while the browser refuses to save (the store's own log line).
+function roketStoreLine(text) {
+  var line = document.getElementById("roket-store-line");
+  if (!text) {
+    if (line) line.remove();
     return;
   }
-  if (roketSaves.scheduled) return;
-  roketSaves.scheduled = true;
-  Promise.resolve().then(function () {
-    roketSaves.scheduled = false;
-    if (roketSaves.later !== null) {
-      clearTimeout(roketSaves.later);
-      roketSaves.later = null;
-    }
-    roketSync();
-  });
+  if (!line) {
+    line = document.createElement("div");
+    line.id = "roket-store-line";
+    line.style.cssText = "position:fixed;left:0;right:0;top:env(safe-area-inset-top,0);z-index:11;" +
+      "padding:4px 8px;background:rgba(120,20,20,0.88);color:#fff;font:13px sans-serif;white-space:nowrap;" +
+      "overflow:hidden;text-overflow:ellipsis;pointer-events:none";
+    document.body.appendChild(line);
+  }
+  line.textContent = text;
 }
 
-function roketSync() {
-  if (roketSaves.busy) {
-    roketSaves.again = true;
-    return;
+function roketErrorText(err) {
+  if (!err) return "unknown error";
+  var name = err.name && err.name !== "Error" ? err.name + ": " : "";
+  return name + (err.message || String(err));
+}
+
+function roketValuesSettled() {
+  var v = roketValues;
+  return v.inFlight === 0 && ((v.pending.size === 0 && v.clearSeq === 0) || !!v.failing);
+}
+
+function roketValuesSettle() {
+  if (!roketValuesSettled()) return;
+  var waiting = roketValues.waiting;
+  roketValues.waiting = [];
+  waiting.forEach(function (resolve) { resolve(); });
+}
+
+function roketValuesFailed(err) {
+  var v = roketValues;
+  v.failures++;
+  // A later transaction already holds everything this one had: nothing waits to be saved.
+  if (v.pending.size === 0 && v.clearSeq === 0) return;
+  var why = roketErrorText(err);
+  if (!v.failing) {
+    var text = "store: could not save to IndexedDB (" + why + "); keeping the changes and trying again";
+    roketLog(text);
+    roketStoreLine(text);
   }
-  roketSaves.busy = true;
-  roketSaves.again = false;
-  FS.syncfs(false, function (err) {
-    roketSaves.busy = false;
-    roketSaves.syncs++;
+  v.failing = why;
+  if (v.retryTimer === null) {
+    v.retryTimer = setTimeout(function () {
+      v.retryTimer = null;
+      roketValuesWriteNow();
+    }, v.retryMs);
+    v.retryMs = Math.min(v.retryMs * 2, 30000);
+  }
+}
+
+function roketValuesRecovered() {
+  var v = roketValues;
+  v.failing = null;
+  v.retryMs = 1000;
+  if (v.retryTimer !== null) {
+    clearTimeout(v.retryTimer);
+    v.retryTimer = null;
+  }
+  roketLog("store: saving to IndexedDB works again; every value is kept");
+  roketStoreLine(null);
+}
+
+// One transaction with everything not yet in IndexedDB: the values of this commit, and those of
+// earlier ones that were refused or are still under way. So the newest transaction that
+// completes holds every value up to it, whatever became of the others.
+function roketValuesWrite(durable, at) {
+  var v = roketValues;
+  if (!v.db || roketSaves.letGo) return;
+  var seq = v.seq;
+  var clear = v.clearSeq > 0;
+  var entries = [];
+  v.pending.forEach(function (entry, key) { entries.push([key, entry]); });
+  var tx = null;
+  var done = false;
+  v.inFlight++;
+  function finish(err) {
+    if (done) return;
+    done = true;
+    v.inFlight--;
     if (err) {
-      roketSaves.failures++;
-      if (roketSaves.failures === 1) roketLog("saving to IndexedDB failed (" + err + "); trying again after the next change");
+      roketValuesFailed(err);
+    } else {
+      v.written++;
+      v.seeded = true;
+      if (v.clearSeq > 0 && v.clearSeq <= seq) v.clearSeq = 0;
+      v.pending.forEach(function (entry, key) { if (entry.seq <= seq) v.pending.delete(key); });
+      v.commitMs.push(performance.now() - at);
+      if (v.commitMs.length > 1000) v.commitMs.shift();
+      if (durable) {
+        v.lastDurableMs = performance.now() - at;
+        v.durableMs.push(v.lastDurableMs);
+        if (v.durableMs.length > 1000) v.durableMs.shift();
+      }
+      if (v.failing && v.pending.size === 0 && v.clearSeq === 0) roketValuesRecovered();
     }
-    if (roketSaves.again) {
-      roketSync();
-      return;
+    roketValuesSettle();
+  }
+  try {
+    // "strict": complete only once the browser has the data on disk.
+    tx = v.db.transaction(["values", "meta"], "readwrite", { durability: durable ? "strict" : "relaxed" });
+    tx.oncomplete = function () { finish(null); };
+    tx.onabort = function () { finish(tx.error || new Error("the transaction was aborted")); };
+    var values = tx.objectStore("values");
+    if (clear) values.clear();
+    entries.forEach(function (pair) { values.put({ k: pair[1].k, v: pair[1].v }, pair[0]); });
+    tx.objectStore("meta").put(1, "seeded");
+    // Sent now, not when this frame's script returns.
+    if (typeof tx.commit === "function") tx.commit();
+  } catch (e) {
+    if (tx) {
+      try { tx.abort(); } catch (ignored) { /* already over */ }
     }
-    var waiting = roketSaves.waiting;
-    roketSaves.waiting = [];
-    waiting.forEach(function (resolve) { resolve(); });
-  });
+    finish(e);
+  }
 }
 
-// For tests and for leaving the page: resolves once every change so far is in IndexedDB.
-Module["roket"]["savesSettled"] = function () {
-  if (!roketSaves.busy && !roketSaves.scheduled && roketSaves.later === null && !roketSaves.again) return Promise.resolve();
-  return new Promise(function (resolve) { roketSaves.waiting.push(resolve); });
+// What is waiting goes now (a retry, leaving the page).
+function roketValuesWriteNow() {
+  var v = roketValues;
+  if (v.pending.size > 0 || v.clearSeq > 0) roketValuesWrite(true, performance.now());
+}
+
+roketValues.begin = function (clearFirst, durable) {
+  var v = roketValues;
+  v.seq++;
+  if (clearFirst) {
+    v.pending.clear();
+    v.clearSeq = v.seq;
+  }
+  v.current = { durable: durable, at: performance.now() };
+};
+roketValues.put = function (key, kind, value) {
+  roketValues.pending.set(key, { k: kind, v: value, seq: roketValues.seq });
+};
+roketValues.end = function () {
+  var current = roketValues.current;
+  roketValues.current = null;
+  // A retry waiting for its timer goes with this commit: the store keeps every pending value.
+  roketValuesWrite(!!(current && current.durable) || !!roketValues.failing, current ? current.at : performance.now());
 };
 
-function roketWatchWrites() {
-  function wrap(name, pathOf) {
-    var original = FS[name];
-    FS[name] = function () {
-      var result = original.apply(FS, arguments);
-      var found = pathOf.apply(null, arguments);
-      if (found && roketUnderSaveFolder(found.path)) roketTouched(found.node);
-      return result;
-    };
-  }
-  function byPath(path) {
-    if (typeof path !== "string") return path && path.mount ? { path: FS.getPath(path), node: path } : null;
-    try {
-      var found = FS.lookupPath(path);
-      return { path: found.path, node: found.node };
-    } catch (e) {
-      return { path: path, node: null };  // gone (unlink, rename's old name): the folder changed all the same
-    }
-  }
-  function parentOf(path) {
-    return typeof path === "string" ? byPath(path.replace(/\/[^\/]*$/, "") || "/") : null;
-  }
-  wrap("write", function (stream) { return stream && stream.node ? { path: stream.path, node: stream.node } : null; });
-  wrap("truncate", byPath);
-  wrap("ftruncate", function (fd) {
-    var stream = FS.getStream(fd);
-    return stream ? { path: stream.path, node: stream.node } : null;
-  });
-  wrap("mknod", byPath);
-  wrap("mkdir", byPath);
-  wrap("unlink", parentOf);
-  wrap("rmdir", parentOf);
-  wrap("rename", function (oldPath, newPath) { return byPath(newPath); });
+// For tests and for leaving the page: resolves once every change so far is in IndexedDB (or the
+// browser refused the last try; the values then wait in memory for the next).
+Module["roket"]["savesSettled"] = function () {
+  if (roketValuesSettled()) return Promise.resolve();
+  return new Promise(function (resolve) { roketValues.waiting.push(resolve); });
+};
 
-  // fsync() of a file in the folder: the store wants this commit kept whatever happens next.
-  var fileStream = MEMFS.ops_table && MEMFS.ops_table.file && MEMFS.ops_table.file.stream;
-  if (fileStream) {
-    var fsync = fileStream.fsync;
-    fileStream.fsync = function (stream) {
-      if (stream && roketUnderSaveFolder(stream.path)) roketScheduleSync(true);
-      return fsync ? fsync.apply(this, arguments) : 0;
-    };
+function roketOpenValues(done) {
+  var v = roketValues;
+  var request;
+  try {
+    request = indexedDB.open("roket-values", 1);
+  } catch (e) {
+    done(e);
+    return;
   }
+  request.onupgradeneeded = function () {
+    var db = request.result;
+    if (!db.objectStoreNames.contains("values")) db.createObjectStore("values");
+    if (!db.objectStoreNames.contains("meta")) db.createObjectStore("meta");
+  };
+  request.onerror = function () { done(request.error); };
+  request.onsuccess = function () {
+    var db = request.result;
+    db.onversionchange = function () { db.close(); };
+    try {
+      var tx = db.transaction(["values", "meta"], "readonly");
+      var loaded = [];
+      tx.objectStore("values").openCursor().onsuccess = function (event) {
+        var cursor = event.target.result;
+        if (!cursor) return;
+        var record = cursor.value;
+        if (typeof cursor.key === "string" && record && (record.k === 0 || record.k === 1) && typeof record.v === "number")
+          loaded.push({ key: cursor.key, k: record.k, v: record.v | 0 });
+        cursor.continue();
+      };
+      var seeded = tx.objectStore("meta").get("seeded");
+      tx.oncomplete = function () {
+        v.db = db;
+        v.loaded = loaded;
+        v.seeded = seeded.result === 1;
+        v.usable = true;
+        done(null);
+      };
+      tx.onabort = function () { done(tx.error || new Error("reading was aborted")); };
+    } catch (e) {
+      done(e);
+    }
+  };
 }
 
 Module["preRun"] = Module["preRun"] || [];
@@ -158,16 +259,29 @@ if (typeof Module["preRun"] === "function") Module["preRun"] = [Module["preRun"]
 Module["preRun"].push(function () {
   FS.mkdir(roketSaveFolder);
   FS.mount(IDBFS, {}, roketSaveFolder);
-  roketWatchWrites();
   addRunDependency("roket-saves");
   roketHoldSaves(function () {
-    FS.syncfs(true, function (err) {
-      if (err) {
-        roketSaves.usable = false;
-        roketLog("this browser keeps no saved data here (" + err + "); playing without saving");
-      }
+    function ready() {
       roketSaves.ready = true;
       removeRunDependency("roket-saves");
+    }
+    roketOpenValues(function (err) {
+      if (err) {
+        roketSaves.usable = false;
+        roketLog("this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
+        roketStoreLine("store: this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
+        ready();
+        return;
+      }
+      if (roketValues.seeded) {
+        ready();
+        return;
+      }
+      // An earlier build's file, read only (nothing is ever copied back into IDBFS).
+      FS.syncfs(true, function (e) {
+        if (e) roketLog("the saved file of an earlier build cannot be read (" + roketErrorText(e) + ")");
+        ready();
+      });
     });
   });
 });
@@ -288,10 +402,12 @@ function roketTakeOver(start) {
   }, roketTabs.takeOverMs);
 }
 
-// Leaving the page (or the phone locking it): what is waiting goes now.
+// Leaving the page (or the phone locking or freezing it): what is waiting goes now.
 document.addEventListener("visibilitychange", function () {
-  if (document.visibilityState === "hidden") roketScheduleSync(true);
+  if (document.visibilityState === "hidden") roketValuesWriteNow();
 });
+window.addEventListener("pagehide", roketValuesWriteNow);
+document.addEventListener("freeze", roketValuesWriteNow);
 
 // Sound starts with the first touch: the events browsers count as the player's permission.
 (function () {

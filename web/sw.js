@@ -34,16 +34,34 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
+// A file's body, checked against its digest. First what the browser already holds (the page has
+// just fetched every file of its build: a first visit costs one download, whatever validators the
+// server sends or not); a copy of another build fails the digest and the server is asked again
+// ("no-cache": it may answer that the copy at hand is still good).
+async function fetchChecked(file, url) {
+  for (const mode of ["force-cache", "no-cache"]) {
+    let response;
+    try {
+      response = await fetch(url, { cache: mode });
+    } catch (err) {
+      if (mode === "no-cache") throw err;
+      continue;
+    }
+    if (!response.ok) {
+      if (mode === "no-cache") throw new Error(`${file.url}: ${response.status}`);
+      continue;
+    }
+    const body = await response.arrayBuffer();
+    if (hex(await crypto.subtle.digest("SHA-256", body)) === file.sha256) return body;
+  }
+  throw new Error(`${file.url} is of another build`);
+}
+
 async function store() {
   const cache = await caches.open(cacheName);
   for (const file of files) {
     const url = new URL(file.url, self.location).href;
-    // "no-cache": asked of the server, which may answer that the copy at hand is still good.
-    const response = await fetch(url, { cache: "no-cache" });
-    if (!response.ok) throw new Error(`${file.url}: ${response.status}`);
-    const body = await response.arrayBuffer();
-    const found = hex(await crypto.subtle.digest("SHA-256", body));
-    if (found !== file.sha256) throw new Error(`${file.url} is of another build`);
+    const body = await fetchChecked(file, url);
     // Stored as plain bodies with their type: what the server compressed is already unpacked.
     await cache.put(url, new Response(body, { headers: { "Content-Type": typeOf(url), "X-Roket-Build": build } }));
   }

@@ -280,6 +280,13 @@ UiElement* Engine::interfaceElementAt(Vec2 screenPoint) const {
     return interfaceHitAt(*scene_, screen_, screenPoint).element;
 }
 
+bool Engine::tapWouldReach(const SceneObject* control) const {
+    if (!scene_ || !control || control->destroyPending() || !control->activeInScene()) return false;
+    const UiElement* e = control->get<UiElement>();
+    if (!e) return false;
+    return interfaceHitAt(*scene_, screen_, e->screenRect(screen_).centre()).element == e;
+}
+
 void Engine::dispatchInterface() { presses_.dispatch(*scene_, screen_, input_); }
 
 bool Engine::callOperation(const std::string& className, const std::string& operation) {

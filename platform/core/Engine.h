@@ -83,6 +83,8 @@ public:
     bool loadSceneNow(int buildIndex);
     // Loads a scene at the end of the frame; an unknown index logs a warning and loads nothing.
     void requestSceneLoad(int buildIndex);
+    // A load was asked for this frame and happens at its end.
+    bool sceneLoadPending() const { return pendingLoad_ >= 0; }
 
     // One whole frame; `rawFrameTime` in seconds is clamped.
     void frame(double rawFrameTime);
@@ -125,6 +127,9 @@ public:
     bool pointerOverInterface(Vec2 screenPoint) const;
     // The interface element a press at that point lands on (the topmost), or nullptr.
     UiElement* interfaceElementAt(Vec2 screenPoint) const;
+    // Would a tap on this control reach it now: on show, and topmost at its centre? A key that
+    // stands for a control asks this, so that keys do what taps would (nothing under a cover).
+    bool tapWouldReach(const SceneObject* control) const;
     // Calls `Class.Operation` on every instance in scene order (active or not), or the
     // class-wide operation of that name. False when nothing answers to it.
     bool callOperation(const std::string& className, const std::string& operation);

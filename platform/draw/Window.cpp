@@ -77,6 +77,19 @@ bool Window::open(const char* title, int width, int height) {
     return true;
 }
 
+bool Window::rebuildRenderer() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        log_.error("window", std::string("cannot draw in the window again (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    log_.info("window", "renderer made again");
+    return true;
+}
+
 Vec2 Window::pixelSize() const {
     int w = 0, h = 0;
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0)

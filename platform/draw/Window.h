@@ -35,6 +35,10 @@ public:
     // The display's refresh rate in Hz (60 when it does not say).
     int refreshRate() const;
     const std::string& rendererName() const { return rendererName_; }
+    // A new renderer in the same window, for a browser whose WebGL context was lost and has come
+    // back: every texture of the old one is gone with it (destroy them first). False when none
+    // could be made.
+    bool rebuildRenderer();
 
 private:
     Log& log_;

@@ -152,6 +152,8 @@ public:
 
     const AdUnits& units() const { return units_; }
     const std::vector<AdRecord>& records() const { return records_; }
+    // An advert covers the game: the back key and presses are the advert's.
+    bool advertOnScreen() const { return showing_ != nullptr; }
     Engine& engine() const { return engine_; }
 
 protected:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -28,6 +29,8 @@
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
 #include "gameflow/Ilerleme.h"
+#include "gameflow/YuksekSkor.h"
+#include "menus/AnaMenu.h"
 #include "menus/KarakterSecim.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -42,11 +45,21 @@ using namespace roket;
 
 namespace {
 
-// Most games run at 60 frames a second; some on a 120 Hz screen, some on a slow phone at 30.
+// Most games run at 60 frames a second; some on a 120 or 144 Hz screen, some on a slow phone at 30.
 int framesPerSecondFor(std::uint64_t seed) {
     const int r = static_cast<int>((seed / 4) % 8);
-    return r == 5 ? 120 : r == 6 ? 30 : 60;
+    return r == 5 ? 120 : r == 6 ? 30 : r == 7 ? 144 : 60;
 }
+
+// Phones held upright, a long narrow one, a tablet, one on its side.
+struct Shape {
+    int width, height;
+};
+Shape shapeFor(std::uint64_t seed) {
+    const Shape shapes[] = {{450, 800}, {360, 800}, {414, 896}, {768, 1024}, {800, 450}};
+    return shapes[(seed / 32) % 5];
+}
+const char* languageFor(std::uint64_t seed) { return (seed / 2) % 2 == 1 ? "en" : "tr"; }
 // Of the game being played.
 int fps = 60;
 double frameSeconds = 1.0 / 60.0;
@@ -75,7 +88,8 @@ struct Command {
 
 // What the games went through, for the closing summary.
 struct Tally {
-    long long commands = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0, sceneLoads = 0, badges = 0;
+    long long commands = 0, together = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0,
+              sceneLoads = 0, badges = 0;
 };
 Tally tally;
 
@@ -116,12 +130,26 @@ std::vector<std::string> answeringControls(Engine& engine) {
     return names;
 }
 
+// Every button and toggle of the scene, on show or not: a finger lands where a hidden one was.
+std::vector<std::string> everyControl(Engine& engine) {
+    std::vector<std::string> names;
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || (!o->get<Button>() && !o->get<Toggle>())) continue;
+        if (engine.scene().find(o->name()) != o) continue;
+        names.push_back(o->name());
+    }
+    return names;
+}
+
 // A failed invariant: what, and on which frame.
 struct Find {
     std::string rule;
     std::string detail;
     long long frame = 0;
 };
+
+// How far below its start a climber can fall before its run ends, with room to spare.
+constexpr float kFallAllowance = 2.5f;
 
 // Watches one game frame by frame.
 class Watch {
@@ -239,10 +267,61 @@ public:
             return fail("the time scale is 0 only under a pause, game-over or advert screen",
                         "no such screen is up");
 
+        // The screens that hold the run: on show, time stands still (but on the way back to the
+        // menu, which runs the run on under its curtain), and never two of them together.
+        const bool paused = scene.name() == "Oyun" && shown(scene, "CanvasDurdurma");
+        if (paused && over) return fail("never two screens up together", "pause and game-over screens");
+        const bool returning = AnaMenu::AnaMenuyeDonBasildi != 0;
+        if ((paused || over) && !returning && timeScale != 0.0f)
+            return fail("a pause, game-over or advert screen holds the time scale at 0",
+                        std::string(paused ? "pause" : "game-over") + " screen at time scale " +
+                            std::to_string(timeScale));
+        if (advert && timeScale != 0.0f)
+            return fail("a pause, game-over or advert screen holds the time scale at 0",
+                        "advert at time scale " + std::to_string(timeScale));
+
+        // The return flag is up no longer than its curtain falls (after a wait for the arrival's).
+        returnFrames_ = scene.name() == "Oyun" && returning ? returnFrames_ + 1 : 0;
+        if (returnFrames_ > fps * 3 / 2)
+            return fail("the return flag is never up longer than its curtain",
+                        "up " + std::to_string(returnFrames_) + " frames in the game scene");
+
+        // The stored best is a height the climber reached.
+        if (scene.name() == "Oyun") {
+            for (SceneObject* o : scene.objects())
+                if (auto* score = o->get<YuksekSkor>(); score && !o->destroyPending() && score->Karakter) {
+                    highest_ = std::max(highest_, score->Karakter->position().y - score->baslangicPosition.y);
+                }
+        }
+        // The score is the height difference either way, so a run that ends in a fall below its
+        // start scores the fall: allowed for, as far as a run can fall before it ends (a frame's
+        // movement unseen, the last one before a scene load, included).
+        const float best = e.store().getFloat("yuksekSkor");
+        if (best > highest_ + kFallAllowance)
+            return fail("the stored best never exceeds the greatest height reached",
+                        "best " + std::to_string(best) + ", highest " + std::to_string(highest_));
+
+        const bool settled = reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0;
+        // Every character on show that is not owned and that the coins cover can be bought.
+        if (scene.name() == "Giris" && settled && sceneFrames_ > 2 && shown(scene, "KarakterMenu")) {
+            const auto controls = answeringControls(e);
+            for (int k = 2; k <= 15; ++k) {
+                const std::string name = "K" + std::to_string(k);
+                if (!shown(scene, name.c_str())) continue;
+                if (e.store().getInt(name + "SatinAlindi") == 1 || coins < KarakterSecim::priceOf(k))
+                    continue;
+                if (std::find(controls.begin(), controls.end(), name + "SatinAlButonu") == controls.end())
+                    return fail("a character the coins cover can be bought",
+                                name + " on show, not owned, " + std::to_string(coins) +
+                                    " coins, and no buy button answers");
+            }
+        }
+
         // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
-        curtainFrames_ = shown(scene, "GecisEngel") ? curtainFrames_ + 1 : 0;
-        if (curtainFrames_ > fps)
-            return fail("never locked", "the curtain back to the menu is still down after 1 s");
+        // An advert that opens over a falling curtain (a gift asked for before Play) holds it
+        // still until it closes: those frames are the advert's.
+        curtainFrames_ = !shown(scene, "GecisEngel") ? 0 : advert ? curtainFrames_ : curtainFrames_ + 1;
+        if (curtainFrames_ > fps) return fail("never locked", "a curtain is still down after 1 s");
         // The game-over screen waits a beat, under a second, before it comes in and answers.
         const Canvas* overCanvas = over ? canvasOf(*scene.find("CanvasKaybettin")) : nullptr;
         beatFrames_ = overCanvas && !overCanvas->shown ? beatFrames_ + 1 : 0;
@@ -308,6 +387,8 @@ private:
     long long sceneFrames_ = 0;
     long long curtainFrames_ = 0;
     long long beatFrames_ = 0;
+    long long returnFrames_ = 0;
+    float highest_ = 0.0f;
     bool wasOver_ = false;
     long long reachableFrames_ = 1000000;
     long long advertFrames_ = 1000000;
@@ -369,6 +450,31 @@ public:
             line = "set-int oyunBitti 1";
         } else if (roll < 93) {
             line = "call AnaMenu.coinTest";
+        } else if (roll < 94) {
+            // Anywhere a control is, shown or not; a wipe (and the purchases after it); an
+            // interstitial primed to come at the next game over.
+            const int what = d.below(10);
+            if (what < 6) {
+                const auto controls = everyControl(e);
+                if (!controls.empty())
+                    line = "press " +
+                           controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
+            } else if (what < 8) {
+                // At 3 the next game over asks for one; at 4 the run in play asks for it now.
+                line = d.chance(70) ? "set-int ReklamIcinOyunBitti 3" : "set-int ReklamIcinOyunBitti 4";
+            } else {
+                // Only the menu's settings can wipe, through their confirmation.
+                if (e.scene().name() == "Giris") {
+                    line = d.chance(50) ? "call MenuPanelleri.SifirlamayiOnayla"
+                                        : "call AnaMenu.verileriSifirla";
+                    // Then coins enough to buy again, soon after.
+                    out.push_back({app.frameIndex(), line});
+                    ++tally.commands;
+                    pending_ = "call AnaMenu.coinTest";
+                    next_ = app.frameIndex() + 1 + d.below(30);
+                    return;
+                }
+            }
         } else if (roll < 97) {
             // Random hands seldom climb to a coin: bring one to the climber, as a good run would.
             SceneObject* coin = e.scene().find("Coin");
@@ -394,11 +500,47 @@ public:
         if (line.empty()) return;
         out.push_back({app.frameIndex(), line});
         ++tally.commands;
+        // A phone often delivers two inputs in one frame: a second finger, a tap and the back
+        // key, a key as an advert opens or the network goes.
+        if (d.chance(40)) {
+            const std::string second = companion(app, line);
+            if (!second.empty()) {
+                out.push_back({app.frameIndex(), second});
+                ++tally.commands;
+                ++tally.together;
+            }
+        }
     }
 
     long long frames() const { return frames_; }
 
 private:
+    // A second command for the same frame.
+    std::string companion(Application& app, const std::string& first) {
+        Dice& d = dice_;
+        Engine& e = app.engine();
+        // Two fingers mostly: after a press, most often a press on another control.
+        const int roll = first.rfind("press ", 0) == 0 && d.chance(50) ? 0 : d.below(100);
+        if (roll < 55) {
+            // Another control: one that answers, or any at all, shown or hidden.
+            const auto controls = d.chance(80) ? answeringControls(e) : everyControl(e);
+            if (controls.empty()) return {};
+            const std::string line =
+                "press " + controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
+            return line == first ? std::string{} : line;
+        }
+        if (roll < 75) {
+            const char* keys[] = {"key escape", "key escape", "key left", "key right", "key space"};
+            return keys[d.below(5)];
+        }
+        if (roll < 86) {
+            const char* a[] = {"ad-load-ok", "ad-finish", "ad-close", "ad-load-fail"};
+            return a[d.below(4)];
+        }
+        if (roll < 95) return d.chance(60) ? "reachability none" : "reachability lan";
+        return "set-int oyunBitti 1";
+    }
+
     Dice dice_;
     long long frames_;
     long long next_ = 0;
@@ -428,6 +570,9 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
     o.frameTime = frameSeconds;
     o.reachability = "lan";
     o.course = seed % 4 == 3 ? "earlier" : "current";
+    o.screenWidth = shapeFor(seed).width;
+    o.screenHeight = shapeFor(seed).height;
+    o.language = languageFor(seed);
     o.log = "error";
     o.ads["rewarded_double_unit"] = "double";
     o.ads["rewarded_menu_unit"] = "menu";
@@ -604,10 +749,11 @@ int main(int argc, char** argv) {
             std::vector<Command> cut = shortest(s, length, commands, o.find->rule, timeLeft);
             Outcome check = play(s, length, cut, nullptr);
             std::printf(
-                "shortest scenario (%zu commands; play %lld frames of %d a second from the menu with seed\n"
-                "%llu, then the network back, the advert closed and the other scene reached within 5 s):\n%s",
-                cut.size(), length, framesPerSecondFor(s), static_cast<unsigned long long>(s),
-                scenarioText(cut).c_str());
+                "shortest scenario (%zu commands; play %lld frames of %d a second on a %dx%d screen in '%s'\n"
+                "from the menu with seed %llu, then the network back, the advert closed and the other scene\n"
+                "reached within 5 s):\n%s",
+                cut.size(), length, framesPerSecondFor(s), shapeFor(s).width, shapeFor(s).height,
+                languageFor(s), static_cast<unsigned long long>(s), scenarioText(cut).c_str());
             if (check.find)
                 std::printf("it fails: %s: %s, at frame %lld\n", check.find->rule.c_str(),
                             check.find->detail.c_str(), check.find->frame);
@@ -620,10 +766,10 @@ int main(int argc, char** argv) {
                 checkedTwice, frames, elapsed(),
                 finds == 0 ? "nothing found" : (std::to_string(finds) + " finds").c_str());
     std::printf(
-        "with the replays, they went through %lld random commands, %lld network flaps, %lld scene loads, "
-        "%lld game overs,\n"
-        "%lld credited rewards, %lld purchases and %lld badges earned\n",
-        tally.commands, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards, tally.purchases,
-        tally.badges);
+        "with the replays, they went through %lld random commands (%lld of them a second one in the same "
+        "frame),\n%lld network flaps, %lld scene loads, %lld game overs, %lld credited rewards, %lld "
+        "purchases and %lld badges earned\n",
+        tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
+        tally.purchases, tally.badges);
     return finds > 0 ? 1 : 0;
 }

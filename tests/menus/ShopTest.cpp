@@ -258,3 +258,25 @@ TEST(Shop, OwnershipSurvivesLeavingTheShopAndPlayingARun) {
     EXPECT_FALSE(m.purchasePanelUp(12));
     EXPECT_EQ(m.store().getInt("coinDegeri"), 0);
 }
+
+TEST(Shop, AfterAWipeACharacterBoughtInTheSameVisitCanBeBoughtAgain) {
+    for (const char* wipe : {"call MenuPanelleri.SifirlamayiOnayla", "call AnaMenu.verileriSifirla"}) {
+        SCOPED_TRACE(wipe);
+        MenuRun m("0 set-int coinDegeri 600\n");
+        m.frames(1);
+        m.openShop();
+        m.browse(3);
+        m.press("K3SatinAlButonu");
+        ASSERT_EQ(m.store().getInt(owned(3)), 1);
+        ASSERT_FALSE(m.purchasePanelUp(3));
+        m.command(wipe);
+        m.frames(2);
+        m.command("set-int coinDegeri 600");
+        m.frames(1);
+        m.browse(3);
+        EXPECT_TRUE(m.purchasePanelUp(3));
+        m.press("K3SatinAlButonu");
+        EXPECT_EQ(m.store().getInt(owned(3)), 1);
+        EXPECT_EQ(m.store().getInt("coinDegeri"), 100);
+    }
+}

@@ -291,6 +291,7 @@ TEST_F(DoubleCoins, TheAdvertHoldsTheGameStillAndGivesTheTimeScaleBackWhenItClos
     EXPECT_EQ(run.engine().timeScale(), 0.0f);
     step("ad-finish");
     EXPECT_EQ(run.engine().timeScale(), 0.0f);  // the game-over screen's own
+    run.frames(20);  // the rows moved up into the offer's place take presses a moment later
     step("press KaybettinYenidenButonu", 3);
     EXPECT_EQ(run.engine().timeScale(), 1.0f);
     EXPECT_FALSE(run.object("CanvasKaybettin")->activeSelf());
