@@ -33,6 +33,13 @@ Json effectsDump(const Engine& engine) {
     return list;
 }
 
+Json hapticsDump(const Engine& engine) {
+    Json list = Json::array();
+    for (const Vibration& v : engine.vibrations())
+        list.push_back({{"frame", v.frame}, {"what", v.what}, {"ms", v.milliseconds}});
+    return list;
+}
+
 const char* elementKind(const UiElement& e) {
     if (dynamic_cast<const Button*>(&e)) return "button";
     if (dynamic_cast<const Toggle*>(&e)) return "toggle";
@@ -198,6 +205,8 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["audio"] = std::move(audio);
     root["lights"] = std::move(lights);
     root["effects"] = effectsDump(engine);
+    root["haptics"] = hapticsDump(engine);
+    root["shares"] = engine.shares();
     root["ui"] = interfaceDump(engine);
     root["world"] = worldDump(engine);
     root["progress"] = progressDump(engine);

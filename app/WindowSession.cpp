@@ -10,6 +10,8 @@
 #include "platform/draw/ScreenSpace.h"
 #include "platform/draw/Window.h"
 #include "platform/interface/Audio.h"
+#include "platform/interface/Haptics.h"
+#include "platform/services/Share.h"
 
 namespace roket {
 
@@ -95,6 +97,10 @@ bool WindowSession::frame(double frameTime) {
 void WindowSession::end() {
     engine_.setRenderer(nullptr);
     if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
+    engine_.setHaptics(nullptr);
+    haptics_.reset();
+    engine_.setShare(nullptr);
+    share_.reset();
 }
 
 void WindowSession::pauseGameIfPlaying() { pauseRunIfPlaying(engine_); }
@@ -112,6 +118,11 @@ void WindowSession::sendAway(bool away, const char* why) {
 void WindowSession::startAudio() {
     if (audioStarted_) return;
     audioStarted_ = true;
+    // At the first gesture, as the sound: a browser lets a page vibrate only after one.
+    haptics_ = openDeviceHaptics();
+    engine_.setHaptics(haptics_.get());
+    share_ = openDeviceShare();
+    engine_.setShare(share_.get());
     if (!audio_.open()) return;
     engine_.setAudio(&audio_);
     // Sources that were started before there was a device start sounding now.

@@ -8,10 +8,13 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 
 #include "platform/core/Math.h"
 #include "platform/draw/Renderer.h"
+#include "platform/interface/Haptics.h"
 #include "platform/interface/MixerAudio.h"
+#include "platform/services/Share.h"
 
 namespace roket {
 
@@ -64,6 +67,8 @@ private:
     Window& window_;
     Renderer renderer_;
     MixerAudio audio_;
+    std::unique_ptr<HapticsBackend> haptics_;
+    std::unique_ptr<ShareTarget> share_;
     bool running_ = true;
     bool minimised_ = false;
     bool away_ = false;

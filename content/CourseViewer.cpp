@@ -78,6 +78,7 @@ public:
     SceneObject* parkur = nullptr;        // the viewer's world: background and climber
     SceneObject* parkurKamera = nullptr;  // its camera, driven by the touch camera controller
     SceneObject* parkurCanvas = nullptr;
+    SceneObject* ipucu = nullptr;  // the one-line help, shown at the first opening only
     SceneObject* geriButonu = nullptr;
     Camera* menuKamerasi = nullptr;
     SpriteRenderer* karakter = nullptr;
@@ -102,6 +103,11 @@ public:
         parkurKamera->setActive(true);
         menuKamerasi->isMain = false;
         parkurKamera->get<Camera>()->isMain = true;
+        if (ipucu) {
+            Store& store = engine().store();
+            ipucu->setActive(store.getInt(keys::kParkurIpucuGoruldu) != 1);
+            store.setInt(keys::kParkurIpucuGoruldu, 1);
+        }
         parkurCanvas->setActive(true);
     }
 
@@ -196,7 +202,11 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
     SceneObject& canvas = makeCanvas(scene, "ParkurCanvas", 15);
     makeLabel(scene, &canvas, "ParkurBaslik", text(Text::Course), {0.5f, 1.0f}, {0.0f, -40.0f},
               {260.0f, 40.0f}, 30.0f);
-    makeLabel(scene, &canvas, "ParkurIpucu", text(Text::CourseHint), {0.5f, 0.0f}, {0.0f, 36.0f},
+    // On a backing of its own, so it reads over any rocket or sky.
+    UiImage& hintBacking = makePanel(scene, &canvas, "ParkurIpucuArka", {0.5f, 0.0f}, {0.0f, 40.0f},
+                                     {440.0f, 40.0f}, {0.04f, 0.05f, 0.14f, 0.85f});
+    hintBacking.blocksPointer = false;
+    makeLabel(scene, &hintBacking.object(), "ParkurIpucu", text(Text::CourseHint), {0.5f, 0.5f}, {},
               {430.0f, 28.0f}, 17.0f);
     Button& back = makeButton(scene, &canvas, "ParkurGeriButonu", "", "ui/back", {0.0f, 1.0f},
                               {46.0f, -38.0f}, {56.0f, 56.0f});
@@ -206,6 +216,7 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
     viewer.parkur = &world;
     viewer.parkurKamera = &cameraObject;
     viewer.parkurCanvas = &canvas;
+    viewer.ipucu = &hintBacking.object();
     viewer.geriButonu = &back.object();
     viewer.menuKamerasi = parts.camera->get<Camera>();
     viewer.karakter = &climberImage;

@@ -19,6 +19,7 @@
 #include "menus/KarakterSecim.h"
 #include "menus/MenuPanelleri.h"
 #include "menus/SesAyarlariMenu.h"
+#include "menus/TitresimAyari.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -184,7 +185,7 @@ Shop buildShop(Scene& scene) {
         price.color = kGold;
         signs.fiyatEtiketleri[n - 2] = &price;
         Button& buy = makeButton(scene, &offer.object(), k + "SatinAlButonu", text(Text::Buy), "ui/button",
-                                 {1.0f, 0.5f}, {-86.0f, 0.0f}, {156.0f, 52.0f});
+                                 {1.0f, 0.5f}, {-86.0f, 0.0f}, {156.0f, 56.0f});
         buy.color = kGo;
         roket::bind(buy, shop, k + "SatinAlma");
         panels[n - 2] = &offer.object();
@@ -260,7 +261,7 @@ Settings buildSettings(Scene& scene) {
     makePanel(scene, &canvas, "AyarlarKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
     // Opaque, and tall enough to hold the course viewer's button too: nothing of the menu shows
     // through or beside it.
-    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 500.0f},
+    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 570.0f},
                                kOpaquePanel, "ui/panel");
     SceneObject* p = &panel.object();
     makeLabel(scene, p, "AyarlarBaslik", text(Text::Settings), {0.5f, 1.0f}, {0.0f, -48.0f}, {300.0f, 44.0f},
@@ -270,12 +271,17 @@ Settings buildSettings(Scene& scene) {
                                {260.0f, 58.0f});
     Toggle& effects =
         makeToggle(scene, p, "AnaMenuSes", text(Text::Sound), {0.5f, 1.0f}, {0.0f, -200.0f}, {260.0f, 58.0f});
+    Toggle& vibration = makeToggle(scene, p, "AnaMenuTitresim", text(Text::Vibration), {0.5f, 1.0f},
+                                   {0.0f, -272.0f}, {260.0f, 58.0f});
+    auto& vibrationSwitch = scene.create("TitresimAyari").add<TitresimAyari>();
+    vibrationSwitch.anahtarlar = {&vibration};
+    bind(vibration, vibrationSwitch, "TitresimDurumuGuncelle");
     sound.AnaMenuMuzik = &music;
     sound.AnaMenuSes = &effects;
     bind(music, sound, "MuzikDurumuGuncelle");
     bind(effects, sound, "SesDurumuGuncelle");
     Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", text(Text::ResetData), "ui/button",
-                               {0.5f, 0.0f}, {0.0f, 128.0f}, {300.0f, 52.0f});
+                               {0.5f, 0.0f}, {0.0f, 128.0f}, {300.0f, 56.0f});
     reset.color = kDanger;
     Button& back = makeButton(scene, p, "AyarlarGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
                               {0.0f, 52.0f}, {200.0f, 56.0f});

@@ -267,6 +267,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunServices(scene, parts);
     buildOyunFeedback(scene, parts);
     buildOyunProgress(scene, parts);
+    buildOyunShare(scene, parts);
+    buildOyunWideLayout(scene, parts);
 
     manager.colArkaplan = parts.backgrounds[0];
     manager.geceArkaplan = parts.backgrounds[1];

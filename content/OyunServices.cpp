@@ -31,7 +31,7 @@ void buildDoubleCoinsOffer(Scene& scene, OyunParts& parts) {
     heading.color = {1.0f, 0.86f, 0.3f, 1.0f};
     heading.order = 2;
     Button& button = makeButton(scene, &menu, "buton", text(Text::WatchAd), "ui/button", {0.5f, 0.0f},
-                                {0.0f, 36.0f}, {270.0f, 52.0f});
+                                {0.0f, 38.0f}, {270.0f, 56.0f});
     button.order = 2;
     UiImage& tv = makePanel(scene, &button.object(), "IkiKatIkon", {0.0f, 0.5f}, {24.0f, 0.0f},
                             {28.0f, 28.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, "ui/tv");

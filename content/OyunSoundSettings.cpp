@@ -13,16 +13,16 @@ void buildOyunSoundSettings(Scene& scene, OyunParts& parts) {
     // while both screens are hidden, and while the game is frozen under them.
     auto& settings = scene.create("SesAyarlariOyun").add<SesAyarlariOyun>();
 
-    // Side by side under the screens' buttons.
-    const Vec2 size{162.0f, 40.0f};
+    // Side by side under the screens' buttons, a finger tall.
+    const Vec2 size{162.0f, 56.0f};
     Toggle& pauseMusic = makeToggle(scene, parts.pauseScreen, "OyunDurdurmaMuzik", text(Text::Music),
-                                    {0.5f, 0.5f}, {-84.0f, -148.0f}, size);
+                                    {0.5f, 0.5f}, {-84.0f, -152.0f}, size);
     Toggle& pauseSound = makeToggle(scene, parts.pauseScreen, "OyunDurdurmaSes", text(Text::Sound),
-                                    {0.5f, 0.5f}, {84.0f, -148.0f}, size);
+                                    {0.5f, 0.5f}, {84.0f, -152.0f}, size);
     Toggle& overMusic = makeToggle(scene, parts.overScreen, "OyunBittiMuzik", text(Text::Music), {0.5f, 0.5f},
-                                   {-84.0f, -255.0f}, size);
+                                   {-84.0f, -252.0f}, size);
     Toggle& overSound = makeToggle(scene, parts.overScreen, "OyunBittiSes", text(Text::Sound), {0.5f, 0.5f},
-                                   {84.0f, -255.0f}, size);
+                                   {84.0f, -252.0f}, size);
 
     parts.overRows.push_back(&overMusic);
     parts.overRows.push_back(&overSound);

@@ -66,6 +66,10 @@ void buildOyunServices(Scene& scene, OyunParts& parts);
 // What the player sees and hears of each action, the first-run guide and the game-over content.
 void buildOyunFeedback(Scene& scene, OyunParts& parts);
 
+// Wide screens: the direction buttons move out to the side space beside the course.
+void buildOyunWideLayout(Scene& scene, OyunParts& parts);
+// The game-over screen's share button (where the device can share).
+void buildOyunShare(Scene& scene, OyunParts& parts);
 // Progress: the best and last-run lines, the badge banner and the game-over story (after the
 // feedback, whose record sound it shares).
 void buildOyunProgress(Scene& scene, OyunParts& parts);
@@ -74,6 +78,9 @@ void buildOyunProgress(Scene& scene, OyunParts& parts);
 void addOpening(UiElement& panel);
 // A click for every button tap of the scene (the direction buttons have the jump's sound).
 void addTapSounds(Scene& scene);
+// Presses that cannot act say why (a purchase without the coins, a button not interactable); applied
+// after the tap sounds.
+void addRefusals(Scene& scene);
 // A reward's "+45" counting up and rising toward `offset` on `canvas`, its chime, and a purchase's
 // sound. Rises of the coin total count only while `onlyWhile` is up (none: always).
 void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile);

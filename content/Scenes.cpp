@@ -28,10 +28,12 @@ void registerScenes(Engine& engine, ContentChoices choices) {
     engine.registerScene(kGirisBuildIndex, "Giris", [](Scene& scene) {
         buildGirisScene(scene);
         addTapSounds(scene);
+        addRefusals(scene);
     });
     engine.registerScene(kOyunBuildIndex, "Oyun", [choices](Scene& scene) {
         buildOyunScene(scene, choices);
         addTapSounds(scene);
+        addRefusals(scene);
     });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [&engine] { GoogleAdsOlumArasi::RequestInterstitial(engine); });

@@ -82,6 +82,11 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"Rekora {d} m kaldı", "{d} m short of your best"},
         {"Rekoru {d} m geçtin", "{d} m past your old best"},
         {"İlk rekorun!", "Your first best!"},
+        {"{n} ALTIN EKSİK", "{n} COINS SHORT"},
+        {"TİTREŞİM", "VIBRATION"},
+        {"PAYLAŞ", "SHARE"},
+        {"Roket'te {m} m tırmandım", "I climbed {m} m in Roket"},
+        {"Şu an reklam yok", "No advert right now"},
     }};
     return entries;
 }

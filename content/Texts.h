@@ -79,6 +79,11 @@ enum class Text {
     ShortOfBest,  // {d}: metres
     PastBest,
     FirstBest,
+    CoinsShort,  // "{n}": the coins a purchase lacks
+    Vibration,
+    Share,
+    ShareMessage,  // "{m}": the run's height
+    NoAdvert,
     Count
 };
 

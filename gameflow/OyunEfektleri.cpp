@@ -1,6 +1,7 @@
 #include "OyunEfektleri.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gameflow/OyunSonuEkrani.h"
 #include "gameflow/StoreKeys.h"
@@ -23,6 +24,23 @@ void OyunEfektleri::cal(AudioSource* ses) {
     ses->playOnce();
 }
 
+void OyunEfektleri::titret(const char* ne, int milisaniye) {
+    if (engine().store().getInt(keys::kTitresimDurum) == 1) return;
+    engine().vibrate(ne, milisaniye);
+}
+
+int OyunEfektleri::grubunKalani(Vec2 yer) const {
+    int n = 0;
+    for (SceneObject* o : object().scene().objects()) {
+        if (o->destroyPending() || o->templateName() != "Coin" || !o->activeInScene()) continue;
+        const Vec3 p = o->position();
+        if (std::abs(p.x - yer.x) < 1e-3f && std::abs(p.y - yer.y) <= kGrupAraligi &&
+            std::abs(p.y - yer.y) > 1e-4f)
+            ++n;
+    }
+    return n;
+}
+
 void OyunEfektleri::physicsStep() {
     const std::int32_t z = ziplamaSayaci ? *ziplamaSayaci : 0;
     // The controller raises its counter past 1 in the step it jumps, and only then.
@@ -32,7 +50,10 @@ void OyunEfektleri::physicsStep() {
     const Vec3 p = Karakter->position();
     if (!engine().scene().physics().rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani)) return;
     const int sutun = p.x < ortaNokta ? -1 : 1;
-    if (sonSutun_ != 0 && sutun != sonSutun_) cal(inisSesi);
+    if (sonSutun_ != 0 && sutun != sonSutun_) {
+        cal(inisSesi);
+        titret("land", kInisTitresimi);
+    }
     sonSutun_ = sutun;
 }
 
@@ -41,6 +62,14 @@ void OyunEfektleri::coinToplandi(Vec2 yer) {
     seri_ = zaman_ - sonCoinZamani_ <= kSeriAraligi ? std::min(seri_ + 1, 4) : 0;
     sonCoinZamani_ = zaman_;
     cal(coinSesleri[seri_]);
+    // A group is the column of coins laid at once, all at one x: the first coin picked up of it
+    // counts the group; picking up its last one completes it.
+    if (std::abs(yer.x - grupX_) >= 1e-3f || grupToplanan_ >= grupBoyu_) {
+        grupX_ = yer.x;
+        grupBoyu_ = 1 + grubunKalani(yer);
+        grupToplanan_ = 0;
+    }
+    if (++grupToplanan_ == grupBoyu_ && grupBoyu_ > 1) titret("coinGroup", kCoinGrubuTitresimi);
     if (coinPatlamasi) object().scene().instantiate(*coinPatlamasi, yer);
 }
 
@@ -90,7 +119,10 @@ void OyunEfektleri::perFrame() {
     }
 
     const bool uyari = MeteorUyari && MeteorUyari->activeInScene();
-    if (uyari && !uyariGorunuyordu_) cal(uyariSesi);
+    if (uyari && !uyariGorunuyordu_) {
+        cal(uyariSesi);
+        titret("warning", kUyariTitresimi);
+    }
     uyariGorunuyordu_ = uyari;
 
     if (coinText) coinText->text = std::to_string(toplananCoin);
@@ -99,6 +131,7 @@ void OyunEfektleri::perFrame() {
     if (bitti && !oyunBittiGoruldu_) {
         // A meteor's crash, or the falling tune of a fall: the player hears what ended the run.
         cal(meteorCarpti_ ? meteorSesi : oyunBittiSesi);
+        titret("gameover", kOyunSonuTitresimi);
         if (oyunSonu && oyunSonu->yeniRekor()) cal(rekorSesi);
         if (sarsinti) sarsinti->setFloat("OyunBitti", 1.0f);
         if (flas) flas->setFloat("OyunBitti", 1.0f);

@@ -8,7 +8,9 @@
 // score.
 //
 // It watches the run and never changes it. Sounds obey the effects switch "SesDurum" (1 = off),
-// as the game's other effects do.
+// as the game's other effects do. A jump that catches, a coin group picked up to its last coin, the
+// meteor warning and the end of a run also vibrate the device, while the vibration switch
+// "TitresimDurum" is not 1.
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -61,6 +63,14 @@ public:
     // A quick series: the next coin within this many seconds sounds a step higher.
     static constexpr float kSeriAraligi = 0.6f;
 
+    // Vibration lengths, milliseconds.
+    static constexpr int kInisTitresimi = 25;
+    static constexpr int kCoinGrubuTitresimi = 40;
+    static constexpr int kUyariTitresimi = 90;
+    static constexpr int kOyunSonuTitresimi = 180;
+    // Coins of one group stand in a column this far apart at most (the coin trail's spacing).
+    static constexpr float kGrupAraligi = 0.6f;
+
     // Coins picked up in this run (also with the earlier controller, which keeps no count).
     std::int32_t toplananCoin = 0;
 
@@ -79,6 +89,12 @@ public:
 
 private:
     void cal(AudioSource* ses);
+    void titret(const char* ne, int milisaniye);
+    // Coins of the same group still in the scene above or below `yer` (the one picked up excluded).
+    int grubunKalani(Vec2 yer) const;
+    float grupX_ = 1e9f;
+    int grupBoyu_ = 0;
+    int grupToplanan_ = 0;
     int sonSutun_ = 0;
     std::int32_t sonZiplama_ = 0;
     int seri_ = 0;

@@ -26,6 +26,10 @@ inline constexpr const char* kYuksekSkor = "yuksekSkor";
 inline constexpr const char* kSonOyundakiSkor = "SonOyundakiSkor";
 // The first-run guide was seen to its end.
 inline constexpr const char* kRehberTamam = "rehberTamam";
+// The course viewer's one-line help on panning and zooming was shown (at its first opening).
+inline constexpr const char* kParkurIpucuGoruldu = "parkurIpucuGoruldu";
+// Vibration switch: 1 = off.
+inline constexpr const char* kTitresimDurum = "TitresimDurum";
 // The guide's lesson at the first meteors was seen to its end (two meteors come through).
 inline constexpr const char* kRehberMeteorTamam = "rehberMeteorTamam";
 // A reachability probe is under way.

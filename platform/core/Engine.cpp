@@ -10,9 +10,11 @@
 #include "platform/core/Script.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
+#include "platform/interface/Haptics.h"
 #include "platform/interface/Pointer.h"
 #include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/Share.h"
 #include "platform/store/Store.h"
 
 namespace roket {
@@ -248,6 +250,19 @@ void Engine::viewTest() {
 
 Reachability Engine::reachability() const {
     return reachability_ ? reachability_->current() : Reachability::LocalNetwork;
+}
+
+void Engine::vibrate(const std::string& what, int milliseconds) {
+    vibrations_.push_back({clock_.frameCount(), what, milliseconds});
+    if (haptics_) haptics_->vibrate(milliseconds);
+}
+
+bool Engine::canShare() const { return share_ && share_->available(); }
+
+void Engine::shareText(const std::string& text) {
+    if (!canShare()) return;
+    shares_.push_back(text);
+    share_->share(text);
 }
 
 void Engine::post(std::function<void()> task) {

@@ -25,6 +25,8 @@ namespace roket {
 
 class AdService;
 class AudioBackend;
+class HapticsBackend;
+class ShareTarget;
 class Camera;
 class Scene;
 class SceneObject;
@@ -53,6 +55,13 @@ struct SafeInsets {
 struct PlayedEffect {
     long long frame;
     std::string clip;
+};
+
+// A vibration as it was asked for: the frame, what it answers ("land", "warning"...) and its length.
+struct Vibration {
+    long long frame;
+    std::string what;
+    int milliseconds;
 };
 
 struct SceneEntry {
@@ -130,6 +139,17 @@ public:
     void noteEffect(const std::string& clip) { effects_.push_back({clock_.frameCount(), clip}); }
     const std::vector<PlayedEffect>& effects() const { return effects_; }
 
+    // The device's vibration motor, if any; every vibration is recorded for the dump and tests.
+    void setHaptics(HapticsBackend* h) { haptics_ = h; }
+    void vibrate(const std::string& what, int milliseconds);
+    const std::vector<Vibration>& vibrations() const { return vibrations_; }
+
+    // The device's share sheet, if any; every share is recorded for the dump and tests.
+    void setShare(ShareTarget* s) { share_ = s; }
+    bool canShare() const;
+    void shareText(const std::string& text);
+    const std::vector<std::string>& shares() const { return shares_; }
+
     // Debug view of how many physics steps ran in total.
     long long physicsSteps() const { return physicsSteps_; }
 
@@ -169,6 +189,10 @@ private:
     std::map<std::string, std::function<void()>> classOperations_;
     long long physicsSteps_ = 0;
     std::vector<PlayedEffect> effects_;
+    HapticsBackend* haptics_ = nullptr;
+    std::vector<Vibration> vibrations_;
+    ShareTarget* share_ = nullptr;
+    std::vector<std::string> shares_;
 
     struct Posted;
     std::unique_ptr<Posted> posted_;

@@ -141,7 +141,11 @@ bool pressedOn(Engine& engine, const Rect& r) {
 }
 
 bool isWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
-float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+// The relative luminance of a colour as the eye weighs it (sRGB made linear), for contrast.
+float linearChannel(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float relativeLuminance(Color c) {
+    return 0.2126f * linearChannel(c.r) + 0.7152f * linearChannel(c.g) + 0.0722f * linearChannel(c.b);
+}
 Color darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 }  // namespace
 
@@ -182,11 +186,18 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
             fillRounded(r.x + 3.0f * scale, y + 3.0f * scale, r.width - 6.0f * scale, r.height * 0.45f,
                         corner * 0.7f, {1.0f, 1.0f, 1.0f, 0.14f * alpha});
         }
-        // White on a coloured face, dark ink on a light one.
+        // White or dark ink, whichever stands out more from the face (green, orange and light faces
+        // take the dark ink).
         const Color faceColour = drawn ? tint : (isWhite(b->color) ? accent : b->color);
-        const float imageBrightness = drawn ? std::max(0.0f, images_.brightness(b->image)) : 1.0f;
-        const bool lightFace = imageBrightness * luminance(faceColour) > 0.6f;
-        const Color ink = lightFace ? Color{0.12f, 0.13f, 0.25f, alpha} : Color{1.0f, 1.0f, 1.0f, alpha};
+        // A button picture is a white face for the tint to colour, its dark rim aside; only a
+        // picture that is dark as a whole darkens what lies under the caption.
+        const float mean = drawn ? images_.brightness(b->image) : 1.0f;
+        const float imageBrightness = mean >= 0.0f && mean < 0.5f ? mean : 1.0f;
+        const Color dark{0.12f, 0.13f, 0.25f, alpha};
+        const float face = relativeLuminance({faceColour.r * imageBrightness, faceColour.g * imageBrightness,
+                                              faceColour.b * imageBrightness, 1.0f});
+        const bool lightFace = (face + 0.05f) / (relativeLuminance(dark) + 0.05f) > 1.05f / (face + 0.05f);
+        const Color ink = lightFace ? dark : Color{1.0f, 1.0f, 1.0f, alpha};
         // Captions sit a little above the middle of an image button, clear of its lower lip.
         const float lip = drawn ? r.height * 0.08f : 0.0f;
         // Rounded ends leave less room than the box: keep captions clear of them.
@@ -196,12 +207,13 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
         return;
     }
     if (auto* t = dynamic_cast<Toggle*>(&element)) {
-        const float trackH = std::min(r.height * 0.7f, r.width * 0.4f);
+        const float look = std::min(r.height, Toggle::kLookHeight * scale);
+        const float trackH = std::min(look * 0.7f, r.width * 0.4f);
         const float trackW = trackH * 1.8f;
         float trackX = r.x + (r.width - trackW) * 0.5f;
         if (!t->caption.empty()) {
             trackX = r.x + r.width - trackW - 4.0f * scale;
-            drawText(t->caption, std::min(r.height * 0.5f, 26.0f * scale), r.x + 4.0f * scale, r.y,
+            drawText(t->caption, std::min(look * 0.5f, 26.0f * scale), r.x + 4.0f * scale, r.y,
                      trackX - r.x - 12.0f * scale, r.height, 0, {1.0f, 1.0f, 1.0f, 1.0f}, true);
         }
         const float trackY = r.y + (r.height - trackH) * 0.5f;

@@ -56,14 +56,23 @@ public:
     std::string caption;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool interactable = true;
+    // A press on the button while it is not interactable: the place to say why nothing happens.
+    std::function<void()> onRefused;
     void click() {
-        if (interactable && onClick) onClick();
+        if (!interactable) {
+            if (onRefused) onRefused();
+            return;
+        }
+        if (onClick) onClick();
     }
 };
 
 // Calls its bound operation only when its state changes, by a tap or from code.
 class Toggle : public UiElement {
 public:
+    // The switch and its caption are drawn at most this tall (reference pixels), however tall the
+    // target is made for the finger.
+    static constexpr float kLookHeight = 40.0f;
     std::string binding;
     std::function<void()> onChanged;
     std::string caption;

@@ -11,6 +11,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/draw/Camera.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;
@@ -161,3 +163,32 @@ TEST_F(CourseViewer, BackPutsTheMenuAsItWasAndEveryOpeningDrawsAnew) {
 }
 
 }  // namespace
+
+TEST_F(CourseViewer, ItsFirstOpeningSaysInOneLineHowToPanAndZoomAndAWipeBringsItBack) {
+    open();
+    SceneObject* hint = run.object("ParkurIpucu");
+    EXPECT_TRUE(hint->activeInScene());
+    EXPECT_EQ(hint->get<TextLabel>()->text, "Kaydırarak gez, iki parmakla yakınlaştır");
+    EXPECT_EQ(run.store().getInt("parkurIpucuGoruldu"), 1);
+    press("ParkurGeriButonu");
+    press("ParkurButonu");
+    EXPECT_TRUE(run.object("ParkurCanvas")->activeInScene());
+    EXPECT_FALSE(hint->activeInScene()) << "shown again after the first opening";
+    press("ParkurGeriButonu");
+    run.command("call AnaMenu.verileriSifirla");
+    run.frames(2);
+    press("ParkurButonu");
+    EXPECT_TRUE(hint->activeInScene()) << "a wipe should bring the help back";
+}
+
+TEST(CourseViewerHelp, SpeaksEnglishToo) {
+    GameRun run({.scene = "Giris", .language = "en"});
+    run.frames(2);
+    run.command("press AyarlarButonu");
+    run.frames(2);
+    run.command("press ParkurButonu");
+    run.frames(2);
+    EXPECT_EQ(run.object("ParkurIpucu")->get<TextLabel>()->text,
+              "Drag to look around, pinch or scroll to zoom");
+    EXPECT_TRUE(run.object("ParkurIpucu")->activeInScene());
+}

@@ -1,7 +1,8 @@
-// The clean-screen rules, checked on the dump's screen rectangles on 9:16, 9:19.5 and 3:4 screens in
-// both languages, for every screen a player meets: no text outside its parent, no element off the
-// screen, no two visible controls overlapping, and the score clear of the meteor warning and on
-// its own backing.
+// The clean-screen rules, checked on the dump's screen rectangles on 9:16, 9:19.5 and 3:4 screens
+// upright and 16:9, 4:3 and 19.5:9 sideways in both languages, for every screen a player meets: no
+// text outside its parent, no element off the screen, no two visible controls overlapping, every
+// control a finger wide both ways, the score clear of the meteor warning and on its own backing,
+// and (where frames can be drawn) every text standing out from what is behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/Share.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
+#ifdef ROKET_LAYOUT_PIXELS
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+#include "platform/draw/ScreenSpace.h"
+#include "platform/interface/Ui.h"
+#include "tests/support/OffscreenFrame.h"
+#endif
 
 using namespace roket;
 using roket::testing::GameRun;
@@ -105,6 +117,12 @@ void fallWithCoins(GameRun& run, int coins) {
     run.frames(30);  // the offer has slid in, the flash has faded
 }
 
+// A share sheet that is always there, as in a phone's browser.
+struct AlwaysShare : ShareTarget {
+    bool available() const override { return true; }
+    void share(const std::string&) override {}
+};
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
         {"the main menu", "Giris", [](GameRun&) {}},
@@ -113,11 +131,28 @@ const std::vector<Screen>& screens() {
              press(r, "MagazaButonu");
              press(r, "K9Butonu");
          }},
+        {"the shop refusing a purchase", "Giris",
+         [](GameRun& r) {
+             press(r, "MagazaButonu");
+             press(r, "K15Butonu");
+             press(r, "K15SatinAlButonu");
+         }},
         {"the settings", "Giris", [](GameRun& r) { press(r, "AyarlarButonu"); }},
         {"the reset question", "Giris",
          [](GameRun& r) {
              press(r, "AyarlarButonu");
              press(r, "VerileriSifirlaButonu");
+         }},
+        {"the course viewer", "Giris",
+         [](GameRun& r) {
+             press(r, "AyarlarButonu");
+             press(r, "ParkurButonu");
+         }},
+        {"the gift's advert", "Giris",
+         [](GameRun& r) {
+             press(r, "HediyeButonu");
+             r.command("ad-load-ok");
+             r.frames(6);
          }},
         {"a run with the guide and the meteor warning", "Oyun",
          [](GameRun& r) {
@@ -127,6 +162,12 @@ const std::vector<Screen>& screens() {
         {"the pause screen", "Oyun", [](GameRun& r) { press(r, "DurdurButonu"); }},
         {"a game over with the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 2); }},
         {"a game over without the offer", "Oyun", [](GameRun& r) { fallWithCoins(r, 0); }},
+        {"a game over in a browser that can share", "Oyun",
+         [](GameRun& r) {
+             static AlwaysShare sheet;
+             r.engine().setShare(&sheet);
+             fallWithCoins(r, 2);
+         }},
         {"the progress panel", "Giris", [](GameRun& r) { press(r, "IlerlemeButonu"); }},
         {"the shop, with the banner of the last character bought", "Giris",
          [](GameRun& r) {
@@ -156,10 +197,18 @@ const std::vector<Screen>& screens() {
     return list;
 }
 
+// A screen in pixels and its pixels a point (CSS px on the web, dp on a phone): 1 on a desktop
+// window, 2.625 on a common Android phone (412 x 915 points).
 struct Shape {
     int w, h;
+    float density = 1.0f;
 };
-const Shape kShapes[] = {{450, 800}, {450, 975}, {600, 800}, {1080, 1920}};
+// Upright phones, and sideways windows and tablets (16:9, 4:3, 19.5:9).
+const Shape kShapes[] = {{450, 800},           {450, 975},  {600, 800},  {1080, 1920, 2.625f},
+                         {1082, 2402, 2.625f}, {1600, 900}, {1200, 900}, {1950, 900}};
+
+// The smallest target a finger hits reliably, in points (CSS px, dp).
+constexpr float kTouchTarget = 48.0f;
 
 template <class Check>
 void everywhere(Check check) {
@@ -175,14 +224,14 @@ void everywhere(Check check) {
                 const std::string where = std::string(s.what) + " on " + std::to_string(shape.w) + "x" +
                                           std::to_string(shape.h) + " (" + language + ")";
                 check(run, elements(run), where,
-                      Vec2{static_cast<float>(shape.w), static_cast<float>(shape.h)});
+                      Vec2{static_cast<float>(shape.w), static_cast<float>(shape.h)}, shape.density);
             }
 }
 
 }  // namespace
 
 TEST(Layout, NoTextLiesOutsideItsParent) {
-    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float) {
         for (const Element& e : all) {
             if (e.kind != "label" || e.parent.empty()) continue;
             const Element* parent = find(all, e.parent);
@@ -193,7 +242,7 @@ TEST(Layout, NoTextLiesOutsideItsParent) {
 }
 
 TEST(Layout, EveryControlAndTextIsOnTheScreen) {
-    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2 screen) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2 screen, float) {
         const Rect whole{0.0f, 0.0f, screen.x, screen.y};
         for (const Element& e : all) {
             if (isControl(e) || e.kind == "label") {
@@ -204,7 +253,7 @@ TEST(Layout, EveryControlAndTextIsOnTheScreen) {
 }
 
 TEST(Layout, NoTwoVisibleControlsOverlap) {
-    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float) {
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j) {
                 const Element &a = all[i], &b = all[j];
@@ -212,6 +261,18 @@ TEST(Layout, NoTwoVisibleControlsOverlap) {
                 EXPECT_TRUE(coveredWhereTheyMeet(all, a, b))
                     << a.name << " overlaps " << b.name << ", " << where;
             }
+    });
+}
+
+// Every control a finger can press, in points, at least kTouchTarget across both ways.
+TEST(Layout, EveryControlIsAFingerWideBothWays) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float density) {
+        for (const Element& e : all) {
+            if (!isControl(e)) continue;
+            const float w = e.rect.width / density, h = e.rect.height / density;
+            EXPECT_GE(w, kTouchTarget - 0.01f) << e.name << " is " << w << " points wide, " << where;
+            EXPECT_GE(h, kTouchTarget - 0.01f) << e.name << " is " << h << " points tall, " << where;
+        }
     });
 }
 
@@ -301,3 +362,144 @@ TEST(Layout, TheBadgeBannerCoversNoControlAndNeitherTheScoreNorTheMeteorWarning)
         }
     }
 }
+#ifdef ROKET_LAYOUT_PIXELS
+namespace {
+
+// WCAG's relative luminance of an sRGB pixel, and the contrast of two luminances.
+double channelLinear(std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(const std::uint8_t* p) {
+    return 0.2126 * channelLinear(p[0]) + 0.7152 * channelLinear(p[1]) + 0.0722 * channelLinear(p[2]);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// A text of the interface, as drawn: a label's text or a button's or switch's caption.
+struct Writing {
+    UiElement* element;
+    std::string* text;
+    float points;  // its letters' height in points
+};
+
+std::vector<Writing> writings(GameRun& run, float pointsPerReference) {
+    std::vector<Writing> out;
+    for (SceneObject* o : run.scene().objects()) {
+        if (!o->activeInScene()) continue;
+        if (auto* l = o->get<TextLabel>(); l && !l->text.empty() && l->color.a > 0.9f)
+            out.push_back({l, &l->text, l->fontSize * pointsPerReference});
+        else if (auto* b = o->get<Button>(); b && !b->caption.empty())
+            out.push_back({b, &b->caption, std::min(b->size.y * 0.42f, 30.0f) * pointsPerReference});
+        else if (auto* t = o->get<Toggle>(); t && !t->caption.empty())
+            out.push_back(
+                {t, &t->caption,
+                 std::min(std::min(t->size.y, Toggle::kLookHeight) * 0.5f, 26.0f) * pointsPerReference});
+    }
+    return out;
+}
+
+struct Measure {
+    double ratio = 0.0;
+    int glyphPixels = 0;
+};
+
+// The text's letters are where the frame with the text differs most from the frame without it;
+// their colour is measured in the first, what lies behind them in the second. The ratio is the one
+// that nine in ten letter pixels reach.
+Measure measure(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without, int width,
+                int height, Rect r) {
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(width, static_cast<int>(r.x + r.width)),
+              y1 = std::min(height, static_cast<int>(r.y + r.height));
+    auto at = [&](const std::vector<std::uint8_t>& f, int x, int y) {
+        return &f[(static_cast<std::size_t>(y) * width + x) * 4];
+    };
+    int most = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t *a = at(with, x, y), *b = at(without, x, y);
+            most = std::max(most, std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
+        }
+    Measure m;
+    if (most < 30) return m;  // nothing of the text shows
+    std::vector<double> ink, behind;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t *a = at(with, x, y), *b = at(without, x, y);
+            const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            if (d * 10 < most * 7) continue;
+            ink.push_back(luminance(a));
+            behind.push_back(luminance(b));
+        }
+    m.glyphPixels = static_cast<int>(ink.size());
+    std::vector<double> ratios;
+    ratios.reserve(ink.size());
+    for (std::size_t i = 0; i < ink.size(); ++i) ratios.push_back(contrast(ink[i], behind[i]));
+    std::sort(ratios.begin(), ratios.end());
+    m.ratio = ratios[ratios.size() / 10];
+    return m;
+}
+
+}  // namespace
+
+// Every text of every screen reads against what is drawn behind it: 4.5:1, or 3:1 for large text
+// (the letters are bold, so 14 points and up), measured on the drawn frame in both languages.
+TEST(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
+    const Shape shapes[] = {{450, 800}, {1082, 2402, 2.625f}};
+    double worst = 1e9;
+    std::string worstWhere;
+    for (const Shape shape : shapes) {
+        roket::testing::OffscreenFrame frame(shape.w, shape.h);
+        if (!frame.ready()) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+        const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
+        const float pointsPerReference = UiElement::scaleFor(screen) / shape.density;
+        for (const char* language : {"tr", "en"})
+            for (const Screen& s : screens()) {
+                GameRun run({.scene = s.scene,
+                             .screenWidth = shape.w,
+                             .screenHeight = shape.h,
+                             .language = language});
+                run.frames(3);
+                s.reach(run);
+                const std::string where = std::string(s.what) + " on " + std::to_string(shape.w) + "x" +
+                                          std::to_string(shape.h) + " (" + language + ")";
+                std::vector<Writing> all = writings(run, pointsPerReference);
+                // What a screen in front hides (under its dimming or its panel) is not read.
+                const auto drawn = elements(run);
+                auto covered = [&](const std::string& name) {
+                    const Element* e = find(drawn, name);
+                    if (!e) return true;
+                    const Rect centre{e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f,
+                                      0.0f, 0.0f};
+                    for (const Element& o : drawn)
+                        if (o.kind == "image" && o.alpha >= 0.5f && o.canvasOrder > e->canvasOrder &&
+                            inside(centre, o.rect, 0.0f))
+                            return true;
+                    return false;
+                };
+                std::erase_if(all, [&](const Writing& w) { return covered(w.element->object().name()); });
+                const auto with = frame.draw(run.engine());
+                std::vector<std::string> kept;
+                for (Writing& w : all) kept.push_back(std::exchange(*w.text, std::string()));
+                const auto without = frame.draw(run.engine());
+                for (std::size_t i = 0; i < all.size(); ++i) *all[i].text = kept[i];
+                for (const Writing& w : all) {
+                    const Rect r = toSdlRect(w.element->screenRect(screen), screen);
+                    if (r.x + r.width <= 0 || r.y + r.height <= 0 || r.x >= screen.x || r.y >= screen.y)
+                        continue;
+                    const Measure m = measure(with, without, shape.w, shape.h, r);
+                    const double needed = w.points >= 18.66f ? 3.0 : 4.5;
+                    const std::string name = w.element->object().name();
+                    EXPECT_GE(m.ratio, needed)
+                        << name << " \"" << *w.text << "\" at " << m.ratio << ":1 (" << w.points
+                        << " points, " << m.glyphPixels << " letter pixels), " << where;
+                    if (m.ratio / needed < worst) {
+                        worst = m.ratio / needed;
+                        worstWhere = name + " " + std::to_string(m.ratio) + ":1, " + where;
+                    }
+                }
+            }
+    }
+    std::printf("lowest contrast against its bound: %.2f of it, %s\n", worst, worstWhere.c_str());
+}
+#endif

@@ -151,8 +151,9 @@ TEST(TextFit, EveryTextFitsItsBoxWithAMarginInBothLanguages) {
                     height = b->size.y;
                 } else if (auto* t = o->get<Toggle>()) {
                     text = t->caption;
-                    size = std::min(t->size.y * 0.5f, 26.0f);
-                    const float trackW = std::min(t->size.y * 0.7f, t->size.x * 0.4f) * 1.8f;
+                    const float look = std::min(t->size.y, Toggle::kLookHeight);
+                    size = std::min(look * 0.5f, 26.0f);
+                    const float trackW = std::min(look * 0.7f, t->size.x * 0.4f) * 1.8f;
                     room = t->size.x - trackW - 20.0f - 2.0f * kMargin;
                     height = t->size.y;
                 }

@@ -445,6 +445,14 @@ async function main() {
   // A profile of its own (in a fresh folder): Chromium installs no app from a private window.
   const context = await chromium.launchPersistentContext(path.join(scratch, "profile"), { executablePath, args, ...phone });
   let browser = null;
+  // A phone's share sheet and vibrator, as the page would find them: they only note what they
+  // were asked for.
+  await context.addInitScript(() => {
+    window.roketTest = { shared: [], vibrations: [] };
+    navigator.share = (data) => { window.roketTest.shared.push(data); return Promise.resolve(); };
+    navigator.canShare = () => true;
+    navigator.vibrate = (ms) => { window.roketTest.vibrations.push(ms); return true; };
+  });
   let page = context.pages()[0] || (await context.newPage());
   const consoleLines = [];
   const listen = (p, who) => {
@@ -589,6 +597,13 @@ async function main() {
     if (!check("the run ends with the game-over screen", d)) throw new Error("no game over");
     await page.waitForTimeout(900);  // the screen comes in 0.6 s after the run ends
     await shot(page, "04-game-over");
+    const buzzed = await page.evaluate(() => window.roketTest.vibrations.slice());
+    check("the end of the run vibrates the phone", buzzed.length > 0 && buzzed.every((ms) => ms > 0 && ms <= 300), buzzed);
+    check("the game-over screen offers to share the run", visible(d, "PaylasButonu") && (await touch(page, "PaylasButonu")));
+    await page.waitForTimeout(500);
+    const shared = await page.evaluate(() => window.roketTest.shared.slice());
+    check("sharing hands the phone the run's height and the page's address",
+      shared.length === 1 && /\d+\.\d\d m/.test(shared[0].text || "") && shared[0].url === page.url(), shared);
     const coinsBeforeReload = storedInt(d, "coinDegeri");
     const bestBeforeReload = (d.store.float && d.store.float.yuksekSkor) || 0;
     results.figures.beforeReload = { coins: coinsBeforeReload, best: bestBeforeReload, store: d.store };

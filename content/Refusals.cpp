@@ -1,0 +1,160 @@
+// Presses that cannot act, answered: a buy button without the coins to cover the price shakes, plays
+// the refusal sound and shows how many coins are missing; any button pressed while it is not
+// interactable shakes (when it has a shake) and plays the refusal sound. Applied last to a built
+// scene, outside the tap sound, so a refused press does not also click.
+#include <string>
+
+#include "content/Build.h"
+#include "content/SceneParts.h"
+#include "content/Texts.h"
+#include "gameflow/StoreKeys.h"
+#include "menus/BasisReddi.h"
+#include "menus/KarakterSecim.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/interface/Audio.h"
+#include "platform/interface/Ui.h"
+#include "platform/services/AdService.h"
+#include "platform/store/Store.h"
+
+namespace roket {
+
+namespace {
+
+constexpr float kShake = 0.3f;
+
+// The shake around the button's own place, raised through "Bos".
+Animator& addShake(Button& button) {
+    const float x = button.offset.x;
+    auto& a = button.object().add<Animator>();
+    a.declare("Bos");
+    a.unscaledTime = true;
+    a.addClip({"BosBasis",
+               "Bos",
+               0.5f,
+               false,
+               kShake,
+               false,
+               {{AnimatedProperty::UiOffsetX,
+                 {{0.0f, x},
+                  {kShake * 0.2f, x - 10.0f},
+                  {kShake * 0.4f, x + 10.0f},
+                  {kShake * 0.6f, x - 6.0f},
+                  {kShake * 0.8f, x + 4.0f},
+                  {kShake, x}},
+                 ""}},
+               {}});
+    return a;
+}
+
+// The character a "K<n>SatinAlButonu" buys, or 0.
+int characterBoughtBy(const std::string& name) {
+    const std::string tail = "SatinAlButonu";
+    if (name.size() <= tail.size() + 1 || name[0] != 'K' ||
+        name.compare(name.size() - tail.size(), tail.size(), tail))
+        return 0;
+    const std::string digits = name.substr(1, name.size() - tail.size() - 1);
+    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const int n = std::stoi(digits);
+    return n >= 2 && n <= 15 ? n : 0;
+}
+
+std::string coinsShort(long long missing) {
+    std::string line = text(Text::CoinsShort);
+    const auto at = line.find("{n}");
+    if (at != std::string::npos) line.replace(at, 3, std::to_string(missing));
+    return line;
+}
+
+// The gift asks for an advert; when none can be loaded, the press has done nothing the player can
+// see: the button answers as a refused press, with the reason.
+class HediyeReddi : public Script {
+public:
+    const char* className() const override { return "HediyeReddi"; }
+    BasisReddi* cevap = nullptr;
+    Button* buton = nullptr;
+    Animator* sallama = nullptr;
+
+    void basildi() {
+        if (AdService* ads = engine().ads()) izlenen_ = ads->records().size();
+    }
+    void perFrame() override {
+        AdService* ads = engine().ads();
+        if (!ads || izlenen_ == kYok) return;
+        const auto& records = ads->records();
+        for (std::size_t i = izlenen_; i < records.size(); ++i) {
+            const AdRecord& r = records[i];
+            if (r.format != AdFormat::Rewarded || r.adUnit != ads->units().rewardedMenu) continue;
+            if (r.event == "load-failed") cevap->reddet(*buton, sallama, text(Text::NoAdvert));
+            if (r.event == "load-failed" || r.event == "load" || r.event == "show") {
+                izlenen_ = kYok;
+                return;
+            }
+        }
+        izlenen_ = records.size();
+    }
+
+private:
+    static constexpr std::size_t kYok = static_cast<std::size_t>(-1);
+    std::size_t izlenen_ = kYok;
+};
+
+}  // namespace
+
+void addRefusals(Scene& scene) {
+    SceneObject& canvas = makeCanvas(scene, "RetCanvas", 90);
+    UiImage& backing = makePanel(scene, &canvas, "RetNedeni", {0.0f, 0.0f}, {}, {300.0f, 36.0f},
+                                 {0.04f, 0.05f, 0.14f, 0.92f}, "ui/panel");
+    backing.blocksPointer = false;
+    TextLabel& reason =
+        makeLabel(scene, &backing.object(), "RetNedeniYazi", "", {0.5f, 0.5f}, {}, {284.0f, 30.0f}, 20.0f);
+    reason.color = {1.0f, 0.86f, 0.3f, 1.0f};
+    backing.object().setActive(false);
+
+    auto& refusals = scene.create("BasisReddi").add<BasisReddi>();
+    refusals.retSesi = &scene.create("efekt_refuse").add<AudioSource>("sounds/refuse", false, false);
+    BasisReddi* answer = &refusals;
+
+    std::vector<Button*> buttons;
+    for (SceneObject* o : scene.objects())
+        if (auto* b = o->get<Button>()) buttons.push_back(b);
+    for (Button* b : buttons) {
+        if (b->object().name() == "HediyeButonu" && !b->object().animator()) {
+            auto& watch = scene.create("HediyeReddi").add<HediyeReddi>();
+            watch.cevap = answer;
+            watch.buton = b;
+            watch.sallama = &addShake(*b);
+            HediyeReddi* w = &watch;
+            auto inner = b->onClick;
+            b->onClick = [w, inner] {
+                w->basildi();
+                if (inner) inner();
+            };
+            b->onRefused = [answer, b, w] { answer->reddet(*b, w->sallama, ""); };
+            continue;
+        }
+        const int character = characterBoughtBy(b->object().name());
+        Animator* shake = nullptr;
+        if (character) shake = &addShake(*b);
+        b->onRefused = [answer, b, shake] { answer->reddet(*b, shake, ""); };
+        if (!character) continue;
+        auto inner = b->onClick;
+        b->onClick = [answer, b, shake, character, inner] {
+            const long long coins = b->object().scene().engine().store().getInt(keys::kCoinDegeri);
+            const long long price = KarakterSecim::priceOf(character);
+            if (coins < price) {
+                answer->reddet(*b, shake, coinsShort(price - coins));
+                return;
+            }
+            if (inner) inner();
+        };
+    }
+    refusals.neden = &reason;
+    refusals.nedenArkasi = &backing;
+}
+
+}  // namespace roket

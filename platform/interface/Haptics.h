@@ -1,0 +1,19 @@
+#pragma once
+// A short vibration of the device, where it has a motor: SDL's haptics natively (a phone's
+// vibrator, a game pad's rumble), the Vibration API in a browser. Elsewhere there is no backend
+// and a vibration is only recorded (the dump's `haptics`).
+#include <memory>
+
+namespace roket {
+
+class HapticsBackend {
+public:
+    virtual ~HapticsBackend() = default;
+    virtual void vibrate(int milliseconds) = 0;
+};
+
+// The platform's own backend, opened now; null when the device has nothing to vibrate (headless
+// runs never ask for one). Close it before SDL quits.
+std::unique_ptr<HapticsBackend> openDeviceHaptics();
+
+}  // namespace roket
