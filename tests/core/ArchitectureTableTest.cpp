@@ -81,9 +81,9 @@ TEST(ArchitectureTable, NamesEveryScriptClassOfTheGameFoldersUnderItsOwnFolder) 
             named = true;
             inFolder = inFolder || row.files.find("`" + folder + "/") != std::string::npos;
         }
-        EXPECT_TRUE(named) << "ARCHITECTURE.md's table does not name the script class `" << name
-                           << "` (" << folder << "/" << name << ".h)";
-        EXPECT_TRUE(!named || inFolder) << "ARCHITECTURE.md's row for `" << name
-                                        << "` does not point at `" << folder << "/`";
+        EXPECT_TRUE(named) << "ARCHITECTURE.md's table does not name the script class `" << name << "` ("
+                           << folder << "/" << name << ".h)";
+        EXPECT_TRUE(!named || inFolder)
+            << "ARCHITECTURE.md's row for `" << name << "` does not point at `" << folder << "/`";
     }
 }
