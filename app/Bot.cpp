@@ -86,8 +86,9 @@ void Bot::step(const World& w, Climber& c, int press) {
     in.left = press < 0;
     in.onLadder = c.onLadder;
     in.atLadderEnd = c.atEnd;
-    const climber::ClimbResult rule = climber::climbStep({c.x, {c.vx, c.vy}, c.jumpCount, c.jumpRequested, c.request},
-                                                         in, {w.middle, w.runSpeed, w.climbSpeed, w.jump});
+    const climber::ClimbResult rule =
+        climber::climbStep({c.x, {c.vx, c.vy}, c.jumpCount, c.jumpRequested, c.request}, in,
+                           {w.middle, w.runSpeed, w.climbSpeed, w.jump});
     c.vx = rule.next.velocity.x;
     c.vy = rule.next.velocity.y;
     c.jumpCount = rule.next.jumpCount;

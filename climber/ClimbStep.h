@@ -47,11 +47,11 @@ struct ClimbTuning {
 enum class Facing : std::int8_t { Unchanged = 0, Right = 1, Left = -1 };
 
 struct ClimbResult {
-    ClimberState next;       // the state after the step (x is not moved: the physics does that)
+    ClimberState next;          // the state after the step (x is not moved: the physics does that)
     bool setsVelocity = false;  // the rule set the body's velocity (to `next.velocity`)
     float gravityScale = 0.0f;
-    bool jumps = false;      // a jump's force is added this step
-    float force = 0.0f;      // the upward force added (0 without a jump)
+    bool jumps = false;  // a jump's force is added this step
+    float force = 0.0f;  // the upward force added (0 without a jump)
     Facing facing = Facing::Unchanged;
 };
 

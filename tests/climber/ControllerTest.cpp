@@ -10,8 +10,8 @@
 #include "tests/climber/ClimbRig.h"
 
 using namespace roket;
-using roket::testing::ClimbRig;
 using roket::testing::ClimberRig;
+using roket::testing::ClimbRig;
 using roket::testing::kScale;
 
 namespace {
