@@ -4,9 +4,9 @@
 
 #include "camera/YeniKameraTakip.h"
 #include "climber/ClimberRules.h"
-#include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -125,9 +125,8 @@ void FizikAlgoritma3::physicsStep() {
 void FizikAlgoritma3::triggerContact(SceneObject& other) {
     if (other.compareTag("Coin")) {
         oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1);
-        coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         other.scene().destroy(&other);
-        engine().store().setInt(keys::kCoinDegeri, coinsayac);
+        Wallet(engine().store(), coinsayac).credit(1);
     } else if (other.compareTag("DusecekMetero")) {
         engine().store().setInt(keys::kOyunBitti, 1);
     }
