@@ -6,9 +6,9 @@
 #include "climber/ClimbStep.h"
 #include "climber/ClimberRules.h"
 #include "climber/CourseGrid.h"
-#include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -99,9 +99,8 @@ void FizikAlgoritma3::physicsStep() {
 void FizikAlgoritma3::triggerContact(SceneObject& other) {
     if (other.compareTag("Coin")) {
         oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1);
-        coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         other.scene().destroy(&other);
-        engine().store().setInt(keys::kCoinDegeri, coinsayac);
+        Wallet(engine().store(), coinsayac).credit(1);
     } else if (other.compareTag("DusecekMetero")) {
         engine().store().setInt(keys::kOyunBitti, 1);
     }

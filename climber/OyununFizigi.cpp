@@ -5,9 +5,9 @@
 #include "camera/YeniKameraTakip.h"
 #include "climber/ClimbStep.h"
 #include "climber/CourseGrid.h"
-#include "gameflow/CoinTotal.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -127,9 +127,8 @@ void OyununFizigi::physicsStep() {
 void OyununFizigi::triggerContact(SceneObject& other) {
     Store& store = engine().store();
     if (other.compareTag("Coin")) {
-        coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         engine().scene().destroy(&other);
-        store.setInt(keys::kCoinDegeri, coinsayac);
+        Wallet(store, coinsayac).credit(1);
     }
     if (other.compareTag("DusecekMetero")) store.setInt(keys::kOyunBitti, 1);
 }
