@@ -1,5 +1,6 @@
 #pragma once
-// The store's file: an SQLite database holding the named 32-bit integers and floats of a Store.
+// The store's file: an SQLite database holding the named 32-bit integers and floats of a Store, and
+// the policy that opens it: which file, what must be there, its lock, and what to do instead.
 //
 // Use openStore() to get the game's Store:
 //   auto opened = openStore(path, log);      // or openStore("memory", log) for a store that keeps nothing
@@ -27,60 +28,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/store/SqliteBackend.h"
 #include "platform/store/Store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace roket {
 
 class Log;
-
-class SqliteStoreBackend : public StoreBackend {
-public:
-    enum class OpenStatus {
-        Ready,        // checked and usable; its values are waiting for load()
-        Damaged,      // the content is not a store this game wrote: move it aside
-        Unavailable,  // the file may be fine, but cannot be used here and now: leave it alone
-    };
-    struct OpenAttempt {
-        OpenStatus status = OpenStatus::Unavailable;
-        std::string reason;  // for the log, when not Ready
-        std::unique_ptr<SqliteStoreBackend> backend;
-    };
-    // Opens (creating when absent) and checks the database at `path`. Logs nothing: the caller says
-    // what it did about a failure in one line.
-    static OpenAttempt open(const std::string& path, Log& log);
-    ~SqliteStoreBackend() override;
-    SqliteStoreBackend(const SqliteStoreBackend&) = delete;
-    SqliteStoreBackend& operator=(const SqliteStoreBackend&) = delete;
-
-    bool load(std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>& out) override;
-    bool commit(bool clearFirst, const std::vector<Change>& changes, bool durable) override;
-    std::string describe() const override { return path_; }
-    // Folds the journal into the database and empties it (SQLite's truncating checkpoint).
-    void foldJournal();
-    // Holds the descriptor of the file's lock (or -1) until the connection is closed.
-    void keepLock(int fd) { lockFd_ = fd; }
-
-private:
-    SqliteStoreBackend(std::string path, Log& log);
-    // One try at a commit: SQLITE_OK, or the first failing result code and its text in `why`.
-    int attempt(bool clearFirst, const std::vector<Change>& changes, bool durable, std::string& why);
-    struct Statements;
-    std::string path_;
-    Log& log_;
-    sqlite3* db_ = nullptr;
-    std::unique_ptr<Statements> statements_;
-    std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>> loaded_;
-    bool loadedValid_ = false;
-    bool fullSync_ = false;
-    bool failing_ = false;
-    bool reportedThisRun_ = false;
-    std::string reportedWhy_;  // the last kind of failure logged
-    int repeatedRuns_ = 0;     // runs of failures of that kind since, not logged again
-    int lockFd_ = -1;
-};
 
 struct OpenedStore {
     enum class Outcome {

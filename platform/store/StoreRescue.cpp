@@ -1,0 +1,207 @@
+#include "platform/store/StoreRescue.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/store/StoreFiles.h"
+
+namespace roket {
+
+namespace {
+
+using storefile::fileSize;
+using storefile::parentFolder;
+using storefile::pathExists;
+using storefile::syncFolder;
+
+// Copies `from` to `to` (which must not exist yet) and makes the copy durable.
+bool copyFile(const std::string& from, const std::string& to, std::string& why) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        why = "cannot read " + from + ": " + std::strerror(errno);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        why = "cannot create " + to + ": " + std::strerror(errno);
+        ::close(in);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t written = 0; ok && written < n;) {
+            const ssize_t w = ::write(out, buffer + written, static_cast<std::size_t>(n - written));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            written += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (!ok) why = "cannot copy " + from + " to " + to + ": " + std::strerror(errno);
+    ::close(in);
+    ::close(out);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+std::string timeStamp() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// Never replaces an existing file: a damaged file moved aside earlier must survive later ones.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#if defined(__linux__)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;  // else the file system cannot do it atomically
+#endif
+    if (pathExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+struct KeptCopy {
+    std::string stamp;  // YYYYMMDD-HHMMSS
+    int n = 1;          // the -N after it, 1 for none
+    std::string base;   // the copy's path, without -wal
+    bool operator<(const KeptCopy& o) const { return stamp != o.stamp ? stamp < o.stamp : n < o.n; }
+};
+
+// The copies NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal] beside `path`: each has its -wal, and the
+// database copy too unless there was no database. A copy cut short by a kill (its database without
+// its -wal) counts as well, so that it is removed in its turn rather than left for ever.
+std::vector<KeptCopy> keptCopies(const std::string& path) {
+    const std::string folder = parentFolder(path);
+    const auto slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".unrecovered-";
+    std::vector<KeptCopy> copies;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return copies;
+    constexpr std::size_t kStamp = 15;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::size_t suffix = name.ends_with("-wal") ? 4 : 0;
+        const std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
+        if (rest.size() < kStamp) continue;
+        KeptCopy copy{std::string(rest.substr(0, kStamp)), 1, {}};
+        if (rest.size() > kStamp) {
+            if (rest[kStamp] != '-' || rest.size() > kStamp + 4) continue;
+            copy.n = 0;
+            for (const char c : rest.substr(kStamp + 1)) {
+                if (c < '0' || c > '9') {
+                    copy.n = -1;
+                    break;
+                }
+                copy.n = copy.n * 10 + (c - '0');
+            }
+            if (copy.n < 2) continue;
+        }
+        copy.base = (slash == std::string::npos ? std::string() : folder + "/") +
+                    std::string(name.substr(0, name.size() - suffix));
+        copies.push_back(std::move(copy));
+    }
+    ::closedir(dir);
+    std::sort(copies.begin(), copies.end());
+    // A whole copy was listed twice, by its database and by its -wal.
+    copies.erase(std::unique(copies.begin(), copies.end(),
+                             [](const KeptCopy& a, const KeptCopy& b) { return a.base == b.base; }),
+                 copies.end());
+    return copies;
+}
+
+void removeOldestCopies(const std::vector<KeptCopy>& copies, std::size_t keep) {
+    for (std::size_t i = 0; i + keep < copies.size(); ++i) {
+        ::unlink((copies[i].base + "-wal").c_str());
+        ::unlink(copies[i].base.c_str());
+    }
+}
+
+}  // namespace
+
+// Copies the database and its journal to NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal], for a journal
+// whose recovery would throw data away: what SQLite cannot read may still be read by hand. Only the
+// newest kCopiesKept copies stay; the oldest are removed.
+bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std::string& why) {
+    const std::string stamp = timeStamp();
+    std::vector<KeptCopy> copies = keptCopies(path);
+    // Room is made first, so that a game killed while it copies leaves no more than the newest few.
+    removeOldestCopies(copies, kCopiesKept - 1);
+    // Numbers only grow within a second, so that the names sort as the copies were made.
+    int n = 1;
+    for (const KeptCopy& copy : copies)
+        if (copy.stamp == stamp) n = std::max(n, copy.n + 1);
+    for (; n < 1000; ++n) {
+        std::string base = path + ".unrecovered-" + stamp;
+        if (n > 1) base.append("-").append(std::to_string(n));
+        if (pathExists(base) || pathExists(base + "-wal")) continue;
+        if (fileSize(path) > 0 && !copyFile(path, base, why)) return false;
+        if (!copyFile(path + "-wal", base + "-wal", why)) {
+            ::unlink(base.c_str());
+            return false;
+        }
+        syncFolder(parentFolder(path));
+        keptAt = base;
+        removeOldestCopies(keptCopies(path), kCopiesKept);
+        return true;
+    }
+    why = "no free name for a copy";
+    return false;
+}
+
+// Renames the database and its -wal and -shm files to NAME.damaged-YYYYMMDD-HHMMSS[-N][-wal|-shm].
+// The database goes first, so that a failure part way never leaves a fresh file next to an old journal.
+bool moveAside(const std::string& path, std::string& movedTo, std::string& why) {
+    const std::string stamp = timeStamp();
+    static constexpr const char* kSuffixes[] = {"", "-wal", "-shm"};
+    for (int n = 1; n < 1000; ++n) {
+        std::string base = path + ".damaged-" + stamp;
+        if (n > 1) base.append("-").append(std::to_string(n));
+        bool taken = false;
+        for (const char* suffix : kSuffixes) taken = taken || pathExists(base + suffix);
+        if (taken) continue;
+        bool raced = false;
+        for (const char* suffix : kSuffixes) {
+            if (!pathExists(path + suffix)) continue;
+            if (renameNoReplace(path + suffix, base + suffix)) {
+                movedTo = base;
+                continue;
+            }
+            if (errno == EEXIST && movedTo.empty()) {
+                raced = true;
+                break;
+            }
+            why = "cannot move " + path + suffix + ": " + std::strerror(errno);
+            return false;
+        }
+        if (raced) continue;
+        movedTo = base;
+        return true;
+    }
+    why = "no free name to move it to";
+    return false;
+}
+
+}  // namespace roket

@@ -1,0 +1,197 @@
+// A journal left by a game that stopped without closing its file: whatever recovery would drop is
+// copied aside before the file is opened, and only the newest few copies are kept.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <map>
+
+#include "StoreFileTest.h"
+#include "platform/store/Journal.h"
+
+namespace roket {
+namespace {
+
+using namespace storetest;
+
+// ---- A journal left by a game that stopped without closing its file (killed, or a flat battery).
+
+constexpr std::size_t kWalHeader = 32;
+constexpr std::size_t kFrame = 24 + 4096;
+
+// Commits the coin totals 1 to `commits`, one commit each, and stops without closing: the journal
+// keeps every commit, none folded into the database yet.
+void leaveJournalOfCoinCommits(const std::string& path, int commits) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Log quiet;
+        auto opened = openStore(path, quiet);
+        for (int coins = 1; coins <= commits; ++coins) {
+            opened.store->setInt("coinDegeri", coins);
+            if (!opened.store->flush()) ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+void changeByte(const std::string& file, std::size_t offset) {
+    std::string bytes = readFile(file);
+    ASSERT_LT(offset, bytes.size());
+    bytes[offset] = static_cast<char>(bytes[offset] ^ 0x5a);
+    writeFile(file, bytes);
+}
+
+struct JournalCase {
+    const char* name;
+    std::vector<std::size_t> changedBytes;  // in the -wal file
+    int lostChanges;  // commits lost, the damaged one included; 0 for a last commit; -1 for nothing dropped
+    int coinsAfter;                         // what the game goes on with
+};
+
+// Opening folds the journal in, so the journal holds just the six commits, one frame each: frame i
+// holds the coin total i + 1.
+std::size_t inFrame(int frame, std::size_t offset) { return kWalHeader + frame * kFrame + offset; }
+
+const JournalCase kJournalCases[] = {
+    {"IntactJournal", {}, -1, 6},
+    {"OneByteChangedInAMiddleFrame", {inFrame(3, 24 + 2000)}, 3, 3},
+    {"OneByteChangedInAFrameHeader", {inFrame(3, 5)}, 3, 3},
+    {"ChecksumOfAFrameChanged", {inFrame(3, 17)}, 3, 3},
+    // The rule is any commit dropped, not several: exactly one whole commit after the damage.
+    {"OneWholeCommitAfterTheDamage", {inFrame(4, 24 + 100)}, 2, 4},
+    {"OneByteChangedInTheJournalHeader", {12}, 6, 0},
+    {"SaltsOfTheJournalHeaderChanged", {16, 17, 18, 19, 20, 21, 22, 23}, 6, 0},
+    {"ChecksumOfTheJournalHeaderChanged", {26}, 6, 0},
+    // A purchase's commit damaged in place, or cut short by a crash: recovery drops one commit that
+    // may have been acknowledged. A copy costs little.
+    {"LastCommitDamaged", {inFrame(5, 24 + 4000)}, 0, 5},
+};
+
+void PrintTo(const JournalCase& c, std::ostream* out) { *out << c.name; }
+
+class JournalOfAStoppedGame : public StoreFile, public ::testing::WithParamInterface<JournalCase> {};
+
+TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOpened) {
+    const JournalCase& c = GetParam();
+    leaveJournalOfCoinCommits(path, 6);
+    const std::string wal = path + "-wal";
+    ASSERT_EQ(std::filesystem::file_size(wal), kWalHeader + 6 * kFrame);
+    for (const std::size_t offset : c.changedBytes) changeByte(wal, offset);
+    const std::string damagedWal = readFile(wal);
+    const std::string database = readFile(path);
+
+    auto opened = open();
+    std::printf("[ figure ] %-34s coins %d of 6, copy %s, %zu error / %zu lines%s%s\n", c.name,
+                opened.store->getInt("coinDegeri"), opened.journalKeptAt.empty() ? "none" : "kept",
+                captured.errors.size(), captured.lines.size(), captured.lines.empty() ? "" : ": ",
+                captured.lines.empty() ? "" : captured.lines[0].substr(0, captured.lines[0].find(';')).c_str());
+    EXPECT_EQ(outcomeName(opened.outcome), std::string("opened"));
+    EXPECT_EQ(opened.store->getInt("coinDegeri"), c.coinsAfter);
+    if (c.lostChanges < 0) {
+        EXPECT_TRUE(opened.journalKeptAt.empty());
+        EXPECT_TRUE(captured.lines.empty());
+        return;
+    }
+    ASSERT_FALSE(opened.journalKeptAt.empty());
+    ASSERT_EQ(captured.lines.size(), 1u);
+    const std::string& line = captured.lines[0];
+    EXPECT_EQ(captured.errors.size(), c.lostChanges > 0 ? 1u : 0u) << line;
+    if (c.lostChanges > 0) {
+        EXPECT_TRUE(contains(line, "journal of " + path + " is damaged")) << line;
+        EXPECT_TRUE(contains(line, " and " + std::to_string(c.lostChanges) + " saved change")) << line;
+    } else {
+        EXPECT_TRUE(contains(line, "last change in the journal of " + path)) << line;
+    }
+    EXPECT_TRUE(contains(line, opened.journalKeptAt)) << line;
+    opened.store->setInt("coinDegeri", 100);
+    ASSERT_TRUE(opened.store->flush());
+    opened.store.reset();  // closing folds the journal in and deletes it: the copy must stay as found
+    EXPECT_TRUE(readFile(opened.journalKeptAt + "-wal") == damagedWal);
+    EXPECT_TRUE(readFile(opened.journalKeptAt) == database);
+    EXPECT_EQ(open().journalKeptAt, "") << "the next launch finds nothing more to keep";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalOfAStoppedGame, ::testing::ValuesIn(kJournalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reader alone, on the same journals: what recovery would drop, counted before SQLite opens them.
+class JournalReader : public StoreFile, public ::testing::WithParamInterface<JournalCase> {};
+
+TEST_P(JournalReader, CountsTheFramesAndCommitsRecoveryWouldDrop) {
+    const JournalCase& c = GetParam();
+    leaveJournalOfCoinCommits(path, 6);
+    const std::string wal = path + "-wal";
+    for (const std::size_t offset : c.changedBytes) changeByte(wal, offset);
+    const std::string bytes = readFile(wal);
+    const JournalVerdict verdict =
+        judgeJournal(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    // Recovery keeps the frames of the commits the game goes on with, one frame a commit.
+    EXPECT_EQ(verdict.droppedFrames, 6 - c.coinsAfter);
+    EXPECT_EQ(verdict.lostChanges(), c.lostChanges < 0 ? 0 : c.lostChanges);
+    EXPECT_EQ(verdict.damagedFrame, c.lostChanges >= 0 && c.coinsAfter > 0);
+    const JournalVerdict fromFile = judgeJournalFile(wal);
+    EXPECT_EQ(fromFile.droppedFrames, verdict.droppedFrames);
+    EXPECT_EQ(fromFile.droppedCommits, verdict.droppedCommits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalReader, ::testing::ValuesIn(kJournalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JournalFile, FindsNothingToDropInWhatIsNoJournal) {
+    TempFolder folder;
+    EXPECT_EQ(judgeJournalFile(folder.file("absent-wal")).droppedFrames, 0);
+    const std::string fifo = folder.file("fifo-wal");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(judgeJournalFile(fifo).droppedFrames, 0) << "and it returns at once, never waiting on a FIFO";
+    const std::string tooShort(40, '\x7f');
+    EXPECT_EQ(judgeJournal(reinterpret_cast<const unsigned char*>(tooShort.data()), tooShort.size()).droppedFrames, 0);
+}
+
+TEST_F(StoreFile, KeepsOnlyTheNewestFewCopiesOfDamagedJournals) {
+    std::vector<std::string> kept;
+    for (int round = 0; round < 5; ++round) {
+        leaveJournalOfCoinCommits(path, 3);
+        changeByte(path + "-wal", inFrame(2, 24 + 10));
+        kept.push_back(open().journalKeptAt);
+        ASSERT_FALSE(kept.back().empty());
+    }
+    std::vector<std::string> copies;
+    for (const std::string& name : filesContaining(folder.path(), ".unrecovered-"))
+        if (!name.ends_with("-wal")) copies.push_back(name);
+    EXPECT_EQ(copies.size(), 3u);
+    for (int newest = 2; newest < 5; ++newest) {
+        EXPECT_TRUE(exists(kept[newest])) << kept[newest];
+        EXPECT_TRUE(exists(kept[newest] + "-wal")) << kept[newest];
+    }
+    EXPECT_FALSE(exists(kept[0]));
+    EXPECT_FALSE(exists(kept[0] + "-wal"));
+}
+
+TEST_F(StoreFile, ACopyCutShortByAKillIsRemovedInItsTurn) {
+    // A game killed while it copied left the database's copy without its journal (found by the
+    // kill rounds: such halves were never counted, so they piled up beside the save).
+    const std::string half = path + ".unrecovered-20000101-000000";
+    writeFile(half, "half a copy");
+    for (int round = 0; round < 3; ++round) {
+        leaveJournalOfCoinCommits(path, 3);
+        changeByte(path + "-wal", inFrame(2, 24 + 10));
+        ASSERT_FALSE(open().journalKeptAt.empty());
+    }
+    EXPECT_FALSE(exists(half)) << "the oldest copy, whole or not, makes room for the newest";
+    EXPECT_LE(filesContaining(folder.path(), ".unrecovered-").size(), 6u);
+}
+
+}  // namespace
+}  // namespace roket
