@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/DrawingPart.h"
+#include "platform/core/InterfacePart.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
-#include "platform/draw/SpriteRenderer.h"
-#include "platform/interface/Ui.h"
 
 namespace roket {
 
@@ -196,24 +196,19 @@ void Animator::apply(const AnimationClip& clip, float t) {
                 target->setRotation(v);
                 break;
             case AnimatedProperty::Alpha:
-                if (auto* r = target->get<SpriteRenderer>()) r->color.a = v;
-                if (auto* i = target->get<UiImage>()) i->color.a = v;
-                if (auto* l = target->get<TextLabel>()) l->color.a = v;
+                animateSprite(*target, track.property, v);
+                animateInterface(*target, track.property, v);
                 break;
             case AnimatedProperty::UiOffsetX:
-                if (auto* e = target->get<UiElement>()) e->offset.x = v;
-                break;
             case AnimatedProperty::UiOffsetY:
-                if (auto* e = target->get<UiElement>()) e->offset.y = v;
+                animateInterface(*target, track.property, v);
                 break;
             case AnimatedProperty::Visible:
                 target->setActive(v > 0.5f);
                 break;
             case AnimatedProperty::SpriteOffsetX:
-                if (auto* r = target->get<SpriteRenderer>()) r->offset.x = v;
-                break;
             case AnimatedProperty::SpriteOffsetY:
-                if (auto* r = target->get<SpriteRenderer>()) r->offset.y = v;
+                animateSprite(*target, track.property, v);
                 break;
         }
     }

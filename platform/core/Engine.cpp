@@ -5,17 +5,13 @@
 #include <mutex>
 
 #include "platform/core/Animator.h"
+#include "platform/core/DrawingPart.h"
+#include "platform/core/InterfacePart.h"
+#include "platform/core/PhysicsPart.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
-#include "platform/draw/Camera.h"
-#include "platform/draw/SpriteRenderer.h"
-#include "platform/interface/Haptics.h"
-#include "platform/interface/Pointer.h"
-#include "platform/interface/Ui.h"
-#include "platform/physics/Physics.h"
-#include "platform/services/Share.h"
-#include "platform/store/Store.h"
+#include "platform/core/StorePart.h"
 
 namespace roket {
 
@@ -24,7 +20,8 @@ struct Engine::Posted {
     std::deque<std::function<void()>> tasks;
 };
 
-Engine::Engine(Store& store, Log& log) : store_(store), log_(log), posted_(std::make_unique<Posted>()) {}
+Engine::Engine(Store& store, Log& log)
+    : store_(store), log_(log), posted_(std::make_unique<Posted>()), presses_(makeInterfaceIntake()) {}
 
 Engine::~Engine() { scene_.reset(); }
 
@@ -70,7 +67,7 @@ void Engine::switchScene(int buildIndex) {
     entry.build(*scene_);
     scene_->running_ = true;
     accumulator_ = 0.0;
-    presses_.clear();
+    presses_->clear();
     runCreated();
 }
 
@@ -160,8 +157,9 @@ void Engine::frame(double rawFrameTime) {
     clock_.frameTime_ = std::min(dt * clock_.timeScale(), Clock::kMaxScaledFrameTime);
     // Summed in double from the frame's own duration: in float, 24 frames of 1/60 s make
     // 0.40000002 s, and a 0.4 s tap at 60 fps would miss its limit.
-    clock_.time_ += std::min(Clock::clampFrameTimeExact(rawFrameTime) * static_cast<double>(clock_.timeScale()),
-                             static_cast<double>(Clock::kMaxScaledFrameTime));
+    clock_.time_ +=
+        std::min(Clock::clampFrameTimeExact(rawFrameTime) * static_cast<double>(clock_.timeScale()),
+                 static_cast<double>(Clock::kMaxScaledFrameTime));
 
     // 2. Pending "before first frame" hooks.
     runStarts();
@@ -175,8 +173,8 @@ void Engine::frame(double rawFrameTime) {
         accumulator_ -= Clock::kPhysicsStep;
         clock_.inPhysicsStep_ = true;
         eachScript([](Script& s) { s.physicsStep(); });
-        scene_->physics().step(Clock::kPhysicsStep);
-        scene_->physics().deliverContacts();
+        scene_->simulation().step(Clock::kPhysicsStep);
+        scene_->simulation().deliverContacts();
         clock_.inPhysicsStep_ = false;
         scene_->flushDestroyed();
         ++steps;
@@ -203,7 +201,7 @@ void Engine::frame(double rawFrameTime) {
     if (renderer_)
         renderer_->render(*this,
                           static_cast<float>(std::clamp(accumulator_ / Clock::kPhysicsStep, 0.0, 1.0)));
-    store_.flush();
+    commitFrameChanges(store_);
     scene_->flushDestroyed();
     ++clock_.frameCount_;
     if (pendingLoad_ >= 0) switchScene(pendingLoad_);
@@ -216,7 +214,7 @@ Camera* Engine::mainCamera() const {
         Camera* c = o->camera();
         if (!c || o->destroyPending() || !o->activeInScene()) continue;
         {
-            if (c->isMain) return c;
+            if (isMainCamera(*c)) return c;
             if (!first) first = c;
         }
     }
@@ -227,18 +225,13 @@ void Engine::viewTest() {
     std::vector<Rect> views;
     for (SceneObject* o : scene_->objects()) {
         Camera* c = o->camera();
-        if (c && !o->destroyPending() && o->activeInScene()) views.push_back(c->viewRect(screen_));
+        if (c && !o->destroyPending() && o->activeInScene()) views.push_back(cameraView(*c, screen_));
     }
     const std::vector<SceneObject*> objects = scene_->objects();
     for (SceneObject* o : objects) {
         SpriteRenderer* r = o->sprite();
         if (!r || o->destroyPending() || !o->activeInScene()) continue;
-        const Rect b = r->worldBounds();
-        bool seen = false;
-        for (const Rect& v : views) seen = seen || v.overlaps(b);
-        const bool wasSeen = r->seenByCamera;
-        r->seenByCamera = seen;
-        if (wasSeen && !seen) {
+        if (updateSeenByCamera(*r, views)) {
             for (std::size_t i = 0; i < o->scripts().size(); ++i)
                 if (Script* s = o->scripts()[i]; s->started_) {
                     s->leftView();
@@ -272,22 +265,20 @@ void Engine::post(std::function<void()> task) {
 
 bool Engine::pointerOverInterface(Vec2 screenPoint) const {
     if (!scene_) return false;
-    return interfaceHitAt(*scene_, screen_, screenPoint).element != nullptr;
+    return interfaceElementUnder(*scene_, screen_, screenPoint) != nullptr;
 }
 
 UiElement* Engine::interfaceElementAt(Vec2 screenPoint) const {
     if (!scene_) return nullptr;
-    return interfaceHitAt(*scene_, screen_, screenPoint).element;
+    return interfaceElementUnder(*scene_, screen_, screenPoint);
 }
 
 bool Engine::tapWouldReach(const SceneObject* control) const {
     if (!scene_ || !control || control->destroyPending() || !control->activeInScene()) return false;
-    const UiElement* e = control->get<UiElement>();
-    if (!e) return false;
-    return interfaceHitAt(*scene_, screen_, e->screenRect(screen_).centre()).element == e;
+    return tapLandsOn(*scene_, screen_, *control);
 }
 
-void Engine::dispatchInterface() { presses_.dispatch(*scene_, screen_, input_); }
+void Engine::dispatchInterface() { presses_->dispatch(*scene_, screen_, input_); }
 
 bool Engine::callOperation(const std::string& className, const std::string& operation) {
     bool answered = false;

@@ -13,21 +13,19 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/DeviceState.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Random.h"
-#include "platform/interface/Pointer.h"
-#include "platform/services/Device.h"
 
 namespace roket {
 
 class AdService;
 class AudioBackend;
-class HapticsBackend;
-class ShareTarget;
 class Camera;
+class InterfaceIntake;
 class Scene;
 class SceneObject;
 class Script;
@@ -198,7 +196,7 @@ private:
     std::unique_ptr<Posted> posted_;
 
     // Interface pointer tracking.
-    InterfacePresses presses_;
+    std::unique_ptr<InterfaceIntake> presses_;
 };
 
 }  // namespace roket

@@ -4,17 +4,18 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PhysicsPart.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
-#include "platform/physics/Physics.h"
 
 namespace roket {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(&engine),
-      name_(std::move(name)),
-      buildIndex_(buildIndex),
-      physics_(std::make_unique<PhysicsWorld>(*this)) {}
+    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {
+    ScenePhysics made = makeScenePhysics(*this);
+    simulation_ = std::move(made.simulation);
+    physics_ = made.world;
+}
 
 Scene::~Scene() {
     // Components detach while the physics world still exists.
@@ -22,7 +23,8 @@ Scene::~Scene() {
         for (auto& c : (*it)->components_) c->detaching();
     owned_.clear();
     order_.clear();
-    physics_.reset();
+    simulation_.reset();
+    physics_ = nullptr;
 }
 
 SceneObject& Scene::create(std::string name, SceneObject* parent) {

@@ -14,6 +14,7 @@ namespace roket {
 class Engine;
 class PhysicsWorld;
 class SceneObject;
+class SceneSimulation;
 
 class Scene {
 public:
@@ -26,6 +27,8 @@ public:
     int buildIndex() const { return buildIndex_; }
     Engine& engine() const { return *engine_; }
     PhysicsWorld& physics() const { return *physics_; }
+    // The same world as the engine steps it.
+    SceneSimulation& simulation() const { return *simulation_; }
 
     // Builds a new object at the end of the scene order. Used while a scene is built.
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
@@ -55,7 +58,8 @@ private:
     Engine* engine_;
     std::string name_;
     int buildIndex_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<SceneSimulation> simulation_;  // owns the world
+    PhysicsWorld* physics_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> order_;
     std::map<std::string, Template> templates_;

@@ -6,11 +6,10 @@
 
 #include "platform/core/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/core/DrawingPart.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
-#include "platform/draw/Camera.h"
-#include "platform/draw/SpriteRenderer.h"
 
 namespace roket {
 
@@ -95,9 +94,9 @@ Vec2 SceneObject::up() const { return rotate({0.0f, 1.0f}, rotation()); }
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     if (auto* s = dynamic_cast<Script*>(c.get())) scripts_.push_back(s);
-    if (!sprite_) sprite_ = dynamic_cast<SpriteRenderer*>(c.get());
+    if (!sprite_) sprite_ = asSpriteRenderer(c.get());
     if (!animator_) animator_ = dynamic_cast<Animator*>(c.get());
-    if (!camera_) camera_ = dynamic_cast<Camera*>(c.get());
+    if (!camera_) camera_ = asCamera(c.get());
     components_.push_back(std::move(c));
     components_.back()->attached();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/DrawingPart.h"
 #include "platform/core/SceneObject.h"
 
 namespace roket {
@@ -40,5 +41,11 @@ Rect Camera::viewRect(Vec2 screen) const {
     const Vec2 e = halfExtent(*this, std::fabs(p.z), screen);
     return {p.x - e.x, p.y - e.y, e.x * 2.0f, e.y * 2.0f};
 }
+
+Camera* asCamera(Component* c) { return dynamic_cast<Camera*>(c); }
+
+bool isMainCamera(const Camera& camera) { return camera.isMain; }
+
+Rect cameraView(const Camera& camera, Vec2 screen) { return camera.viewRect(screen); }
 
 }  // namespace roket

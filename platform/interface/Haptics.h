@@ -4,13 +4,9 @@
 // and a vibration is only recorded (the dump's `haptics`).
 #include <memory>
 
-namespace roket {
+#include "platform/core/DeviceState.h"  // HapticsBackend
 
-class HapticsBackend {
-public:
-    virtual ~HapticsBackend() = default;
-    virtual void vibrate(int milliseconds) = 0;
-};
+namespace roket {
 
 // The platform's own backend, opened now; null when the device has nothing to vibrate (headless
 // runs never ask for one). Close it before SDL quits.

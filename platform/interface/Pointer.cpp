@@ -67,4 +67,16 @@ void InterfacePresses::dispatch(const Scene& scene, Vec2 screen, const Input& in
     if (input.mouseButtonWentUp()) end(-1, input.mousePosition());
 }
 
+std::unique_ptr<InterfaceIntake> makeInterfaceIntake() { return std::make_unique<InterfacePresses>(); }
+
+UiElement* interfaceElementUnder(const Scene& scene, Vec2 screen, Vec2 point) {
+    return interfaceHitAt(scene, screen, point).element;
+}
+
+bool tapLandsOn(const Scene& scene, Vec2 screen, const SceneObject& control) {
+    const UiElement* e = control.get<UiElement>();
+    if (!e) return false;
+    return interfaceHitAt(scene, screen, e->screenRect(screen).centre()).element == e;
+}
+
 }  // namespace roket

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/core/InterfacePart.h"
 #include "platform/core/Math.h"
 
 namespace roket {
@@ -22,12 +23,12 @@ struct InterfaceHit {
 };
 InterfaceHit interfaceHitAt(const Scene& scene, Vec2 screen, Vec2 point);
 
-class InterfacePresses {
+class InterfacePresses : public InterfaceIntake {
 public:
     // This frame's touches and mouse buttons: clicks the buttons and flips the toggles they complete.
-    void dispatch(const Scene& scene, Vec2 screen, const Input& input);
+    void dispatch(const Scene& scene, Vec2 screen, const Input& input) override;
     // A new scene: presses begun in the old one complete nothing.
-    void clear() { presses_.clear(); }
+    void clear() override { presses_.clear(); }
 
 private:
     struct PressState {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InterfacePart.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -38,6 +40,23 @@ const Canvas* canvasOf(const SceneObject& object) {
     for (const SceneObject* p = &object; p; p = p->parent())
         if (const Canvas* c = p->get<Canvas>()) return c;
     return nullptr;
+}
+
+void animateInterface(SceneObject& target, AnimatedProperty property, float value) {
+    switch (property) {
+        case AnimatedProperty::Alpha:
+            if (auto* i = target.get<UiImage>()) i->color.a = value;
+            if (auto* l = target.get<TextLabel>()) l->color.a = value;
+            break;
+        case AnimatedProperty::UiOffsetX:
+            if (auto* e = target.get<UiElement>()) e->offset.x = value;
+            break;
+        case AnimatedProperty::UiOffsetY:
+            if (auto* e = target.get<UiElement>()) e->offset.y = value;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace roket

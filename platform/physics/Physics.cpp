@@ -548,4 +548,10 @@ bool PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float length, LayerMask 
     return along.hit;
 }
 
+ScenePhysics makeScenePhysics(Scene& scene) {
+    auto world = std::make_unique<PhysicsWorld>(scene);
+    PhysicsWorld* raw = world.get();
+    return {std::move(world), raw};
+}
+
 }  // namespace roket

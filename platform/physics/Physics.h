@@ -22,6 +22,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/PhysicsPart.h"
 
 class b2Body;
 class b2Fixture;
@@ -131,7 +132,7 @@ private:
     Geometry geometry_{};
 };
 
-class PhysicsWorld {
+class PhysicsWorld : public SceneSimulation {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
@@ -142,9 +143,9 @@ public:
     void setGravity(Vec2 g);
 
     // One fixed step: pending forces, the Box2D step, placement written back to the objects.
-    void step(float dt);
+    void step(float dt) override;
     // Reports the trigger overlaps that began during the last step to the scripts of both objects.
-    void deliverContacts();
+    void deliverContacts() override;
     // True when the segment from `origin` along `direction` (normalised here) of `length` meets
     // any collider, trigger or not, of an object not destroyed, on `mask`, including one that
     // contains the origin. Colliders of inactive objects are not there.

@@ -3,22 +3,12 @@
 #include <atomic>
 #include <string_view>
 
+#include "platform/core/DeviceState.h"  // Reachability, DevicePlatform, ReachabilitySource
+
 namespace roket {
 
-enum class Reachability { NotReachable = 0, Carrier = 1, LocalNetwork = 2 };
 const char* reachabilityName(Reachability r);
 bool parseReachability(std::string_view text, Reachability& out);
-
-enum class DevicePlatform { Desktop, Android, IOS, Web };
-
-// Reads as cheaply as a field: a probe (or an override) stores the latest answer here.
-class ReachabilitySource {
-public:
-    virtual ~ReachabilitySource() = default;
-    virtual Reachability current() const = 0;
-    // Called once per frame on the main thread, so a probe can refresh itself cheaply.
-    virtual void poll() {}
-};
 
 class FixedReachability : public ReachabilitySource {
 public:

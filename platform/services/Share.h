@@ -4,15 +4,9 @@
 #include <memory>
 #include <string>
 
-namespace roket {
+#include "platform/core/DeviceState.h"  // ShareTarget
 
-class ShareTarget {
-public:
-    virtual ~ShareTarget() = default;
-    // Whether a share can be offered now.
-    virtual bool available() const = 0;
-    virtual void share(const std::string& text) = 0;
-};
+namespace roket {
 
 // The platform's share sheet, or null where there is none (native builds, headless runs).
 std::unique_ptr<ShareTarget> openDeviceShare();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/StorePart.h"
 
 namespace roket {
 
@@ -20,7 +21,8 @@ Store::~Store() {
         log_->error("store", "could not save " +
                                  (lost > 0 ? std::to_string(lost) + " changed value" + (lost == 1 ? "" : "s")
                                            : std::string("the wipe of every value")) +
-                                 " to " + backend_->describe() + " before exit; the file keeps the values saved before");
+                                 " to " + backend_->describe() +
+                                 " before exit; the file keeps the values saved before");
     }
 }
 
@@ -108,5 +110,7 @@ std::vector<std::pair<std::string, float>> Store::floats() const {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+bool commitFrameChanges(Store& store) { return store.flush(); }
 
 }  // namespace roket

@@ -15,6 +15,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"
 
@@ -348,6 +350,42 @@ TEST(StoreTest, AbsentKeysReadZeroAndTypesAreKeptApart) {
     s.deleteAll();
     EXPECT_EQ(s.getInt("a"), 0);
     EXPECT_TRUE(s.ints().empty());
+}
+
+struct Watcher : Recorder {
+    using Recorder::Recorder;
+    void leftView() override { note("left"); }
+};
+
+TEST_F(EngineFixture, ASpriteLeavingEveryViewTellsItsScriptsOnceAndOnlyAfterItWasSeen) {
+    SceneObject *inside = nullptr, *outside = nullptr;
+    load([&](Scene& s) {
+        SceneObject& cam = s.create("Camera");
+        Camera& c = cam.add<Camera>();
+        c.isMain = true;
+        c.orthographicSize = 5.0f;
+        inside = &s.create("Inside");
+        inside->add<SpriteRenderer>("a", 1.0f, 1.0f);
+        inside->add<Watcher>("inside");
+        outside = &s.create("Outside");
+        outside->setPosition({100.0f, 0.0f, 0.0f});
+        outside->add<SpriteRenderer>("b", 1.0f, 1.0f);
+        outside->add<Watcher>("outside");
+    });
+    EXPECT_EQ(engine.mainCamera(), engine.scene().find("Camera")->camera());
+    engine.frame(1.0 / 60.0);
+    EXPECT_TRUE(inside->sprite()->seenByCamera);
+    EXPECT_FALSE(outside->sprite()->seenByCamera);
+    inside->setPosition({100.0f, 0.0f, 0.0f});
+    engine.frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(entries(":left"), std::vector<std::string>{"inside:left"});
+    // Back in view and out again: told again.
+    inside->setPosition({0.0f, 0.0f, 0.0f});
+    engine.frame(1.0 / 60.0);
+    inside->setPosition({0.0f, 100.0f, 0.0f});
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(entries(":left"), (std::vector<std::string>{"inside:left", "inside:left"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // under an advert or the offline overlay, presses under a falling curtain.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,13 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
         const std::string menu = over ? "press KaybettinMenuButonu" : "press DurdurmaMenuButonu";
         run.command(c.restartFirst ? restart : menu);
         run.command(c.restartFirst ? menu : restart);
-        SceneObject* oldManager = run.object("OyunYoneticisi");
+        // By id: a reloaded scene's manager may well sit at the old one's address.
+        const std::uint64_t oldManager = run.object("OyunYoneticisi")->id();
         run.frames(3);
         if (c.restartFirst) {
             ASSERT_EQ(run.scene().name(), "Oyun");
-            EXPECT_NE(run.object("OyunYoneticisi"), oldManager);
+            ASSERT_NE(run.object("OyunYoneticisi"), nullptr);
+            EXPECT_NE(run.object("OyunYoneticisi")->id(), oldManager);
             EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
             // A fall ends the new run, and the best is only what the climber reached.
             drop(run);
@@ -76,7 +79,8 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
             EXPECT_TRUE(shown(run, "CanvasKaybettin"));
             EXPECT_LT(run.store().getFloat("yuksekSkor"), 5.0f);
         } else {
-            EXPECT_EQ(run.object("OyunYoneticisi"), oldManager) << "the restart was not dropped";
+            ASSERT_NE(run.object("OyunYoneticisi"), nullptr);
+            EXPECT_EQ(run.object("OyunYoneticisi")->id(), oldManager) << "the restart was not dropped";
             EXPECT_TRUE(reach(run, "Giris", 60));
         }
     }
