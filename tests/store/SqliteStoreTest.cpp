@@ -369,7 +369,7 @@ TEST_P(DamagedStoreFile, IsMovedAsideUntouchedAndTheGameStartsEmptyInANewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreFile, ::testing::ValuesIn(kDamagedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreFile, ASecondDamagedFileNeverTakesTheNameOfTheFirst) {
     writeFile(path, "first damaged file");
@@ -473,7 +473,7 @@ TEST_P(LockedStoreFile, IsLeftAsItIsWhileTheGamePlaysFromMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockedStoreFile, ::testing::ValuesIn(kLockedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- A full disk: a tiny tmpfs of the test's own.
 
@@ -696,7 +696,7 @@ TEST_P(NotAFileAtTheSavePath, IsRefusedInOneLineAndTheGamePlaysFromMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NotAFileAtTheSavePath, ::testing::ValuesIn(kNotAFileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- A journal left by a game that stopped without closing its file (killed, or a flat battery).
 
@@ -799,7 +799,7 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalOfAStoppedGame, ::testing::ValuesIn(kJournalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreFile, KeepsOnlyTheNewestFewCopiesOfDamagedJournals) {
     std::vector<std::string> kept;
