@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 ROKET_WEB ?= 1
 export ROKET_WEB
 
-.PHONY: all deps configure build run test bench asan explore fuzz clean format fairness
+.PHONY: all deps configure build run test bench asan explore fuzz clean format format-check tidy fairness
 
 all: build
 
@@ -66,6 +66,14 @@ fuzz: deps
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the files, when a tracked .cpp or .h is not as `make format` would write it.
+format-check:
+	@bash scripts/format-check
+
+# clang-tidy (the set in .clang-tidy) over the game's and the platform's .cpp files, JOBS at a time.
+tidy: configure
+	@bash scripts/tidy $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-* $(WEB_BUILD)

@@ -17,6 +17,8 @@ void WindowRun::keepToTheDisplayRate(Uint64 frameStart) {
     }
 }
 
+// By value to match the browser's driveWindow, which keeps the window past this call.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 int driveWindow(Application&, std::shared_ptr<OpenWindow> open) { return open->run->run(); }
 
 }  // namespace roket

@@ -196,7 +196,8 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
     const auto names = badgeNames();
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
         const float x = i % 2 == 0 ? -92.0f : 92.0f;
-        const float y = -330.0f - 44.0f * static_cast<float>(i / 2);
+        const int row = i / 2;  // two badges a row
+        const float y = -330.0f - 44.0f * static_cast<float>(row);
         const std::string n = std::to_string(i + 1);
         UiImage& chip = makePanel(scene, p, "Rozet" + n, {0.5f, 1.0f}, {x, y}, {176.0f, 38.0f}, kPendingChip);
         chip.blocksPointer = false;

@@ -8,7 +8,7 @@ namespace roket {
 class Light : public Component {
 public:
     enum class Kind { Atmosphere, Point };
-    explicit Light(Kind kind = Kind::Point) : kind(kind) {}
+    explicit Light(Kind lightKind = Kind::Point) : kind(lightKind) {}
     Kind kind;
     float intensity = 1.0f;
     float radius = 0.5f;  // world units, point lights

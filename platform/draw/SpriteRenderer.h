@@ -10,8 +10,8 @@ namespace roket {
 // A picture in world units, centred on its object (times the object's scale).
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer(std::string image, float width, float height)
-        : image(std::move(image)), size{width, height} {}
+    SpriteRenderer(std::string imageName, float width, float height)
+        : image(std::move(imageName)), size{width, height} {}
     std::string image;  // asset name, e.g. "karakter/K1"
     Vec2 size;          // world units before the object's scale
     Vec2 offset{};      // from the object's position, before scale

@@ -11,8 +11,8 @@ class AudioBackend;
 class AudioSource : public Component {
 public:
     enum class State { Stopped, Playing, Paused };
-    explicit AudioSource(std::string clip, bool loop = true, bool music = false)
-        : clip(std::move(clip)), loop(loop), music(music) {}
+    explicit AudioSource(std::string clipName, bool looping = true, bool isMusic = false)
+        : clip(std::move(clipName)), loop(looping), music(isMusic) {}
     ~AudioSource() override;
     std::string clip;
     bool loop;

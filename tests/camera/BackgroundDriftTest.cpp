@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DriftCase{
                           "half time scale drifts half as far", 0.05f, 0.5f, {1.0f, 2.0f}, {1.025f, 2.025f}},
                       DriftCase{"the offset is never wrapped", 1.0f, 1.0f, {0.5f, 0.5f}, {1.5f, 1.5f}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST(GameSceneBackground, TheShownBackgroundDriftsDuringPlayAndStopsWhilePaused) {
     GameRun run;

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LightingWithoutAStep,
                                            NoStepCase{"climber below, green background", 4, 10.0f, 16.0f},
                                            NoStepCase{"no game scene yet (background 0)", 0, 30.0f, 16.0f},
                                            NoStepCase{"an unknown background", 5, 30.0f, 16.0f}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST_F(LightingTest, AClimberAboveTheStepPointTakesOneStepAndMovesThePointUp) {
     OyunYoneticisi::arkaPlanRandom = 1;

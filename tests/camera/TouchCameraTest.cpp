@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{Pointer::Touch, 0.4, 40.5f, false}, TapCase{Pointer::Touch, 0.1, 0.0f, true},
                       TapCase{Pointer::Mouse, 0.4, 40.0f, true}, TapCase{Pointer::Mouse, 0.41, 40.0f, false},
                       TapCase{Pointer::Mouse, 0.4, 40.5f, false}),
-    [](const auto& info) {
-        const TapCase& c = info.param;
+    [](const auto& testInfo) {
+        const TapCase& c = testInfo.param;
         return std::string(nameOf(c.pointer)) + "_" + std::to_string(static_cast<int>(c.seconds * 100)) +
                "cs_" + std::to_string(static_cast<int>(c.distance * 10)) + "tenthsOfAPixel";
     });
@@ -257,9 +257,10 @@ INSTANTIATE_TEST_SUITE_P(TouchAndMouse, PressOverInterface,
                                            InterfaceCase{Pointer::Mouse, false, 0, 0, 0, 0},
                                            InterfaceCase{Pointer::Touch, true, 1, 1, 1, 1},
                                            InterfaceCase{Pointer::Mouse, true, 1, 1, 1, 1}),
-                         [](const auto& info) {
-                             return std::string(nameOf(info.param.pointer)) +
-                                    (info.param.ignoreUI ? "_ignoringTheInterface" : "_heedingTheInterface");
+                         [](const auto& testInfo) {
+                             return std::string(nameOf(testInfo.param.pointer)) +
+                                    (testInfo.param.ignoreUI ? "_ignoringTheInterface"
+                                                             : "_heedingTheInterface");
                          });
 
 TEST_F(TouchCamera, ATapReleasedOverTheInterfaceEndsButIsNoTap) {
@@ -427,9 +428,9 @@ TEST_P(Bounds, HoldTheViewInsideTheRectangle) {
 INSTANTIATE_TEST_SUITE_P(LandscapeAndPortrait, Bounds,
                          ::testing::Values(BoundsCase{{1920.0f, 1080.0f}, 84.374f},
                                            BoundsCase{{1080.0f, 1920.0f}, 149.999f}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.screen.y));
+                         [](const auto& testInfo) {
+                             return std::to_string(static_cast<int>(testInfo.param.screen.x)) + "x" +
+                                    std::to_string(static_cast<int>(testInfo.param.screen.y));
                          });
 
 TEST_F(TouchCamera, BoundsWaitForACameraThatAPanOrZoomFillsFromTheMainCamera) {

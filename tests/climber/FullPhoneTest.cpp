@@ -86,6 +86,6 @@ const FullPhoneCase kFullPhoneCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullPhone, ::testing::ValuesIn(kFullPhoneCases),
-                         [](const auto& info) { return caseName(info.param); });
+                         [](const auto& testInfo) { return caseName(testInfo.param); });
 
 }  // namespace

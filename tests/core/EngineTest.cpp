@@ -28,7 +28,7 @@ std::vector<std::string> journal;
 
 class Recorder : public Script {
 public:
-    explicit Recorder(std::string label) : label(std::move(label)) {}
+    explicit Recorder(std::string name) : label(std::move(name)) {}
     const char* className() const override { return "Recorder"; }
     void created() override { note("created"); }
     void beforeFirstFrame() override { note("start"); }

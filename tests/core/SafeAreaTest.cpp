@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SafeAreaScreens,
                                            SceneCase{"Oyun", ""},
                                            SceneCase{"Oyun", "OyunYoneticisi.OyunDurdurma"},
                                            SceneCase{"Oyun", "OyunYoneticisi.OyunBitti"}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST(SafeArea, InsetsThatAreNotAPlainSizeCountAsNone) {
     GameRun run({.scene = "Oyun"});

@@ -124,7 +124,7 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalOfAStoppedGame, ::testing::ValuesIn(kJournalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The reader alone, on the same journals: what recovery would drop, counted before SQLite opens them.
 class JournalReader : public StoreFile, public ::testing::WithParamInterface<JournalCase> {};
@@ -147,7 +147,7 @@ TEST_P(JournalReader, CountsTheFramesAndCommitsRecoveryWouldDrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalReader, ::testing::ValuesIn(kJournalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(JournalFile, FindsNothingToDropInWhatIsNoJournal) {
     TempFolder folder;

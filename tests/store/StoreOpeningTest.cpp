@@ -114,7 +114,7 @@ TEST_P(LockedStoreFile, IsLeftAsItIsWhileTheGamePlaysFromMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockedStoreFile, ::testing::ValuesIn(kLockedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FullDisk, LeavesAHealthyFileAloneWhenItCannotBeOpenedAndShowsItsValues) {
     const ChildResult result = runOnTinyDisk(disk, kTinyDisk, [&] {
@@ -237,7 +237,7 @@ TEST_P(NotAFileAtTheSavePath, IsRefusedInOneLineAndTheGamePlaysFromMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NotAFileAtTheSavePath, ::testing::ValuesIn(kNotAFileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- A second copy of the game on the same save.
 

@@ -140,7 +140,7 @@ TEST_P(DamagedStoreFile, IsMovedAsideUntouchedAndTheGameStartsEmptyInANewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreFile, ::testing::ValuesIn(kDamagedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreFile, ASecondDamagedFileNeverTakesTheNameOfTheFirst) {
     writeFile(path, "first damaged file");

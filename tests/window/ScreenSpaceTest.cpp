@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FingerCase{"dragged out to the right and below", 1.7f, 1.2f, true, {900.0f, 0.0f}},
                       FingerCase{"not a number", kNaN, 0.5f, false, {}},
                       FingerCase{"infinite", 0.5f, kInf, false, {}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST(ScreenEdge, NoFingerLandsOnAScreenWithoutArea) {
     Vec2 p;
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                {0, 0},
                {240, 60},
                {6 - 3.2f, 400 - 0.8f, 6.4f, 1.6f}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST(InterfaceRectsNested, AChildIsPlacedInItsParentsRectangle) {
     UiElement* parent = nullptr;

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"", "x", Language::Turkish},
                       LanguageCase{"tr", "en_US", Language::Turkish},
                       LanguageCase{"en", "tr", Language::English}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST(TextTable, EveryTextIsThereInBothLanguages) {
     std::set<std::string> turkish, english;
