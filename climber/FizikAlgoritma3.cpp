@@ -34,18 +34,20 @@ ObjectHandle FizikAlgoritma3::destroyCloned;
 ObjectHandle FizikAlgoritma3::destroyClonee;
 ObjectHandle FizikAlgoritma3::destroyClonef;
 
-void FizikAlgoritma3::resetClassWide() {
-    uzaklikY = 2.7f;
-    sagdakiXNoktasi = 0.7369f;
-    soldakiXNoktasi = -0.325f;
-    soldakiYNoktasi = 15.396f;
-    oyundaToplananCoinMiktari = 0;
-    destroyClonea.reset();
-    destroyCloneb.reset();
-    destroyClonec.reset();
-    destroyCloned.reset();
-    destroyClonee.reset();
-    destroyClonef.reset();
+const ClassWideList& FizikAlgoritma3::classWide() {
+    static const ClassWideList list = ClassWideList("FizikAlgoritma3")
+                                          .value("uzaklikY", uzaklikY, 2.7f)
+                                          .value("sagdakiXNoktasi", sagdakiXNoktasi, 0.7369f)
+                                          .value("soldakiXNoktasi", soldakiXNoktasi, -0.325f)
+                                          .value("soldakiYNoktasi", soldakiYNoktasi, 15.396f)
+                                          .value("oyundaToplananCoinMiktari", oyundaToplananCoinMiktari, 0)
+                                          .handle("destroyClonea", destroyClonea)
+                                          .handle("destroyCloneb", destroyCloneb)
+                                          .handle("destroyClonec", destroyClonec)
+                                          .handle("destroyCloned", destroyCloned)
+                                          .handle("destroyClonee", destroyClonee)
+                                          .handle("destroyClonef", destroyClonef);
+    return list;
 }
 
 void FizikAlgoritma3::beforeFirstFrame() {

@@ -20,11 +20,13 @@ float OyununFizigi::soldakiYNoktasi = 15.396f;
 std::int32_t OyununFizigi::e = 0;
 ObjectHandle OyununFizigi::clone;
 
-void OyununFizigi::resetClassWide() {
-    uzaklikY = 2.7f;
-    soldakiYNoktasi = 15.396f;
-    e = 0;
-    clone.reset();
+const ClassWideList& OyununFizigi::classWide() {
+    static const ClassWideList list = ClassWideList("OyununFizigi")
+                                          .value("uzaklikY", uzaklikY, 2.7f)
+                                          .value("soldakiYNoktasi", soldakiYNoktasi, 15.396f)
+                                          .value("e", e, 0)
+                                          .handle("clone", clone);
+    return list;
 }
 
 void OyununFizigi::beforeFirstFrame() {

@@ -6,6 +6,7 @@
 
 #include "climber/ClimberRules.h"
 #include "platform/core/ObjectHandle.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"
 
@@ -67,7 +68,8 @@ public:
     static constexpr float kClimberScale = climber::kClimberScale;
     static constexpr float kRightRocketScale = climber::kRocketScale;
 
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 
     void beforeFirstFrame() override;
     void physicsStep() override;

@@ -20,11 +20,13 @@ std::int32_t OyunYoneticisi::arkaPlanRandom = 0;
 std::int32_t OyunYoneticisi::sesVerisi = 0;
 std::int32_t OyunYoneticisi::CanvasDurum = 0;
 
-void OyunYoneticisi::resetClassWide() {
-    AnaMenuyeDon = 0;
-    arkaPlanRandom = 0;
-    sesVerisi = 0;
-    CanvasDurum = 0;
+const ClassWideList& OyunYoneticisi::classWide() {
+    static const ClassWideList list = ClassWideList("OyunYoneticisi")
+                                          .value("AnaMenuyeDon", AnaMenuyeDon, 0)
+                                          .value("arkaPlanRandom", arkaPlanRandom, 0)
+                                          .value("sesVerisi", sesVerisi, 0)
+                                          .value("CanvasDurum", CanvasDurum, 0);
+    return list;
 }
 
 std::string OyunYoneticisi::formatScore(float value) {

@@ -11,9 +11,11 @@ namespace roket {
 std::int32_t AnaMenu::AnaMenuyeDonBasildi = 0;
 std::int32_t AnaMenu::MenuDegiskeni = 0;
 
-void AnaMenu::resetClassWide() {
-    AnaMenuyeDonBasildi = 0;
-    MenuDegiskeni = 0;
+const ClassWideList& AnaMenu::classWide() {
+    static const ClassWideList list = ClassWideList("AnaMenu")
+                                          .value("AnaMenuyeDonBasildi", AnaMenuyeDonBasildi, 0)
+                                          .value("MenuDegiskeni", MenuDegiskeni, 0);
+    return list;
 }
 
 void AnaMenu::physicsStep() {

@@ -33,9 +33,9 @@ struct ClimbRig {
     ClimbRig(const ClimbRig&) = delete;
     ClimbRig& operator=(const ClimbRig&) = delete;
     ClimbRig() {
-        FizikAlgoritma3::resetClassWide();
-        OyunYoneticisi::resetClassWide();
-        YeniKameraTakip::resetClassWide();
+        FizikAlgoritma3::classWide().reset();
+        OyunYoneticisi::classWide().reset();
+        YeniKameraTakip::classWide().reset();
         engine.registerScene(0, "Oyun", [this](Scene& s) { build(s); });
         engine.loadSceneNow(0);
     }

@@ -38,8 +38,8 @@ struct EarlierRig {
     EarlierRig(const EarlierRig&) = delete;
     EarlierRig& operator=(const EarlierRig&) = delete;
     EarlierRig() {
-        OyunYoneticisi::resetClassWide();
-        YeniKameraTakip::resetClassWide();
+        OyunYoneticisi::classWide().reset();
+        YeniKameraTakip::classWide().reset();
         engine.registerScene(0, "Oyun", [this](Scene& s) { build(s); });
         engine.loadSceneNow(0);
         step();

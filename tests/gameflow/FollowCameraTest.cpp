@@ -21,7 +21,7 @@ struct CameraFixture : ::testing::Test {
     SceneObject* target = nullptr;
     YeniKameraTakip* follow = nullptr;
     void SetUp() override {
-        YeniKameraTakip::resetClassWide();
+        YeniKameraTakip::classWide().reset();
         engine.registerScene(0, "Oyun", [this](Scene& s) {
             target = &s.create("Karakter");
             camera = &s.create("Kamera");

@@ -76,7 +76,7 @@ TEST(PinnedRules, TheFollowCameraLeadsByItsSpeed) {
     Engine engine{store, log};
     SceneObject* camera = nullptr;
     SceneObject* target = nullptr;
-    YeniKameraTakip::resetClassWide();
+    YeniKameraTakip::classWide().reset();
     engine.registerScene(0, "Oyun", [&](Scene& s) {
         target = &s.create("Karakter");
         camera = &s.create("Kamera");
