@@ -135,14 +135,12 @@ void FizikAlgoritma3::triggerContact(SceneObject& other) {
     }
 }
 
-bool FizikAlgoritma3::invoke(std::string_view name) {
-    if (name == "SagaGitme")
-        SagaGitme();
-    else if (name == "SolaGitme")
-        SolaGitme();
-    else
-        return false;
-    return true;
+const OperationTable* FizikAlgoritma3::operations() const {
+    static const Operations<FizikAlgoritma3> ops{
+        {"SagaGitme", &FizikAlgoritma3::SagaGitme},
+        {"SolaGitme", &FizikAlgoritma3::SolaGitme},
+    };
+    return &ops;
 }
 
 // ---------------------------------------------------------------------------------------------

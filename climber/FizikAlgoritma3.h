@@ -80,7 +80,7 @@ public:
     void beforeFirstFrame() override;
     void physicsStep() override;
     void triggerContact(SceneObject& other) override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void SagaGitme() { b = 1; }
     void SolaGitme() { b = 2; }

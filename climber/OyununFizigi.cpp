@@ -164,14 +164,12 @@ void OyununFizigi::triggerContact(SceneObject& other) {
     if (other.compareTag("DusecekMetero")) store.setInt(keys::kOyunBitti, 1);
 }
 
-bool OyununFizigi::invoke(std::string_view name) {
-    if (name == "SagaGitme")
-        SagaGitme();
-    else if (name == "SolaGitme")
-        SolaGitme();
-    else
-        return false;
-    return true;
+const OperationTable* OyununFizigi::operations() const {
+    static const Operations<OyununFizigi> ops{
+        {"SagaGitme", &OyununFizigi::SagaGitme},
+        {"SolaGitme", &OyununFizigi::SolaGitme},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -177,18 +177,14 @@ void OyunYoneticisi::OyunDevam() {
     CanvasDurum = 0;
 }
 
-bool OyunYoneticisi::invoke(std::string_view name) {
-    if (name == "OyunBitti")
-        OyunBitti();
-    else if (name == "YenidenBaslat")
-        YenidenBaslat();
-    else if (name == "OyunDurdurma")
-        OyunDurdurma();
-    else if (name == "OyunDevam")
-        OyunDevam();
-    else
-        return false;
-    return true;
+const OperationTable* OyunYoneticisi::operations() const {
+    static const Operations<OyunYoneticisi> ops{
+        {"OyunBitti", &OyunYoneticisi::OyunBitti},
+        {"YenidenBaslat", &OyunYoneticisi::YenidenBaslat},
+        {"OyunDurdurma", &OyunYoneticisi::OyunDurdurma},
+        {"OyunDevam", &OyunYoneticisi::OyunDevam},
+    };
+    return &ops;
 }
 
 }  // namespace roket

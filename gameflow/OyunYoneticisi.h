@@ -60,7 +60,7 @@ public:
     void created() override;
     void beforeFirstFrame() override;
     void physicsStep() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void OyunBitti();
     void YenidenBaslat();

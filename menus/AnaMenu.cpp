@@ -55,24 +55,17 @@ void AnaMenu::coinTest() { addToCoinTotal(engine().store(), 1000); }
 
 void AnaMenu::verileriSifirla() { engine().store().deleteAll(); }
 
-bool AnaMenu::invoke(std::string_view name) {
-    if (name == "YeniOyunOlustur")
-        YeniOyunOlustur();
-    else if (name == "SceneAzalt")
-        SceneAzalt();
-    else if (name == "S1denS2GecisAnimasyonunuOynat")
-        S1denS2GecisAnimasyonunuOynat();
-    else if (name == "S2denS1GecisAnimasyonunuOynat")
-        S2denS1GecisAnimasyonunuOynat();
-    else if (name == "S2denS1AcilisAnimasyonuOynat")
-        S2denS1AcilisAnimasyonuOynat();
-    else if (name == "coinTest")
-        coinTest();
-    else if (name == "verileriSifirla")
-        verileriSifirla();
-    else
-        return false;
-    return true;
+const OperationTable* AnaMenu::operations() const {
+    static const Operations<AnaMenu> ops{
+        {"YeniOyunOlustur", &AnaMenu::YeniOyunOlustur},
+        {"SceneAzalt", &AnaMenu::SceneAzalt},
+        {"S1denS2GecisAnimasyonunuOynat", &AnaMenu::S1denS2GecisAnimasyonunuOynat},
+        {"S2denS1GecisAnimasyonunuOynat", &AnaMenu::S2denS1GecisAnimasyonunuOynat},
+        {"S2denS1AcilisAnimasyonuOynat", &AnaMenu::S2denS1AcilisAnimasyonuOynat},
+        {"coinTest", &AnaMenu::coinTest},
+        {"verileriSifirla", &AnaMenu::verileriSifirla},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -24,7 +24,7 @@ public:
     static const ClassWideList& classWide();
 
     void physicsStep() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void YeniOyunOlustur();
     void SceneAzalt();
