@@ -219,7 +219,8 @@ struct KeptCopy {
 };
 
 // The copies NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal] beside `path`: each has its -wal, and the
-// database copy too unless there was no database.
+// database copy too unless there was no database. A copy cut short by a kill (its database without
+// its -wal) counts as well, so that it is removed in its turn rather than left for ever.
 std::vector<KeptCopy> keptCopies(const std::string& path) {
     const std::string folder = parentFolder(path);
     const auto slash = path.find_last_of('/');
@@ -230,8 +231,9 @@ std::vector<KeptCopy> keptCopies(const std::string& path) {
     constexpr std::size_t kStamp = 15;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix) || !name.ends_with("-wal")) continue;
-        const std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (!name.starts_with(prefix)) continue;
+        const std::size_t suffix = name.ends_with("-wal") ? 4 : 0;
+        const std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
         if (rest.size() < kStamp) continue;
         KeptCopy copy{std::string(rest.substr(0, kStamp)), 1, {}};
         if (rest.size() > kStamp) {
@@ -247,20 +249,33 @@ std::vector<KeptCopy> keptCopies(const std::string& path) {
             if (copy.n < 2) continue;
         }
         copy.base = (slash == std::string::npos ? std::string() : folder + "/") +
-                    std::string(name.substr(0, name.size() - 4));
+                    std::string(name.substr(0, name.size() - suffix));
         copies.push_back(std::move(copy));
     }
     ::closedir(dir);
     std::sort(copies.begin(), copies.end());
+    // A whole copy was listed twice, by its database and by its -wal.
+    copies.erase(std::unique(copies.begin(), copies.end(),
+                             [](const KeptCopy& a, const KeptCopy& b) { return a.base == b.base; }),
+                 copies.end());
     return copies;
 }
 
 // Copies the database and its journal to NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal], for a journal
 // whose recovery would throw data away: what SQLite cannot read may still be read by hand. Only the
 // newest kCopiesKept copies stay; the oldest are removed.
+void removeOldestCopies(const std::vector<KeptCopy>& copies, std::size_t keep) {
+    for (std::size_t i = 0; i + keep < copies.size(); ++i) {
+        ::unlink((copies[i].base + "-wal").c_str());
+        ::unlink(copies[i].base.c_str());
+    }
+}
+
 bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std::string& why) {
     const std::string stamp = timeStamp();
     std::vector<KeptCopy> copies = keptCopies(path);
+    // Room is made first, so that a game killed while it copies leaves no more than the newest few.
+    removeOldestCopies(copies, kCopiesKept - 1);
     // Numbers only grow within a second, so that the names sort as the copies were made.
     int n = 1;
     for (const KeptCopy& copy : copies)
@@ -276,11 +291,7 @@ bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std:
         }
         syncFolder(parentFolder(path));
         keptAt = base;
-        copies = keptCopies(path);
-        for (std::size_t i = 0; i + kCopiesKept < copies.size(); ++i) {
-            ::unlink((copies[i].base + "-wal").c_str());
-            ::unlink(copies[i].base.c_str());
-        }
+        removeOldestCopies(keptCopies(path), kCopiesKept);
         return true;
     }
     why = "no free name for a copy";

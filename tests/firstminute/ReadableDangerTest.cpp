@@ -23,7 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
-#include "tests/window/SceneOf.h"
+#include "tests/support/SceneOf.h"
 
 using namespace roket;
 using roket::testing::GameRun;

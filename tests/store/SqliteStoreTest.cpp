@@ -821,6 +821,20 @@ TEST_F(StoreFile, KeepsOnlyTheNewestFewCopiesOfDamagedJournals) {
     EXPECT_FALSE(exists(kept[0] + "-wal"));
 }
 
+TEST_F(StoreFile, ACopyCutShortByAKillIsRemovedInItsTurn) {
+    // A game killed while it copied left the database's copy without its journal (found by the
+    // kill rounds: such halves were never counted, so they piled up beside the save).
+    const std::string half = path + ".unrecovered-20000101-000000";
+    writeFile(half, "half a copy");
+    for (int round = 0; round < 3; ++round) {
+        leaveJournalOfCoinCommits(path, 3);
+        changeByte(path + "-wal", inFrame(2, 24 + 10));
+        ASSERT_FALSE(open().journalKeptAt.empty());
+    }
+    EXPECT_FALSE(exists(half)) << "the oldest copy, whole or not, makes room for the newest";
+    EXPECT_LE(filesContaining(folder.path(), ".unrecovered-").size(), 6u);
+}
+
 // ---- A second copy of the game on the same save.
 
 TEST_F(StoreFile, ASecondCopyOfTheGamePlaysFromMemoryAndNoCoinOfTheFirstIsLost) {

@@ -10,7 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/MixerAudio.h"
-#include "tests/window/SceneOf.h"
+#include "tests/support/SceneOf.h"
 
 using namespace roket;
 using roket::testing::SceneOf;

@@ -9,7 +9,7 @@
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/physics/Physics.h"
 #include "tests/support/GameRun.h"
-#include "tests/window/SceneOf.h"
+#include "tests/support/SceneOf.h"
 
 using namespace roket;
 using roket::testing::GameRun;

@@ -13,7 +13,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/interface/Ui.h"
-#include "tests/window/SceneOf.h"
+#include "tests/support/SceneOf.h"
 
 using namespace roket;
 using roket::testing::SceneOf;

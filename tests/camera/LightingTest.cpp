@@ -10,7 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/draw/Light.h"
 #include "tests/support/GameRun.h"
-#include "tests/window/SceneOf.h"
+#include "tests/support/SceneOf.h"
 
 using namespace roket;
 using roket::testing::GameRun;

@@ -115,4 +115,32 @@ TEST(RigidFollower, KeepsTheOffsetItHadBeforeTheFirstFrame) {
     EXPECT_EQ(follower->position(), (Vec3{5.5f, 4.0f, 2.0f}));
 }
 
+// The follow camera's goal is the target's height plus its lead speed plus 0.3.
+TEST(FollowCamera, LeadsByItsSpeed) {
+    Log log;
+    Store store;
+    Engine engine{store, log};
+    SceneObject* camera = nullptr;
+    SceneObject* target = nullptr;
+    YeniKameraTakip::classWide().reset();
+    engine.registerScene(0, "Oyun", [&](Scene& s) {
+        target = &s.create("Karakter");
+        camera = &s.create("Kamera");
+        camera->setPosition({0.0f, 10.0f, -10.0f});
+        camera->add<YeniKameraTakip>().target = target;
+    });
+    engine.loadSceneNow(0);
+    target->setPosition({0.0f, 12.0f, 0.0f});
+    engine.frame(0.1);  // speed is 0 until after the first step
+    const float speed = YeniKameraTakip::speed;
+    ASSERT_GT(speed, 0.0f);
+    const float y = camera->position().y;
+    engine.frame(0.1);
+    EXPECT_FLOAT_EQ(camera->position().y, y + (12.0f + speed + 0.3f - y) * 0.1f);
+    YeniKameraTakip::speed = 2.0f;  // a lead long followed
+    const float y2 = camera->position().y;
+    engine.frame(0.1);
+    EXPECT_FLOAT_EQ(camera->position().y, y2 + (12.0f + 2.0f + 0.3f - y2) * 0.1f);
+}
+
 }  // namespace
