@@ -2,6 +2,7 @@
 // under an advert or the offline overlay, presses under a falling curtain.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,12 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
         const std::string menu = over ? "press KaybettinMenuButonu" : "press DurdurmaMenuButonu";
         run.command(c.restartFirst ? restart : menu);
         run.command(c.restartFirst ? menu : restart);
-        SceneObject* oldManager = run.object("OyunYoneticisi");
+        // By id, not address: a fresh scene's manager may be allocated where the old one was.
+        const std::uint64_t oldManager = run.object("OyunYoneticisi")->id();
         run.frames(3);
         if (c.restartFirst) {
             ASSERT_EQ(run.scene().name(), "Oyun");
-            EXPECT_NE(run.object("OyunYoneticisi"), oldManager);
+            EXPECT_NE(run.object("OyunYoneticisi")->id(), oldManager);
             EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
             // A fall ends the new run, and the best is only what the climber reached.
             drop(run);
@@ -76,7 +78,7 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
             EXPECT_TRUE(shown(run, "CanvasKaybettin"));
             EXPECT_LT(run.store().getFloat("yuksekSkor"), 5.0f);
         } else {
-            EXPECT_EQ(run.object("OyunYoneticisi"), oldManager) << "the restart was not dropped";
+            EXPECT_EQ(run.object("OyunYoneticisi")->id(), oldManager) << "the restart was not dropped";
             EXPECT_TRUE(reach(run, "Giris", 60));
         }
     }
