@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "camera/YeniKameraTakip.h"
+#include "climber/ClimbStep.h"
 #include "climber/ClimberRules.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
@@ -25,7 +26,6 @@ namespace roket {
 namespace {
 
 constexpr float kDt = Clock::kPhysicsStep;
-using climber::kFreeGravityScale;
 // Box2D keeps two solid shapes this far apart (a polygon skin on each).
 constexpr float kContactSkin = 0.015f;
 // How close a meteor may pass before the bot looks for another moment.
@@ -80,34 +80,22 @@ bool Bot::rayHits(const std::vector<Box>& boxes, float x, float y, float length)
 }
 
 void Bot::step(const World& w, Climber& c, int press) {
-    float gravityScale = kFreeGravityScale;
-    if ((press > 0 || c.request == 1) && c.x < w.middle) {
-        c.vx = w.runSpeed;
-        c.jumpRequested = true;
-    }
-    if ((press < 0 || c.request == 2) && c.x > w.middle) {
-        c.vx = -w.runSpeed;
-        c.jumpRequested = true;
-    }
     // The rays were cast where the climber stands (by the engine itself for the present state).
-    if (c.onLadder) {
-        gravityScale = 0.0f;
-        c.vy = w.climbSpeed;
-        c.jumpCount = 1;
-    }
-    if (c.atEnd) {
-        gravityScale = 0.0f;
-        c.vy = 0.0f;
-        if (c.x > w.middle) c.vx = -w.walkSpeed;
-        if (c.x < w.middle) c.vx = w.walkSpeed;
-    }
-    float force = 0.0f;
-    if (c.jumpRequested && c.jumpCount == 1) {
-        force = w.jump;
-        c.jumpRequested = false;
-        c.request = 0;
-        c.jumpCount += 1;
-    }
+    climber::ClimbInputs in;
+    in.right = press > 0;
+    in.left = press < 0;
+    in.onLadder = c.onLadder;
+    in.atLadderEnd = c.atEnd;
+    const climber::ClimbResult rule =
+        climber::climbStep({c.x, {c.vx, c.vy}, c.jumpCount, c.jumpRequested, c.request}, in,
+                           {w.middle, w.runSpeed, w.climbSpeed, w.jump});
+    c.vx = rule.next.velocity.x;
+    c.vy = rule.next.velocity.y;
+    c.jumpCount = rule.next.jumpCount;
+    c.jumpRequested = rule.next.jumpArmed;
+    c.request = rule.next.request;
+    const float gravityScale = rule.gravityScale;
+    const float force = rule.force;
     c.vy += (w.gravity.y * gravityScale + force / w.mass) * kDt;
     c.vx += w.gravity.x * gravityScale * kDt;
     c.x += c.vx * kDt;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "climber/ClimberRules.h"
 #include "platform/core/Math.h"
 
 namespace roket {
@@ -57,7 +56,6 @@ private:
         Vec2 gravity;
         float middle = 0.0f;
         float climbSpeed = 0.0f;
-        float walkSpeed = climber::kLadderEndWalkSpeed;
         float runSpeed = 0.0f;
         float jump = 0.0f;
         float mass = 1.0f;

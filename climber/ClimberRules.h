@@ -3,12 +3,12 @@
 // change made here reaches the current controller, the earlier one and the bot together.
 #include <cstdint>
 
+#include "climber/CourseGrid.h"
+
 namespace roket::climber {
 
 // The climber's drawn size; its sign on x is the way it faces.
 inline constexpr float kClimberScale = 0.07059001f;
-// A right-column rocket is mirrored to this size.
-inline constexpr float kRocketScale = 0.3798615f;
 // Gravity on the climber while it is off a ladder (a ladder holds it at 0).
 inline constexpr float kFreeGravityScale = 0.8f;
 // The walk along a ladder's end towards the middle of the course.

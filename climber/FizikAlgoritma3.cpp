@@ -3,10 +3,12 @@
 #include <string>
 
 #include "camera/YeniKameraTakip.h"
+#include "climber/ClimbStep.h"
 #include "climber/ClimberRules.h"
-#include "gameflow/CoinTotal.h"
+#include "climber/CourseGrid.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -19,13 +21,12 @@ namespace roket {
 namespace {
 using climber::kClimberScale;
 using climber::kFreeGravityScale;
-using climber::kLadderEndWalkSpeed;
 }  // namespace
 
-float FizikAlgoritma3::uzaklikY = 2.7f;
-float FizikAlgoritma3::sagdakiXNoktasi = 0.7369f;
-float FizikAlgoritma3::soldakiXNoktasi = -0.325f;
-float FizikAlgoritma3::soldakiYNoktasi = 15.396f;
+float FizikAlgoritma3::uzaklikY = climber::kRowPitch;
+float FizikAlgoritma3::sagdakiXNoktasi = climber::kRightColumnX;
+float FizikAlgoritma3::soldakiXNoktasi = climber::kLeftColumnX;
+float FizikAlgoritma3::soldakiYNoktasi = climber::kFirstRowY;
 std::int32_t FizikAlgoritma3::oyundaToplananCoinMiktari = 0;
 ObjectHandle FizikAlgoritma3::destroyClonea;
 ObjectHandle FizikAlgoritma3::destroyCloneb;
@@ -36,10 +37,10 @@ ObjectHandle FizikAlgoritma3::destroyClonef;
 
 const ClassWideList& FizikAlgoritma3::classWide() {
     static const ClassWideList list = ClassWideList("FizikAlgoritma3")
-                                          .value("uzaklikY", uzaklikY, 2.7f)
-                                          .value("sagdakiXNoktasi", sagdakiXNoktasi, 0.7369f)
-                                          .value("soldakiXNoktasi", soldakiXNoktasi, -0.325f)
-                                          .value("soldakiYNoktasi", soldakiYNoktasi, 15.396f)
+                                          .value("uzaklikY", uzaklikY, climber::kRowPitch)
+                                          .value("sagdakiXNoktasi", sagdakiXNoktasi, climber::kRightColumnX)
+                                          .value("soldakiXNoktasi", soldakiXNoktasi, climber::kLeftColumnX)
+                                          .value("soldakiYNoktasi", soldakiYNoktasi, climber::kFirstRowY)
                                           .value("oyundaToplananCoinMiktari", oyundaToplananCoinMiktari, 0)
                                           .handle("destroyClonea", destroyClonea)
                                           .handle("destroyCloneb", destroyCloneb)
@@ -65,7 +66,6 @@ void FizikAlgoritma3::physicsStep() {
     OyunYoneticisi::sesVerisi = 1;
     kursAdimi(Karakter->position().y);
     Karakter->setRotation(0.0f);
-    rb->setGravityScale(kFreeGravityScale);
     KameraShakeIcin->setFloat("KameraShake", 0.0f);
     coinsayac = store.getInt(keys::kCoinDegeri);
     const std::int32_t n = store.getInt(keys::kSecilenKarakterNo);
@@ -75,61 +75,34 @@ void FizikAlgoritma3::physicsStep() {
     const Input& input = e.input();
     const float x = Karakter->position().x;
     const float y = Karakter->position().y;
-    if (((input.keyWentDownForPhysics(Key::Right) && (!sagButonu || e.tapWouldReach(sagButonu))) || b == 1) &&
-        x < ortaNokta) {
-        rb->setVelocity({speed, rb->velocity().y});
-        Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
-        ziplayabilmeDurumu = true;
-    }
-    if (((input.keyWentDownForPhysics(Key::Left) && (!solButonu || e.tapWouldReach(solButonu))) || b == 2) &&
-        x > ortaNokta) {
-        rb->setVelocity({-speed, rb->velocity().y});
-        Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
-        ziplayabilmeDurumu = true;
-    }
+    climber::ClimbInputs in;
+    in.right = input.keyWentDownForPhysics(Key::Right) && (!sagButonu || e.tapWouldReach(sagButonu));
+    in.left = input.keyWentDownForPhysics(Key::Left) && (!solButonu || e.tapWouldReach(solButonu));
 
     const PhysicsWorld& world = e.scene().physics();
-    const bool merdiven = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadder);
-    const bool merdivenSonu = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
+    in.onLadder = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadder);
+    in.atLadderEnd = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
 
-    if (merdiven) {
+    if (in.onLadder) {
         if (const char* parameter = climber::climbParameter(n)) Animasyoncu->setFloat(parameter, 1.0f);
         if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
         KameraShakeIcin->setFloat("KameraShake", 1.0f);
-        rb->setGravityScale(0.0f);
-        rb->setVelocity({rb->velocity().x, YeniKameraTakip::speed + merdivenTirmanmaHizi});
-        ziplamaSayaci = 1;
-    } else {
-        rb->setGravityScale(kFreeGravityScale);
     }
 
-    if (merdivenSonu) {
-        rb->setGravityScale(0.0f);
-        rb->setVelocity({rb->velocity().x, 0.0f});
-        if (x > ortaNokta) {
-            rb->setVelocity({-kLadderEndWalkSpeed, 0.0f});
-            Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
-        }
-        if (x < ortaNokta) {
-            rb->setVelocity({kLadderEndWalkSpeed, 0.0f});
-            Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
-        }
-    }
-
-    if (ziplayabilmeDurumu && ziplamaSayaci == 1) {
-        rb->addForce({0.0f, ziplamaGucu});
-        ziplayabilmeDurumu = false;
-        b = 0;
-        ziplamaSayaci = ziplamaSayaci + 1;
-    }
+    const climber::ClimbResult step =
+        climber::climbStep({x, rb->velocity(), ziplamaSayaci, ziplayabilmeDurumu, b}, in,
+                           {ortaNokta, speed, YeniKameraTakip::speed + merdivenTirmanmaHizi, ziplamaGucu});
+    climber::applyClimb(step, *rb, *Karakter);
+    ziplamaSayaci = step.next.jumpCount;
+    ziplayabilmeDurumu = step.next.jumpArmed;
+    b = step.next.request;
 }
 
 void FizikAlgoritma3::triggerContact(SceneObject& other) {
     if (other.compareTag("Coin")) {
         oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1);
-        coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         other.scene().destroy(&other);
-        engine().store().setInt(keys::kCoinDegeri, coinsayac);
+        Wallet(engine().store(), coinsayac).credit(1);
     } else if (other.compareTag("DusecekMetero")) {
         engine().store().setInt(keys::kOyunBitti, 1);
     }

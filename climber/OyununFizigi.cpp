@@ -3,9 +3,11 @@
 #include <string>
 
 #include "camera/YeniKameraTakip.h"
-#include "gameflow/CoinTotal.h"
+#include "climber/ClimbStep.h"
+#include "climber/CourseGrid.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -15,15 +17,15 @@
 
 namespace roket {
 
-float OyununFizigi::uzaklikY = 2.7f;
-float OyununFizigi::soldakiYNoktasi = 15.396f;
+float OyununFizigi::uzaklikY = climber::kRowPitch;
+float OyununFizigi::soldakiYNoktasi = climber::kFirstRowY;
 std::int32_t OyununFizigi::e = 0;
 ObjectHandle OyununFizigi::clone;
 
 const ClassWideList& OyununFizigi::classWide() {
     static const ClassWideList list = ClassWideList("OyununFizigi")
-                                          .value("uzaklikY", uzaklikY, 2.7f)
-                                          .value("soldakiYNoktasi", soldakiYNoktasi, 15.396f)
+                                          .value("uzaklikY", uzaklikY, climber::kRowPitch)
+                                          .value("soldakiYNoktasi", soldakiYNoktasi, climber::kFirstRowY)
                                           .value("e", e, 0)
                                           .handle("clone", clone);
     return list;
@@ -97,69 +99,38 @@ void OyununFizigi::physicsStep() {
     coinsayac = store.getInt(keys::kCoinDegeri);
     const std::int32_t n = store.getInt(keys::kSecilenKarakterNo);
     Karakter->setRotation(0.0f);
-    rb->setGravityScale(climber::kFreeGravityScale);
     Animasyoncu->setEnabled(true);
 
     const Vec3 here = Karakter->position();
-    if (((input.keyWentDownForPhysics(Key::Right) && (!sagButonu || eng.tapWouldReach(sagButonu))) ||
-         b == 1) &&
-        here.x < ortaNokta) {
-        rb->setVelocity({speed, rb->velocity().y});
-        Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
-        ziplayabilmeDurumu = true;
-    }
-    if (((input.keyWentDownForPhysics(Key::Left) && (!solButonu || eng.tapWouldReach(solButonu))) ||
-         b == 2) &&
-        here.x > ortaNokta) {
-        rb->setVelocity({-speed, rb->velocity().y});
-        Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
-        ziplayabilmeDurumu = true;
-    }
+    climber::ClimbInputs in;
+    in.right = input.keyWentDownForPhysics(Key::Right) && (!sagButonu || eng.tapWouldReach(sagButonu));
+    in.left = input.keyWentDownForPhysics(Key::Left) && (!solButonu || eng.tapWouldReach(solButonu));
 
-    // Both rays first: the ladder's end must win over the ladder when the climber is at both.
     const PhysicsWorld& world = eng.scene().physics();
     const Vec2 origin{here.x, here.y};
-    const bool onLadder = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadder);
-    const bool atLadderEnd = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
+    in.onLadder = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadder);
+    in.atLadderEnd = world.rayCast(origin, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
 
-    if (onLadder) {
+    if (in.onLadder) {
         if (const char* parameter = climber::climbParameter(n)) Animasyoncu->setFloat(parameter, 1.0f);
         if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
         KameraShakeIcin->setFloat("KameraShake", 1.0f);
-        rb->setGravityScale(0.0f);
-        rb->setVelocity({rb->velocity().x, YeniKameraTakip::speed + merdivenTirmanmaHizi});
-        ziplamaSayaci = 1;
-    } else {
-        rb->setGravityScale(climber::kFreeGravityScale);
     }
 
-    if (atLadderEnd) {
-        rb->setGravityScale(0.0f);
-        rb->setVelocity({rb->velocity().x, 0.0f});
-        if (here.x > ortaNokta) {
-            rb->setVelocity({-climber::kLadderEndWalkSpeed, 0.0f});
-            Karakter->setLocalScale({-kClimberScale, kClimberScale, kClimberScale});
-        }
-        if (here.x < ortaNokta) {
-            rb->setVelocity({climber::kLadderEndWalkSpeed, 0.0f});
-            Karakter->setLocalScale({kClimberScale, kClimberScale, kClimberScale});
-        }
-    }
-
-    if (ziplayabilmeDurumu && ziplamaSayaci == 1) {
-        rb->addForce({0.0f, ziplamaGucu});
-        b = 0;
-        ziplayabilmeDurumu = false;
-        ziplamaSayaci += 1;
-    }
+    const climber::ClimbResult step =
+        climber::climbStep({here.x, rb->velocity(), ziplamaSayaci, ziplayabilmeDurumu, b}, in,
+                           {ortaNokta, speed, YeniKameraTakip::speed + merdivenTirmanmaHizi, ziplamaGucu});
+    climber::applyClimb(step, *rb, *Karakter);
+    ziplamaSayaci = step.next.jumpCount;
+    ziplayabilmeDurumu = step.next.jumpArmed;
+    b = step.next.request;
 }
 
 void OyununFizigi::triggerContact(SceneObject& other) {
     Store& store = engine().store();
     if (other.compareTag("Coin")) {
-        coinsayac = saturatingAdd(coinsayac, 1);  // a full purse stays full rather than wrapping
         engine().scene().destroy(&other);
-        store.setInt(keys::kCoinDegeri, coinsayac);
+        Wallet(store, coinsayac).credit(1);
     }
     if (other.compareTag("DusecekMetero")) store.setInt(keys::kOyunBitti, 1);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "climber/ClimberRules.h"
+#include "climber/CourseGrid.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
@@ -42,8 +43,8 @@ public:
     float uzaklikx = 0.85f;
     static float uzaklikY;
     float ortaNokta = 0.2f;
-    float sagdakiXNoktasi = 0.7369f;
-    float soldakiXNoktasi = -0.325f;
+    float sagdakiXNoktasi = climber::kRightColumnX;
+    float soldakiXNoktasi = climber::kLeftColumnX;
     static float soldakiYNoktasi;
     float sagdakiYNoktasi = soldakiYNoktasi + 0.5f * uzaklikY;
     float olusturmaNoktasiY = soldakiYNoktasi + uzaklikY * 3.0f * 0.25f;

@@ -19,6 +19,8 @@
 //   the end must clear them in its first step (0.07 up), or the band stops it again. Both hold
 //   for climbing speeds up to about 1.7 a second, 25 minutes into a run.
 
+#include "climber/CourseGrid.h"
+
 namespace roket::oyun {
 
 // Physics of the game scene.
@@ -37,7 +39,7 @@ constexpr float kClimberTriggerWidth = 1.2f;
 constexpr float kClimberTriggerHeight = 1.9f;
 
 // Rockets R1..R5: the image is 1:3; the template's own scale equals the right column's size.
-constexpr float kRocketScale = 0.3798615f;
+constexpr float kRocketScale = climber::kRocketScale;
 constexpr float kRocketImageWidth = 2.3693f;  // 0.9 world units after the scale
 constexpr float kRocketImageHeight = 3.0f * kRocketImageWidth;
 // Colliders as fractions of the image measured from its centre, y up (the drawn ladder's rails

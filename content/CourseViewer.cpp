@@ -10,6 +10,7 @@
 
 #include "camera/Kamera.h"
 #include "climber/ClimberRules.h"
+#include "climber/CourseGrid.h"
 #include "content/Build.h"
 #include "content/CourseValues.h"
 #include "content/SceneParts.h"
@@ -30,12 +31,11 @@ namespace roket {
 
 namespace {
 
-// The grid both courses stand on: row k has its left rocket at kFirstY + k kPitch and its right
-// one, mirrored, half a pitch higher.
-constexpr float kLeftX = -0.325f;
-constexpr float kRightX = 0.7369f;
-constexpr float kFirstY = 15.396f;
-constexpr float kPitch = 2.7f;
+// The grid both courses stand on (climber/CourseGrid.h).
+constexpr float kLeftX = climber::kLeftColumnX;
+constexpr float kRightX = climber::kRightColumnX;
+constexpr float kFirstY = climber::kFirstRowY;
+constexpr float kPitch = climber::kRowPitch;
 constexpr int kRows = 12;
 
 // A rocket reaches 0.45 to each side of its column and 1.35 above and below its centre; the

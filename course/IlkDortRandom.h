@@ -3,6 +3,7 @@
 // at random from the five templates, placed in the first frame.
 #include <cstdint>
 
+#include "climber/CourseGrid.h"
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -26,9 +27,9 @@ public:
     std::int32_t RandomDegerd = 0;
     std::int32_t a = 0;
 
-    static constexpr float kLeftX = -0.325f;
-    static constexpr float kRightX = 0.7369f;
-    static constexpr float kRightScale = 0.3798615f;
+    static constexpr float kLeftX = climber::kLeftColumnX;
+    static constexpr float kRightX = climber::kRightColumnX;
+    static constexpr float kRightScale = climber::kRocketScale;
 
     // Placement waits for the first frame, not its time: it happens at time scale 0 as well.
     void perFrame() override;

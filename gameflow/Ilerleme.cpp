@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gameflow/CoinTotal.h"
+#include "gameflow/Saturating.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/store/Store.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gameflow/CoinTotal.h"
+#include "gameflow/Saturating.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"

@@ -1,6 +1,6 @@
 #include "AnaMenu.h"
 
-#include "gameflow/CoinTotal.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -51,7 +51,7 @@ void AnaMenu::S2denS1GecisAnimasyonunuOynat() {
 
 void AnaMenu::S2denS1AcilisAnimasyonuOynat() { S2DenS1GecinceGelecekAnimasyoncu->setFloat("Gecis4", 1.0f); }
 
-void AnaMenu::coinTest() { addToCoinTotal(engine().store(), 1000); }
+void AnaMenu::coinTest() { Wallet::credit(engine().store(), 1000); }
 
 void AnaMenu::verileriSifirla() { engine().store().deleteAll(); }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameflow/StoreKeys.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -68,7 +69,7 @@ void KarakterSecim::created() { karakterNo = engine().store().getInt(keys::kSeci
 void KarakterSecim::perFrame() {
     Store& store = engine().store();
     karakterNo = store.getInt(keys::kKarakterNo);
-    para = store.getInt(keys::kCoinDegeri);
+    Wallet(store, para).look();
     for (std::int32_t n = 2; n <= 15; ++n) {
         const std::int32_t owned = store.getInt(ownedKey(n));
         // Owned no more (the data were wiped): its offer is back, as a fresh menu shows it.
@@ -95,13 +96,10 @@ void KarakterSecim::perFrame() {
 }
 
 void KarakterSecim::buy(std::int32_t character) {
-    const std::int32_t price = priceOf(character);
-    if (para < price) return;
-    ownedFlag(character) = 1;
-    para -= price;
-    purchasePanels()[character - 2]->setActive(false);
     Store& store = engine().store();
-    store.setInt(keys::kCoinDegeri, para);
+    if (!Wallet(store, para).spend(priceOf(character))) return;
+    ownedFlag(character) = 1;
+    purchasePanels()[character - 2]->setActive(false);
     store.setInt(ownedKey(character), 1);
 }
 

@@ -1,8 +1,8 @@
 #include "GoogleADs.h"
 
 #include "climber/FizikAlgoritma3.h"
-#include "gameflow/CoinTotal.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -52,7 +52,7 @@ void GoogleADs::coinIkiKatiReklam_OnAdLoaded(Advert&) { coinIkiKatiReklam->show(
 
 void GoogleADs::coinIkiKatiReklam_OnUserEarnedReward(Engine& engine, Advert&, const AdReward&) {
     Store& store = engine.store();
-    addToCoinTotal(store, FizikAlgoritma3::oyundaToplananCoinMiktari);
+    Wallet::credit(store, FizikAlgoritma3::oyundaToplananCoinMiktari);
     store.setInt(keys::kReklamBittiMenuyuKapat, 1);
 }
 

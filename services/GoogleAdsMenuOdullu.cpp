@@ -1,6 +1,6 @@
 #include "GoogleAdsMenuOdullu.h"
 
-#include "gameflow/CoinTotal.h"
+#include "gameflow/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
 
@@ -32,7 +32,7 @@ void GoogleAdsMenuOdullu::AnaMenuOdullu_OnAdLoaded(Advert&) { anaMenuOdullu->sho
 
 void GoogleAdsMenuOdullu::AnaMenuOdullu_OnUserEarnedReward(Engine& engine, Advert&, const AdReward&) {
     Store& store = engine.store();
-    addToCoinTotal(store, kHediye);
+    Wallet::credit(store, kHediye);
 }
 
 void GoogleAdsMenuOdullu::AnaMenuOdullu_OnAdClosed(Advert&) {}

@@ -1,9 +1,13 @@
 #pragma once
-// A small scene for the climber's controller alone: the climber with its body, trigger and two
-// animators, a spawn line, five bare rocket templates (no colliders, own scale 0.5), and whatever
-// ladders and ladder ends a test puts up. One frame of 0.02 s is one physics step.
+// A small scene for a climber's controller alone (the current one, FizikAlgoritma3, or the earlier
+// one, OyununFizigi): the climber with its body, trigger and two animators, a spawn line (the
+// earlier controller's far above), five bare rocket templates (no colliders, own scale 0.5), and
+// whatever ladders and ladder ends a test puts up. One frame of 0.02 s is one physics step.
+#include <type_traits>
+
 #include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
+#include "climber/OyununFizigi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -19,21 +23,24 @@ constexpr int kLadderLayer = 9;
 constexpr int kLadderEndLayer = 10;
 constexpr float kScale = 0.07059001f;
 
-struct ClimbRig {
+template <class Controller>
+struct ClimberRig {
+    static constexpr bool kCurrent = std::is_same_v<Controller, FizikAlgoritma3>;
+
     Log log;
     Store store;
     Engine engine{store, log};
     SceneObject* climber = nullptr;
     SceneObject* line = nullptr;
-    FizikAlgoritma3* controller = nullptr;
+    Controller* controller = nullptr;
     PhysicsBody* body = nullptr;
     Animator* climbing = nullptr;
     Animator* shake = nullptr;
 
-    ClimbRig(const ClimbRig&) = delete;
-    ClimbRig& operator=(const ClimbRig&) = delete;
-    ClimbRig() {
-        FizikAlgoritma3::classWide().reset();
+    ClimberRig(const ClimberRig&) = delete;
+    ClimberRig& operator=(const ClimberRig&) = delete;
+    ClimberRig() {
+        Controller::classWide().reset();
         OyunYoneticisi::classWide().reset();
         YeniKameraTakip::classWide().reset();
         engine.registerScene(0, "Oyun", [this](Scene& s) { build(s); });
@@ -56,9 +63,14 @@ struct ClimbRig {
         climbing = &climber->add<Animator>();
         SceneObject& shaker = s.create("KameraShakeIcin");
         shake = &shaker.add<Animator>();
-        line = &s.create("olusturmaCizgi");
-        line->setPosition({3.0f, 0.0f, 0.0f});
-        controller = &climber->add<FizikAlgoritma3>();
+        if constexpr (kCurrent) {
+            line = &s.create("olusturmaCizgi");
+            line->setPosition({3.0f, 0.0f, 0.0f});
+        } else {
+            line = &s.create("olusturmaNoktasi");
+            line->setPosition({0.0f, 1000.0f, 0.0f});
+        }
+        controller = &climber->add<Controller>();
         controller->Animasyoncu = climbing;
         controller->KameraShakeIcin = shake;
         controller->speed = 0.7f;
@@ -67,7 +79,10 @@ struct ClimbRig {
         controller->WhatIsLadderBitis = layerBit(kLadderEndLayer);
         controller->distance = 0.03f;
         controller->Karakter = climber;
-        controller->olusturmaCizgi = line;
+        if constexpr (kCurrent)
+            controller->olusturmaCizgi = line;
+        else
+            controller->olusturmaNoktasi = line;
         controller->R1 = s.findTemplate("R1");
         controller->R2 = s.findTemplate("R2");
         controller->R3 = s.findTemplate("R3");
@@ -102,5 +117,7 @@ struct ClimbRig {
     float middle() const { return controller->ortaNokta; }
     float facing() const { return climber->localScale().x; }
 };
+
+using ClimbRig = ClimberRig<FizikAlgoritma3>;
 
 }  // namespace roket::testing

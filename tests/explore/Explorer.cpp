@@ -29,6 +29,7 @@
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
 #include "gameflow/Ilerleme.h"
+#include "gameflow/Wallet.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
 #include "menus/KarakterSecim.h"
@@ -89,7 +90,7 @@ struct Command {
 // What the games went through, for the closing summary.
 struct Tally {
     long long commands = 0, together = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0,
-              sceneLoads = 0, badges = 0;
+              sceneLoads = 0, badges = 0, purseCredits = 0, purseSpends = 0;
 };
 Tally tally;
 
@@ -156,7 +157,13 @@ class Watch {
 public:
     // The earlier course counts no coins of the run: its pickups are bounded by the coins that
     // went from the scene instead.
-    Watch(Application& app, bool earlierCourse) : app_(app), earlierCourse_(earlierCourse) { remember(); }
+    Watch(Application& app, bool earlierCourse) : app_(app), earlierCourse_(earlierCourse) {
+        remember();
+        Wallet::setListener([this](const Wallet::Entry& entry) { ledger_.push_back(entry); });
+    }
+    ~Watch() { Wallet::setListener(nullptr); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
 
     // Commands this frame that the coin rule must know of.
     int coinTestsThisFrame = 0;
@@ -230,6 +237,7 @@ public:
             return fail("coins only change by the rules", "expected " + std::to_string(expected) +
                                                               ", found " + std::to_string(coins) + " (was " +
                                                               std::to_string(previousCoins_) + ")");
+        if (auto find = purseKeepsTheLedger(coins, wiped, fail)) return find;
         if (auto find = progressFollowsItsRules(e, fail)) return find;
         previousCoins_ = coins;
         previousCoinKey_ = coinKey;
@@ -370,6 +378,37 @@ private:
         return found;
     }
 
+    // Every change of the total is a credit or a spend the purse wrote, in order: each entry starts
+    // from the total the one before it left (so no holder wrote from a stale copy and no other code
+    // wrote between them), a credit adds its amount (saturating), a spend takes its price from a total
+    // that covers it, and the last entry leaves the total the store holds at the frame's end.
+    template <typename Fail>
+    std::optional<Find> purseKeepsTheLedger(std::int32_t coins, bool wiped, Fail& fail) {
+        std::vector<Wallet::Entry> entries = std::move(ledger_);
+        ledger_.clear();
+        // A wipe clears the total at a moment of the frame the ledger does not see.
+        if (wiped) return std::nullopt;
+        std::int32_t total = static_cast<std::int32_t>(previousCoins_);
+        for (const Wallet::Entry& entry : entries) {
+            const bool credit = entry.kind == Wallet::Kind::Credit;
+            const std::string what = std::string(credit ? "credit " : "spend ") + std::to_string(entry.amount) +
+                                     " from " + std::to_string(entry.before) + " to " +
+                                     std::to_string(entry.after);
+            if (entry.before != total)
+                return fail("the purse writes from the total as it stands",
+                            what + ", but the total was " + std::to_string(total));
+            const bool adds = credit ? entry.amount >= 0 && entry.after == saturatingAdd(entry.before, entry.amount)
+                                     : entry.before >= entry.amount && entry.after == entry.before - entry.amount;
+            if (!adds) return fail("a credit adds and a spend takes its price", what);
+            ++(credit ? tally.purseCredits : tally.purseSpends);
+            total = entry.after;
+        }
+        if (coins != total)
+            return fail("every change of the total is one the purse wrote",
+                        "the ledger leaves " + std::to_string(total) + ", the store holds " + std::to_string(coins));
+        return std::nullopt;
+    }
+
     void remember() {
         Engine& e = app_.engine();
         previousCoins_ = e.store().getInt("coinDegeri");
@@ -382,6 +421,7 @@ private:
     Application& app_;
     bool earlierCourse_;
     std::set<std::uint64_t> coinsHere_;
+    std::vector<Wallet::Entry> ledger_;
     std::string sceneName_;
     std::uint64_t sceneId_ = 0;
     long long sceneFrames_ = 0;
@@ -454,7 +494,16 @@ public:
             // Anywhere a control is, shown or not; a wipe (and the purchases after it); an
             // interstitial primed to come at the next game over.
             const int what = d.below(10);
-            if (what < 6) {
+            if (what < 6 && e.scene().name() == "Giris" && d.chance(50)) {
+                // A purchase: coins enough, the shop opens, and a character's offer is taken a few
+                // frames on (or refused, if a wipe or a spend came first).
+                out.push_back({app.frameIndex(), "call AnaMenu.coinTest"});
+                out.push_back({app.frameIndex(), "press MagazaButonu"});
+                tally.commands += 2;
+                pending_ = "call KarakterSecim.K" + std::to_string(2 + d.below(14)) + "SatinAlma";
+                next_ = app.frameIndex() + 2 + d.below(20);
+                return;
+            } else if (what < 6) {
                 const auto controls = everyControl(e);
                 if (!controls.empty())
                     line = "press " +
@@ -768,8 +817,8 @@ int main(int argc, char** argv) {
     std::printf(
         "with the replays, they went through %lld random commands (%lld of them a second one in the same "
         "frame),\n%lld network flaps, %lld scene loads, %lld game overs, %lld credited rewards, %lld "
-        "purchases and %lld badges earned\n",
+        "purchases and %lld badges earned;\nthe purse wrote %lld credits and %lld spends, each in its ledger\n",
         tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
-        tally.purchases, tally.badges);
+        tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends);
     return finds > 0 ? 1 : 0;
 }
