@@ -200,12 +200,11 @@ void Kamera::CameraInBounds() {
                    clampLowFirst(p.y, boundMinY + e.y, boundMaxY - e.y), p.z});
 }
 
-bool Kamera::invoke(std::string_view name) {
-    if (name == "CancelCamera") {
-        CancelCamera();
-        return true;
-    }
-    return false;
+const OperationTable* Kamera::operations() const {
+    static const Operations<Kamera> ops{
+        {"CancelCamera", &Kamera::CancelCamera},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -56,7 +56,7 @@ public:
     void beforeFirstFrame() override;
     void perFrame() override;
     void afterFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
 private:
     void UpdateWithMouse();

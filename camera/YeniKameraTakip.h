@@ -2,6 +2,7 @@
 // The game scene's follow camera: eases up after the climber, never down, and publishes the lead
 // speed that also drives the climb on a ladder.
 #include "platform/core/Math.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -21,7 +22,11 @@ public:
     SceneObject* target = nullptr;
     float startLimmit = -3.6f;
     float timer = 0.0f;
-    static void resetClassWide() { speed = 0.0f; }
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide() {
+        static const ClassWideList list = ClassWideList("YeniKameraTakip").value("speed", speed, 0.0f);
+        return list;
+    }
 
     void beforeFirstFrame() override { timer = 0.0f; }
     void afterFrame() override;

@@ -35,18 +35,20 @@ ObjectHandle FizikAlgoritma3::destroyCloned;
 ObjectHandle FizikAlgoritma3::destroyClonee;
 ObjectHandle FizikAlgoritma3::destroyClonef;
 
-void FizikAlgoritma3::resetClassWide() {
-    uzaklikY = climber::kRowPitch;
-    sagdakiXNoktasi = climber::kRightColumnX;
-    soldakiXNoktasi = climber::kLeftColumnX;
-    soldakiYNoktasi = climber::kFirstRowY;
-    oyundaToplananCoinMiktari = 0;
-    destroyClonea.reset();
-    destroyCloneb.reset();
-    destroyClonec.reset();
-    destroyCloned.reset();
-    destroyClonee.reset();
-    destroyClonef.reset();
+const ClassWideList& FizikAlgoritma3::classWide() {
+    static const ClassWideList list = ClassWideList("FizikAlgoritma3")
+                                          .value("uzaklikY", uzaklikY, climber::kRowPitch)
+                                          .value("sagdakiXNoktasi", sagdakiXNoktasi, climber::kRightColumnX)
+                                          .value("soldakiXNoktasi", soldakiXNoktasi, climber::kLeftColumnX)
+                                          .value("soldakiYNoktasi", soldakiYNoktasi, climber::kFirstRowY)
+                                          .value("oyundaToplananCoinMiktari", oyundaToplananCoinMiktari, 0)
+                                          .handle("destroyClonea", destroyClonea)
+                                          .handle("destroyCloneb", destroyCloneb)
+                                          .handle("destroyClonec", destroyClonec)
+                                          .handle("destroyCloned", destroyCloned)
+                                          .handle("destroyClonee", destroyClonee)
+                                          .handle("destroyClonef", destroyClonef);
+    return list;
 }
 
 void FizikAlgoritma3::beforeFirstFrame() {
@@ -106,14 +108,12 @@ void FizikAlgoritma3::triggerContact(SceneObject& other) {
     }
 }
 
-bool FizikAlgoritma3::invoke(std::string_view name) {
-    if (name == "SagaGitme")
-        SagaGitme();
-    else if (name == "SolaGitme")
-        SolaGitme();
-    else
-        return false;
-    return true;
+const OperationTable* FizikAlgoritma3::operations() const {
+    static const Operations<FizikAlgoritma3> ops{
+        {"SagaGitme", &FizikAlgoritma3::SagaGitme},
+        {"SolaGitme", &FizikAlgoritma3::SolaGitme},
+    };
+    return &ops;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "climber/ClimberRules.h"
 #include "platform/core/ObjectHandle.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Physics.h"
@@ -73,12 +74,13 @@ public:
     std::int32_t randomRoketOlusture = 0;
     std::int32_t randomRoketOlusturf = 0;
 
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 
     void beforeFirstFrame() override;
     void physicsStep() override;
     void triggerContact(SceneObject& other) override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void SagaGitme() { b = 1; }
     void SolaGitme() { b = 2; }

@@ -64,14 +64,12 @@ void KarakterSkin::gorseliUygula() {
     object().get<SpriteRenderer>()->image = *gorsel;
 }
 
-bool KarakterSkin::invoke(std::string_view name) {
-    if (name == "animac")
-        animac();
-    else if (name == "animkapa")
-        animkapa();
-    else
-        return false;
-    return true;
+const OperationTable* KarakterSkin::operations() const {
+    static const Operations<KarakterSkin> ops{
+        {"animac", &KarakterSkin::animac},
+        {"animkapa", &KarakterSkin::animkapa},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -33,7 +33,7 @@ public:
 
     void created() override;
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void animac();
     void animkapa();

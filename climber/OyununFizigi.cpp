@@ -22,11 +22,13 @@ float OyununFizigi::soldakiYNoktasi = climber::kFirstRowY;
 std::int32_t OyununFizigi::e = 0;
 ObjectHandle OyununFizigi::clone;
 
-void OyununFizigi::resetClassWide() {
-    uzaklikY = climber::kRowPitch;
-    soldakiYNoktasi = climber::kFirstRowY;
-    e = 0;
-    clone.reset();
+const ClassWideList& OyununFizigi::classWide() {
+    static const ClassWideList list = ClassWideList("OyununFizigi")
+                                          .value("uzaklikY", uzaklikY, climber::kRowPitch)
+                                          .value("soldakiYNoktasi", soldakiYNoktasi, climber::kFirstRowY)
+                                          .value("e", e, 0)
+                                          .handle("clone", clone);
+    return list;
 }
 
 void OyununFizigi::beforeFirstFrame() {
@@ -133,14 +135,12 @@ void OyununFizigi::triggerContact(SceneObject& other) {
     if (other.compareTag("DusecekMetero")) store.setInt(keys::kOyunBitti, 1);
 }
 
-bool OyununFizigi::invoke(std::string_view name) {
-    if (name == "SagaGitme")
-        SagaGitme();
-    else if (name == "SolaGitme")
-        SolaGitme();
-    else
-        return false;
-    return true;
+const OperationTable* OyununFizigi::operations() const {
+    static const Operations<OyununFizigi> ops{
+        {"SagaGitme", &OyununFizigi::SagaGitme},
+        {"SolaGitme", &OyununFizigi::SolaGitme},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -7,6 +7,7 @@
 #include "climber/ClimberRules.h"
 #include "climber/CourseGrid.h"
 #include "platform/core/ObjectHandle.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"
 
@@ -68,12 +69,13 @@ public:
     static constexpr float kClimberScale = climber::kClimberScale;
     static constexpr float kRightRocketScale = climber::kRocketScale;
 
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 
     void beforeFirstFrame() override;
     void physicsStep() override;
     void triggerContact(SceneObject& other) override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void SagaGitme() { b = 1; }
     void SolaGitme() { b = 2; }

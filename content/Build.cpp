@@ -59,13 +59,25 @@ Toggle& makeToggle(Scene& scene, SceneObject* parent, const std::string& name, c
     return t;
 }
 
+namespace {
+// A control bound to an operation its class does not have would do nothing when pressed: the scene
+// refuses to build instead, naming both.
+void requireOperation(const Script& script, const std::string& operation) {
+    if (!script.hasOperation(operation))
+        throw UnknownOperation(std::string(script.className()) + " has no operation \"" + operation +
+                               "\" to bind a control to");
+}
+}  // namespace
+
 void bind(Button& button, Script& script, const std::string& operation) {
+    requireOperation(script, operation);
     button.binding = std::string(script.className()) + "." + operation;
     Script* target = &script;
     button.onClick = [target, operation] { target->invoke(operation); };
 }
 
 void bind(Toggle& toggle, Script& script, const std::string& operation) {
+    requireOperation(script, operation);
     toggle.binding = std::string(script.className()) + "." + operation;
     Script* target = &script;
     toggle.onChanged = [target, operation] { target->invoke(operation); };

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers for building scenes in code, as a scene editor would.
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -22,7 +23,15 @@ Button& makeButton(Scene& scene, SceneObject* parent, const std::string& name, c
 Toggle& makeToggle(Scene& scene, SceneObject* parent, const std::string& name, const std::string& caption,
                    Vec2 anchor, Vec2 offset, Vec2 size);
 
-// Binds a button or toggle to a public operation of a script, as the editor's event list does.
+// Thrown while a scene is built when a control is bound to an operation its script class does not
+// declare; the message names the class and the operation.
+struct UnknownOperation : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Binds a button or toggle to a public operation of a script, as the editor's event list does
+// ("Class.Operation"), one of the operations its class declares; throws
+// UnknownOperation when the class has no such operation.
 void bind(Button& button, Script& script, const std::string& operation);
 void bind(Toggle& toggle, Script& script, const std::string& operation);
 

@@ -128,14 +128,9 @@ public:
         if (engine().input().keyWentDown(Key::Escape) && engine().tapWouldReach(geriButonu)) Kapat();
     }
 
-    bool invoke(std::string_view name) override {
-        if (name == "Ac")
-            Ac();
-        else if (name == "Kapat")
-            Kapat();
-        else
-            return false;
-        return true;
+    const OperationTable* operations() const override {
+        static const Operations<ParkurGosterici> ops{{"Ac", &ParkurGosterici::Ac}, {"Kapat", &ParkurGosterici::Kapat}};
+        return &ops;
     }
 
 private:

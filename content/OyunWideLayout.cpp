@@ -24,7 +24,6 @@ public:
 
     void created() override { fit(); }
     void perFrame() override { fit(); }
-    bool invoke(std::string_view) override { return false; }
 
 private:
     void fit() {

@@ -17,12 +17,6 @@
 
 namespace roket {
 
-namespace {
-ClassWideValue handleValue(const ObjectHandle& h) {
-    if (SceneObject* o = h.get()) return o->name();
-    return std::monostate{};
-}
-}  // namespace
 
 void registerScenes(Engine& engine, ContentChoices choices) {
     engine.registerScene(kGirisBuildIndex, "Giris", [](Scene& scene) {
@@ -39,55 +33,26 @@ void registerScenes(Engine& engine, ContentChoices choices) {
                                   [&engine] { GoogleAdsOlumArasi::RequestInterstitial(engine); });
 }
 
+const std::vector<const ClassWideList*>& classWideLists() {
+    // In the order of the state dump's classWide section.
+    static const std::vector<const ClassWideList*> lists = {
+        &AnaMenu::classWide(),        &GoogleAdsOlumArasi::classWide(), &FizikAlgoritma3::classWide(),
+        &Meteor::classWide(),         &OyunYoneticisi::classWide(),     &OyununFizigi::classWide(),
+        &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &IlkOyunRehberi::classWide(),
+    };
+    return lists;
+}
+
 std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     std::vector<std::pair<std::string, ClassWideValue>> v;
-    v.emplace_back("AnaMenu.AnaMenuyeDonBasildi", AnaMenu::AnaMenuyeDonBasildi);
-    v.emplace_back("AnaMenu.MenuDegiskeni", AnaMenu::menuDegiskeni());
-    // An advert reads as its format and number ("interstitial 3"), or null before the first request.
-    if (const auto& ad = GoogleAdsOlumArasi::olumArasi)
-        v.emplace_back("GoogleAdsOlumArasi.olumArasi",
-                       std::string(adFormatName(ad->format())) + " " + std::to_string(ad->id()));
-    else
-        v.emplace_back("GoogleAdsOlumArasi.olumArasi", std::monostate{});
-    v.emplace_back("FizikAlgoritma3.uzaklikY", FizikAlgoritma3::uzaklikY);
-    v.emplace_back("FizikAlgoritma3.sagdakiXNoktasi", FizikAlgoritma3::sagdakiXNoktasi);
-    v.emplace_back("FizikAlgoritma3.soldakiXNoktasi", FizikAlgoritma3::soldakiXNoktasi);
-    v.emplace_back("FizikAlgoritma3.soldakiYNoktasi", FizikAlgoritma3::soldakiYNoktasi);
-    v.emplace_back("FizikAlgoritma3.oyundaToplananCoinMiktari", FizikAlgoritma3::oyundaToplananCoinMiktari);
-    v.emplace_back("FizikAlgoritma3.destroyClonea", handleValue(FizikAlgoritma3::destroyClonea));
-    v.emplace_back("FizikAlgoritma3.destroyCloneb", handleValue(FizikAlgoritma3::destroyCloneb));
-    v.emplace_back("FizikAlgoritma3.destroyClonec", handleValue(FizikAlgoritma3::destroyClonec));
-    v.emplace_back("FizikAlgoritma3.destroyCloned", handleValue(FizikAlgoritma3::destroyCloned));
-    v.emplace_back("FizikAlgoritma3.destroyClonee", handleValue(FizikAlgoritma3::destroyClonee));
-    v.emplace_back("FizikAlgoritma3.destroyClonef", handleValue(FizikAlgoritma3::destroyClonef));
-    v.emplace_back("Meteor.meteorKlon", handleValue(Meteor::meteorKlon));
-    v.emplace_back("Meteor.meteorX", Meteor::meteorX);
-    v.emplace_back("Meteor.meteorOlustuMu", Meteor::meteorOlustuMu);
-    v.emplace_back("OyunYoneticisi.AnaMenuyeDon", OyunYoneticisi::AnaMenuyeDon);
-    v.emplace_back("OyunYoneticisi.arkaPlanRandom", OyunYoneticisi::arkaPlanRandom);
-    v.emplace_back("OyunYoneticisi.sesVerisi", OyunYoneticisi::sesVerisi);
-    v.emplace_back("OyunYoneticisi.CanvasDurum", OyunYoneticisi::CanvasDurum);
-    v.emplace_back("OyununFizigi.uzaklikY", OyununFizigi::uzaklikY);
-    v.emplace_back("OyununFizigi.soldakiYNoktasi", OyununFizigi::soldakiYNoktasi);
-    v.emplace_back("OyununFizigi.e", OyununFizigi::e);
-    v.emplace_back("OyununFizigi.clone", handleValue(OyununFizigi::clone));
-    v.emplace_back("YeniKameraTakip.speed", YeniKameraTakip::speed);
-    v.emplace_back("YuksekSkor.skor", YuksekSkor::skor);
-    v.emplace_back("YuksekSkor.yuksekSkor", YuksekSkor::yuksekSkor);
-    v.emplace_back("IlkOyunRehberi.yakalananZiplama", IlkOyunRehberi::yakalananZiplama);
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries())
+            if (e.dumped) v.emplace_back(list->className() + "." + e.field, e.read());
     return v;
 }
 
 void resetClassWideValues() {
-    AnaMenu::resetClassWide();
-    FizikAlgoritma3::resetClassWide();
-    Meteor::resetClassWide();
-    GoogleAdsOlumArasi::resetClassWide();
-    OyunYoneticisi::resetClassWide();
-    OyununFizigi::resetClassWide();
-    YeniKameraTakip::resetClassWide();
-    YuksekSkor::resetClassWide();
-    IlkOyunRehberi::resetClassWide();
+    for (const ClassWideList* list : classWideLists()) list->reset();
     setLanguage(Language::Turkish);  // the texts' language at launch, until the application chooses
 }
 

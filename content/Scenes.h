@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/ClassWide.h"
+
 namespace roket {
 
 class Engine;
@@ -25,9 +27,12 @@ void registerScenes(Engine& engine, ContentChoices choices = {});
 void buildGirisScene(Scene& scene);
 void buildOyunScene(Scene& scene, const ContentChoices& choices = {});
 
+// Every script class's list of class-wide values, in the state dump's order. A class with
+// class-wide values is listed here, and so is reset and dumped with the rest.
+const std::vector<const ClassWideList*>& classWideLists();
+
 // Every class-wide value of the game, keyed "Class.field", for the state dump. A handle to a scene
 // object reads as the object's name, or monostate when it holds nothing.
-using ClassWideValue = std::variant<std::monostate, std::int32_t, float, std::string>;
 std::vector<std::pair<std::string, ClassWideValue>> classWideValues();
 
 // Puts every class-wide value of the game back to its value at launch (a fresh launch in tests).

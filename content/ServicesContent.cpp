@@ -50,6 +50,7 @@ public:
         }
         return target_->invoke(name);
     }
+    bool hasOperation(std::string_view name) const override { return target_->hasOperation(name); }
     void perFrame() override {
         if (!holding_) return;
         if (object().animator()->currentClip() != heldClip) {

@@ -11,10 +11,12 @@ ObjectHandle Meteor::meteorKlon;
 float Meteor::meteorX = 0.0f;
 std::int32_t Meteor::meteorOlustuMu = 0;
 
-void Meteor::resetClassWide() {
-    meteorKlon.reset();
-    meteorX = 0.0f;
-    meteorOlustuMu = 0;
+const ClassWideList& Meteor::classWide() {
+    static const ClassWideList list = ClassWideList("Meteor")
+                                          .handle("meteorKlon", meteorKlon)
+                                          .value("meteorX", meteorX, 0.0f)
+                                          .value("meteorOlustuMu", meteorOlustuMu, 0);
+    return list;
 }
 
 void Meteor::perFrame() {

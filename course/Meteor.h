@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/ObjectHandle.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/core/Template.h"
 
@@ -25,7 +26,8 @@ public:
     SceneObject* MeteorUyariObje = nullptr;
     SceneObject* MeteorUyariTransform = nullptr;
 
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
     void perFrame() override;
 
     // A climber far above the spawn point gets meteors, one a frame, only for the last two rounds of

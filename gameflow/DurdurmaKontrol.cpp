@@ -42,10 +42,11 @@ void DurdurmaKontrol::perFrame() {
     DurdurButonu->setActive(YonTuslari->activeSelf());
 }
 
-bool DurdurmaKontrol::invoke(std::string_view name) {
-    if (name != "Durdur") return false;
-    Durdur();
-    return true;
+const OperationTable* DurdurmaKontrol::operations() const {
+    static const Operations<DurdurmaKontrol> ops{
+        {"Durdur", &DurdurmaKontrol::Durdur},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -30,7 +30,7 @@ public:
     SceneObject* ortuEngeli = nullptr;
 
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     // Bound to the pause button.
     void Durdur();

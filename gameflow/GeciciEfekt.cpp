@@ -7,10 +7,11 @@ namespace roket {
 
 void GeciciEfekt::Bitir() { object().scene().destroy(&object()); }
 
-bool GeciciEfekt::invoke(std::string_view name) {
-    if (name != "Bitir") return false;
-    Bitir();
-    return true;
+const OperationTable* GeciciEfekt::operations() const {
+    static const Operations<GeciciEfekt> ops{
+        {"Bitir", &GeciciEfekt::Bitir},
+    };
+    return &ops;
 }
 
 }  // namespace roket

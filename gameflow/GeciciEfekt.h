@@ -8,7 +8,7 @@ class GeciciEfekt : public Script {
 public:
     const char* className() const override { return "GeciciEfekt"; }
     void Bitir();
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 };
 
 }  // namespace roket

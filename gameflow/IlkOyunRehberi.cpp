@@ -17,9 +17,13 @@ namespace roket {
 std::int32_t IlkOyunRehberi::yakalananZiplama = 0;
 std::int32_t IlkOyunRehberi::atlatilanMeteor = 0;
 
-void IlkOyunRehberi::resetClassWide() {
-    yakalananZiplama = 0;
-    atlatilanMeteor = 0;
+const ClassWideList& IlkOyunRehberi::classWide() {
+    // The dodged-meteor count is the tutorial's own and stays out of the dump.
+    static const ClassWideList list = ClassWideList("IlkOyunRehberi")
+                                          .value("yakalananZiplama", yakalananZiplama, 0)
+                                          .value("atlatilanMeteor", atlatilanMeteor, 0)
+                                          .notDumped();
+    return list;
 }
 
 bool IlkOyunRehberi::tamam() const { return engine().store().getInt(keys::kRehberTamam) == 1; }

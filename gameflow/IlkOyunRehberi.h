@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"
 
@@ -60,7 +61,8 @@ public:
     static constexpr float kGectiSuresi = 1.5f;
     // Meteors come through while the lesson was on, over the runs of this launch.
     static std::int32_t atlatilanMeteor;
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 
     void beforeFirstFrame() override;
     void physicsStep() override;

@@ -20,11 +20,13 @@ std::int32_t OyunYoneticisi::arkaPlanRandom = 0;
 std::int32_t OyunYoneticisi::sesVerisi = 0;
 std::int32_t OyunYoneticisi::CanvasDurum = 0;
 
-void OyunYoneticisi::resetClassWide() {
-    AnaMenuyeDon = 0;
-    arkaPlanRandom = 0;
-    sesVerisi = 0;
-    CanvasDurum = 0;
+const ClassWideList& OyunYoneticisi::classWide() {
+    static const ClassWideList list = ClassWideList("OyunYoneticisi")
+                                          .value("AnaMenuyeDon", AnaMenuyeDon, 0)
+                                          .value("arkaPlanRandom", arkaPlanRandom, 0)
+                                          .value("sesVerisi", sesVerisi, 0)
+                                          .value("CanvasDurum", CanvasDurum, 0);
+    return list;
 }
 
 std::string OyunYoneticisi::formatScore(float value) {
@@ -175,18 +177,14 @@ void OyunYoneticisi::OyunDevam() {
     CanvasDurum = 0;
 }
 
-bool OyunYoneticisi::invoke(std::string_view name) {
-    if (name == "OyunBitti")
-        OyunBitti();
-    else if (name == "YenidenBaslat")
-        YenidenBaslat();
-    else if (name == "OyunDurdurma")
-        OyunDurdurma();
-    else if (name == "OyunDevam")
-        OyunDevam();
-    else
-        return false;
-    return true;
+const OperationTable* OyunYoneticisi::operations() const {
+    static const Operations<OyunYoneticisi> ops{
+        {"OyunBitti", &OyunYoneticisi::OyunBitti},
+        {"YenidenBaslat", &OyunYoneticisi::YenidenBaslat},
+        {"OyunDurdurma", &OyunYoneticisi::OyunDurdurma},
+        {"OyunDevam", &OyunYoneticisi::OyunDevam},
+    };
+    return &ops;
 }
 
 }  // namespace roket

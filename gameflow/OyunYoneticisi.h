@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Ui.h"
@@ -53,12 +54,13 @@ public:
     static std::int32_t arkaPlanRandom;
     static std::int32_t sesVerisi;
     static std::int32_t CanvasDurum;
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 
     void created() override;
     void beforeFirstFrame() override;
     void physicsStep() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void OyunBitti();
     void YenidenBaslat();

@@ -23,10 +23,11 @@ void SkorPaylasimi::Paylas() {
     engine().shareText(mesaj(sablon, skor->text));
 }
 
-bool SkorPaylasimi::invoke(std::string_view name) {
-    if (name != "Paylas") return false;
-    Paylas();
-    return true;
+const OperationTable* SkorPaylasimi::operations() const {
+    static const Operations<SkorPaylasimi> ops{
+        {"Paylas", &SkorPaylasimi::Paylas},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -21,7 +21,7 @@ public:
     std::string sablon;               // the message, "{m}" standing for the height
 
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
     void Paylas();
 
     // The message for a height as the screen shows it.

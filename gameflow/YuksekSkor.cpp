@@ -14,9 +14,10 @@ namespace roket {
 float YuksekSkor::skor = 0.0f;
 float YuksekSkor::yuksekSkor = 0.0f;
 
-void YuksekSkor::resetClassWide() {
-    skor = 0.0f;
-    yuksekSkor = 0.0f;
+const ClassWideList& YuksekSkor::classWide() {
+    static const ClassWideList list =
+        ClassWideList("YuksekSkor").value("skor", skor, 0.0f).value("yuksekSkor", yuksekSkor, 0.0f);
+    return list;
 }
 
 void YuksekSkor::created() {

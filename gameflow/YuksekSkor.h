@@ -1,6 +1,7 @@
 #pragma once
 // The score of a run (height climbed since the scene was created) and the best score.
 #include "platform/core/Math.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -15,7 +16,8 @@ public:
     static float skor;
     static float yuksekSkor;
     Vec2 baslangicPosition{};
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 
     void created() override;
     void perFrame() override;

@@ -11,9 +11,11 @@ namespace roket {
 std::int32_t AnaMenu::AnaMenuyeDonBasildi = 0;
 std::int32_t AnaMenu::MenuDegiskeni = 0;
 
-void AnaMenu::resetClassWide() {
-    AnaMenuyeDonBasildi = 0;
-    MenuDegiskeni = 0;
+const ClassWideList& AnaMenu::classWide() {
+    static const ClassWideList list = ClassWideList("AnaMenu")
+                                          .value("AnaMenuyeDonBasildi", AnaMenuyeDonBasildi, 0)
+                                          .value("MenuDegiskeni", MenuDegiskeni, 0);
+    return list;
 }
 
 void AnaMenu::physicsStep() {
@@ -53,24 +55,17 @@ void AnaMenu::coinTest() { Wallet::credit(engine().store(), 1000); }
 
 void AnaMenu::verileriSifirla() { engine().store().deleteAll(); }
 
-bool AnaMenu::invoke(std::string_view name) {
-    if (name == "YeniOyunOlustur")
-        YeniOyunOlustur();
-    else if (name == "SceneAzalt")
-        SceneAzalt();
-    else if (name == "S1denS2GecisAnimasyonunuOynat")
-        S1denS2GecisAnimasyonunuOynat();
-    else if (name == "S2denS1GecisAnimasyonunuOynat")
-        S2denS1GecisAnimasyonunuOynat();
-    else if (name == "S2denS1AcilisAnimasyonuOynat")
-        S2denS1AcilisAnimasyonuOynat();
-    else if (name == "coinTest")
-        coinTest();
-    else if (name == "verileriSifirla")
-        verileriSifirla();
-    else
-        return false;
-    return true;
+const OperationTable* AnaMenu::operations() const {
+    static const Operations<AnaMenu> ops{
+        {"YeniOyunOlustur", &AnaMenu::YeniOyunOlustur},
+        {"SceneAzalt", &AnaMenu::SceneAzalt},
+        {"S1denS2GecisAnimasyonunuOynat", &AnaMenu::S1denS2GecisAnimasyonunuOynat},
+        {"S2denS1GecisAnimasyonunuOynat", &AnaMenu::S2denS1GecisAnimasyonunuOynat},
+        {"S2denS1AcilisAnimasyonuOynat", &AnaMenu::S2denS1AcilisAnimasyonuOynat},
+        {"coinTest", &AnaMenu::coinTest},
+        {"verileriSifirla", &AnaMenu::verileriSifirla},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -3,6 +3,7 @@
 // keeps the transition phase and the return flag across scene loads.
 #include <cstdint>
 
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -19,10 +20,11 @@ public:
 
     static std::int32_t AnaMenuyeDonBasildi;
     static std::int32_t menuDegiskeni() { return MenuDegiskeni; }
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 
     void physicsStep() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void YeniOyunOlustur();
     void SceneAzalt();

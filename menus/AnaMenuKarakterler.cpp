@@ -24,12 +24,11 @@ void AnaMenuKarakterler::karakterMenuyeGit() {
     for (SceneObject* picture : pictures()) picture->setActive(false);
 }
 
-bool AnaMenuKarakterler::invoke(std::string_view name) {
-    if (name == "karakterMenuyeGit")
-        karakterMenuyeGit();
-    else
-        return false;
-    return true;
+const OperationTable* AnaMenuKarakterler::operations() const {
+    static const Operations<AnaMenuKarakterler> ops{
+        {"karakterMenuyeGit", &AnaMenuKarakterler::karakterMenuyeGit},
+    };
+    return &ops;
 }
 
 }  // namespace roket

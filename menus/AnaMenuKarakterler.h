@@ -31,7 +31,7 @@ public:
     std::int32_t karakterNo = 1;
 
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void karakterMenuyeGit();
 

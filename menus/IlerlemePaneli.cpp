@@ -38,14 +38,12 @@ void IlerlemePaneli::perFrame() {
     }
 }
 
-bool IlerlemePaneli::invoke(std::string_view name) {
-    if (name == "IlerlemeyeGit")
-        IlerlemeyeGit();
-    else if (name == "IlerlemedenDon")
-        IlerlemedenDon();
-    else
-        return false;
-    return true;
+const OperationTable* IlerlemePaneli::operations() const {
+    static const Operations<IlerlemePaneli> ops{
+        {"IlerlemeyeGit", &IlerlemePaneli::IlerlemeyeGit},
+        {"IlerlemedenDon", &IlerlemePaneli::IlerlemedenDon},
+    };
+    return &ops;
 }
 
 }  // namespace roket

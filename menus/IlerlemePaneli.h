@@ -31,7 +31,7 @@ public:
     Color bekleyenZemin{0.0f, 0.0f, 0.0f, 1.0f}, bekleyenYazi{1.0f, 1.0f, 1.0f, 1.0f};
 
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void IlerlemeyeGit();
     void IlerlemedenDon();

@@ -26,14 +26,14 @@ void KarakterListe::K13eBasildi() { browse(13); }
 void KarakterListe::K14eBasildi() { browse(14); }
 void KarakterListe::K15eBasildi() { browse(15); }
 
-bool KarakterListe::invoke(std::string_view name) {
-    for (int n = 1; n <= 15; ++n) {
-        if (name == "K" + std::to_string(n) + "eBasildi") {
-            browse(n);
-            return true;
-        }
-    }
-    return false;
+const OperationTable* KarakterListe::operations() const {
+    static const Operations<KarakterListe> ops = [] {
+        Operations<KarakterListe> o{};
+        for (int n = 1; n <= 15; ++n)
+            o.add("K" + std::to_string(n) + "eBasildi", [n](KarakterListe& self) { self.browse(n); });
+        return o;
+    }();
+    return &ops;
 }
 
 }  // namespace roket

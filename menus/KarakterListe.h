@@ -8,7 +8,7 @@ class KarakterListe : public Script {
 public:
     const char* className() const override { return "KarakterListe"; }
 
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void K1eBasildi();
     void K2eBasildi();

@@ -127,24 +127,18 @@ void KarakterSecim::anaMenuyeDon() {
     for (SceneObject* picture : pictures()) picture->setActive(false);
 }
 
-bool KarakterSecim::invoke(std::string_view name) {
-    for (std::int32_t n = 2; n <= 15; ++n) {
-        if (name == "K" + std::to_string(n) + "SatinAlma") {
-            buy(n);
-            return true;
-        }
-    }
-    if (name == "KarakterArttir")
-        KarakterArttir();
-    else if (name == "KarakterAzalt")
-        KarakterAzalt();
-    else if (name == "Onayla")
-        Onayla();
-    else if (name == "anaMenuyeDon")
-        anaMenuyeDon();
-    else
-        return false;
-    return true;
+const OperationTable* KarakterSecim::operations() const {
+    static const Operations<KarakterSecim> ops = [] {
+        Operations<KarakterSecim> o{};
+        for (std::int32_t n = 2; n <= 15; ++n)
+            o.add("K" + std::to_string(n) + "SatinAlma", [n](KarakterSecim& self) { self.buy(n); });
+        o.add("KarakterArttir", &KarakterSecim::KarakterArttir);
+        o.add("KarakterAzalt", &KarakterSecim::KarakterAzalt);
+        o.add("Onayla", &KarakterSecim::Onayla);
+        o.add("anaMenuyeDon", &KarakterSecim::anaMenuyeDon);
+        return o;
+    }();
+    return &ops;
 }
 
 }  // namespace roket

@@ -62,7 +62,7 @@ public:
 
     void created() override;
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void K2SatinAlma();
     void K3SatinAlma();

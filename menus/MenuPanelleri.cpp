@@ -62,24 +62,17 @@ void MenuPanelleri::perFrame() {
     }
 }
 
-bool MenuPanelleri::invoke(std::string_view name) {
-    if (name == "MagazayaGit")
-        MagazayaGit();
-    else if (name == "MagazadanDon")
-        MagazadanDon();
-    else if (name == "AyarlaraGit")
-        AyarlaraGit();
-    else if (name == "AyarlardanDon")
-        AyarlardanDon();
-    else if (name == "SifirlamayiSor")
-        SifirlamayiSor();
-    else if (name == "SifirlamayiOnayla")
-        SifirlamayiOnayla();
-    else if (name == "SifirlamadanVazgec")
-        SifirlamadanVazgec();
-    else
-        return false;
-    return true;
+const OperationTable* MenuPanelleri::operations() const {
+    static const Operations<MenuPanelleri> ops{
+        {"MagazayaGit", &MenuPanelleri::MagazayaGit},
+        {"MagazadanDon", &MenuPanelleri::MagazadanDon},
+        {"AyarlaraGit", &MenuPanelleri::AyarlaraGit},
+        {"AyarlardanDon", &MenuPanelleri::AyarlardanDon},
+        {"SifirlamayiSor", &MenuPanelleri::SifirlamayiSor},
+        {"SifirlamayiOnayla", &MenuPanelleri::SifirlamayiOnayla},
+        {"SifirlamadanVazgec", &MenuPanelleri::SifirlamadanVazgec},
+    };
+    return &ops;
 }
 
 }  // namespace roket

@@ -31,7 +31,7 @@ public:
     void created() override;
     // The phone's back key (Escape) closes the topmost panel.
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void MagazayaGit();
     void MagazadanDon();

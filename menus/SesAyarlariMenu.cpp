@@ -24,14 +24,12 @@ void SesAyarlariMenu::SesDurumuGuncelle() {
     engine().store().setInt(keys::kSesDurum, AnaMenuSes->isOn() ? 0 : 1);
 }
 
-bool SesAyarlariMenu::invoke(std::string_view name) {
-    if (name == "MuzikDurumuGuncelle")
-        MuzikDurumuGuncelle();
-    else if (name == "SesDurumuGuncelle")
-        SesDurumuGuncelle();
-    else
-        return false;
-    return true;
+const OperationTable* SesAyarlariMenu::operations() const {
+    static const Operations<SesAyarlariMenu> ops{
+        {"MuzikDurumuGuncelle", &SesAyarlariMenu::MuzikDurumuGuncelle},
+        {"SesDurumuGuncelle", &SesAyarlariMenu::SesDurumuGuncelle},
+    };
+    return &ops;
 }
 
 }  // namespace roket

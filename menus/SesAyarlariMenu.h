@@ -19,7 +19,7 @@ public:
     std::int32_t MuzikDurum = 0;
 
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void MuzikDurumuGuncelle();
     void SesDurumuGuncelle();

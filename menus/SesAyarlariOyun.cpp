@@ -37,18 +37,14 @@ void SesAyarlariOyun::SesDurumunuGuncelleBitti() {
     engine().store().setInt(keys::kSesDurum, switchFor(*OyunBittiSes));
 }
 
-bool SesAyarlariOyun::invoke(std::string_view name) {
-    if (name == "MuzikDurumuGuncelle")
-        MuzikDurumuGuncelle();
-    else if (name == "MuzikDurumunuGuncelleBitti")
-        MuzikDurumunuGuncelleBitti();
-    else if (name == "SesDurumuGuncelle")
-        SesDurumuGuncelle();
-    else if (name == "SesDurumunuGuncelleBitti")
-        SesDurumunuGuncelleBitti();
-    else
-        return false;
-    return true;
+const OperationTable* SesAyarlariOyun::operations() const {
+    static const Operations<SesAyarlariOyun> ops{
+        {"MuzikDurumuGuncelle", &SesAyarlariOyun::MuzikDurumuGuncelle},
+        {"MuzikDurumunuGuncelleBitti", &SesAyarlariOyun::MuzikDurumunuGuncelleBitti},
+        {"SesDurumuGuncelle", &SesAyarlariOyun::SesDurumuGuncelle},
+        {"SesDurumunuGuncelleBitti", &SesAyarlariOyun::SesDurumunuGuncelleBitti},
+    };
+    return &ops;
 }
 
 }  // namespace roket

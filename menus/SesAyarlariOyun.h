@@ -17,7 +17,7 @@ public:
     Toggle* OyunDurdurmaSes = nullptr;
 
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void MuzikDurumuGuncelle();
     void MuzikDurumunuGuncelleBitti();

@@ -24,10 +24,11 @@ void TitresimAyari::TitresimDurumuGuncelle() {
         }
 }
 
-bool TitresimAyari::invoke(std::string_view name) {
-    if (name != "TitresimDurumuGuncelle") return false;
-    TitresimDurumuGuncelle();
-    return true;
+const OperationTable* TitresimAyari::operations() const {
+    static const Operations<TitresimAyari> ops{
+        {"TitresimDurumuGuncelle", &TitresimAyari::TitresimDurumuGuncelle},
+    };
+    return &ops;
 }
 
 }  // namespace roket

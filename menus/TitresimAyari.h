@@ -17,7 +17,7 @@ public:
     std::vector<Toggle*> anahtarlar;
 
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
     void TitresimDurumuGuncelle();
 
     // Whether a vibration may play now: the switch is on.

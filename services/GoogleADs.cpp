@@ -58,12 +58,11 @@ void GoogleADs::coinIkiKatiReklam_OnUserEarnedReward(Engine& engine, Advert&, co
 
 void GoogleADs::coinIkiKatiReklam_OnAdClosed(Advert&) {}
 
-bool GoogleADs::invoke(std::string_view name) {
-    if (name == "CreateAndLoadRewardedAd")
-        CreateAndLoadRewardedAd();
-    else
-        return false;
-    return true;
+const OperationTable* GoogleADs::operations() const {
+    static const Operations<GoogleADs> ops{
+        {"CreateAndLoadRewardedAd", &GoogleADs::CreateAndLoadRewardedAd},
+    };
+    return &ops;
 }
 
 }  // namespace roket

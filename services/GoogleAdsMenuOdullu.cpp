@@ -37,12 +37,11 @@ void GoogleAdsMenuOdullu::AnaMenuOdullu_OnUserEarnedReward(Engine& engine, Adver
 
 void GoogleAdsMenuOdullu::AnaMenuOdullu_OnAdClosed(Advert&) {}
 
-bool GoogleAdsMenuOdullu::invoke(std::string_view name) {
-    if (name == "CreateAndLoadRewardedAd")
-        CreateAndLoadRewardedAd();
-    else
-        return false;
-    return true;
+const OperationTable* GoogleAdsMenuOdullu::operations() const {
+    static const Operations<GoogleAdsMenuOdullu> ops{
+        {"CreateAndLoadRewardedAd", &GoogleAdsMenuOdullu::CreateAndLoadRewardedAd},
+    };
+    return &ops;
 }
 
 }  // namespace roket

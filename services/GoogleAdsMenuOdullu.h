@@ -18,7 +18,7 @@ public:
     std::shared_ptr<RewardedAd> anaMenuOdullu;
 
     void beforeFirstFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void CreateAndLoadRewardedAd();
 

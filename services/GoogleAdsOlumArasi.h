@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/services/AdService.h"
 
@@ -28,7 +29,8 @@ public:
     // Class-wide loaded handler; the sender and the arguments are ignored.
     static void OlumArasi_OnAdLoaded(Advert& sender);
 
-    static void resetClassWide();
+    // Every class-wide value with its value at launch.
+    static const ClassWideList& classWide();
 };
 
 }  // namespace roket

@@ -73,18 +73,14 @@ void Network::ArkaFadeKapandi() {
     engine().store().setInt(keys::kNetworkBekleniyor, 0);
 }
 
-bool Network::invoke(std::string_view name) {
-    if (name == "ArkaFadeAcildi")
-        ArkaFadeAcildi();
-    else if (name == "OnFadeAcildi")
-        OnFadeAcildi();
-    else if (name == "LogoAcildi")
-        LogoAcildi();
-    else if (name == "ArkaFadeKapandi")
-        ArkaFadeKapandi();
-    else
-        return false;
-    return true;
+const OperationTable* Network::operations() const {
+    static const Operations<Network> ops{
+        {"ArkaFadeAcildi", &Network::ArkaFadeAcildi},
+        {"OnFadeAcildi", &Network::OnFadeAcildi},
+        {"LogoAcildi", &Network::LogoAcildi},
+        {"ArkaFadeKapandi", &Network::ArkaFadeKapandi},
+    };
+    return &ops;
 }
 
 }  // namespace roket

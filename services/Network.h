@@ -27,7 +27,7 @@ public:
 
     void beforeFirstFrame() override;
     void perFrame() override;
-    bool invoke(std::string_view name) override;
+    const OperationTable* operations() const override;
 
     void ArkaFadeAcildi();
     void OnFadeAcildi();

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Operations.h"
 
 namespace roket {
 
@@ -42,9 +43,20 @@ public:
     virtual void afterFrame() {}
     virtual void leftView() {}
 
+    // The class's public operations, declared once (see Operations.h); none by default.
+    virtual const OperationTable* operations() const { return nullptr; }
+
     // Calls the public operation `name` (a button, an animation event, a scenario's `call`).
     // Returns false when the class has no such operation.
-    virtual bool invoke(std::string_view /*name*/) { return false; }
+    virtual bool invoke(std::string_view name) {
+        const OperationTable* ops = operations();
+        return ops && ops->call(*this, name);
+    }
+    // Whether invoke(name) would find an operation: checked when a button is bound.
+    virtual bool hasOperation(std::string_view name) const {
+        const OperationTable* ops = operations();
+        return ops && ops->has(name);
+    }
 
     Engine& engine() const;
 

@@ -243,7 +243,7 @@ struct OpeningRockets : ::testing::Test {
     Engine engine{store, log};
     IlkDortRandom* opening = nullptr;
     void SetUp() override {
-        OyununFizigi::resetClassWide();
+        OyununFizigi::classWide().reset();
         engine.registerScene(0, "Oyun", [this](Scene& s) {
             for (int n = 1; n <= 5; ++n)
                 s.addTemplate({"R" + std::to_string(n), [](SceneObject& root) {

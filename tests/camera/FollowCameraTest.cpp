@@ -21,7 +21,7 @@ struct CameraFixture : ::testing::Test {
     SceneObject* target = nullptr;
     YeniKameraTakip* follow = nullptr;
     void SetUp() override {
-        YeniKameraTakip::resetClassWide();
+        YeniKameraTakip::classWide().reset();
         engine.registerScene(0, "Oyun", [this](Scene& s) {
             target = &s.create("Karakter");
             camera = &s.create("Kamera");
@@ -122,7 +122,7 @@ TEST(FollowCamera, LeadsByItsSpeed) {
     Engine engine{store, log};
     SceneObject* camera = nullptr;
     SceneObject* target = nullptr;
-    YeniKameraTakip::resetClassWide();
+    YeniKameraTakip::classWide().reset();
     engine.registerScene(0, "Oyun", [&](Scene& s) {
         target = &s.create("Karakter");
         camera = &s.create("Kamera");

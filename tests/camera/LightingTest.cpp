@@ -62,8 +62,8 @@ std::array<float, 10> all(float v) {
 }
 
 struct LightingTest : ::testing::Test {
-    void SetUp() override { OyunYoneticisi::resetClassWide(); }
-    void TearDown() override { OyunYoneticisi::resetClassWide(); }
+    void SetUp() override { OyunYoneticisi::classWide().reset(); }
+    void TearDown() override { OyunYoneticisi::classWide().reset(); }
 };
 
 }  // namespace

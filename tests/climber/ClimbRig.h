@@ -40,9 +40,9 @@ struct ClimberRig {
     ClimberRig(const ClimberRig&) = delete;
     ClimberRig& operator=(const ClimberRig&) = delete;
     ClimberRig() {
-        Controller::resetClassWide();
-        OyunYoneticisi::resetClassWide();
-        YeniKameraTakip::resetClassWide();
+        Controller::classWide().reset();
+        OyunYoneticisi::classWide().reset();
+        YeniKameraTakip::classWide().reset();
         engine.registerScene(0, "Oyun", [this](Scene& s) { build(s); });
         engine.loadSceneNow(0);
     }

@@ -1,0 +1,51 @@
+#include "ClassWide.h"
+
+#include <stdexcept>
+
+#include "platform/core/SceneObject.h"
+
+namespace roket {
+
+ClassWideList& ClassWideList::value(std::string field, std::int32_t& v, std::int32_t atLaunch) {
+    std::int32_t* p = &v;
+    return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
+                   [p, atLaunch] { return *p == atLaunch; },
+                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17; }});
+}
+
+ClassWideList& ClassWideList::value(std::string field, float& v, float atLaunch) {
+    float* p = &v;
+    return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
+                   [p, atLaunch] { return *p == atLaunch; },
+                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17.5f; }});
+}
+
+ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {
+    ObjectHandle* p = &h;
+    return custom({std::move(field),
+                   [p]() -> ClassWideValue {
+                       if (SceneObject* o = p->get()) return o->name();
+                       return std::monostate{};
+                   },
+                   [p] { p->reset(); }, [p] { return p->id() == 0; },
+                   [p](Engine&, const SceneObject& object) { *p = ObjectHandle(&object); }});
+}
+
+ClassWideList& ClassWideList::custom(ClassWideEntry entry) {
+    for (const ClassWideEntry& e : entries_)
+        if (e.field == entry.field)
+            throw std::logic_error("class-wide value " + className_ + "." + entry.field + " is declared twice");
+    entries_.push_back(std::move(entry));
+    return *this;
+}
+
+ClassWideList& ClassWideList::notDumped() {
+    if (!entries_.empty()) entries_.back().dumped = false;
+    return *this;
+}
+
+void ClassWideList::reset() const {
+    for (const ClassWideEntry& e : entries_) e.reset();
+}
+
+}  // namespace roket
