@@ -71,7 +71,8 @@ bool Application::start() {
 
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
     engine_->random().setSeed(options_.seed);
-    engine_->setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
+    engine_->setScreenSize(
+        {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
     // "auto" is the probe, except in headless runs, which stay on a local network for
     // reproducible tests unless the command line asks for the probe itself.
     probe_ = std::make_unique<ReachabilityProbe>(log_);

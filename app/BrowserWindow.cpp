@@ -8,8 +8,6 @@
 #include "app/BrowserLoop.h"
 #include "app/WindowRun.h"
 
-#include <emscripten.h>
-
 namespace roket {
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <toml++/toml.h>
 
-#include "platform/draw/RenderScale.h"
-
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "app/TextFile.h"
+#include "platform/draw/RenderScale.h"
 
 namespace roket {
 

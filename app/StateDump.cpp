@@ -125,12 +125,9 @@ Json progressDump(Engine& engine) {
         if (auto* t = o->get<IlerlemeTakibi>()) {
             Json earned = Json::array();
             for (ilerleme::Rozet r : t->kosununRozetleri()) earned.push_back(ilerleme::anahtar(r));
-            progress["run"] = {{"meteorsDodged", t->kacilanMeteor()},
-                               {"coinGroupsPassed", t->gecilenGrup()},
-                               {"coinGroupsMissed", t->kacanGrup()},
-                               {"passedBest", t->rekorGecildi()},
-                               {"bestAtStart", t->oncekiRekor()},
-                               {"badgesEarned", earned}};
+            progress["run"] = {{"meteorsDodged", t->kacilanMeteor()}, {"coinGroupsPassed", t->gecilenGrup()},
+                               {"coinGroupsMissed", t->kacanGrup()},  {"passedBest", t->rekorGecildi()},
+                               {"bestAtStart", t->oncekiRekor()},     {"badgesEarned", earned}};
         }
     return progress;
 }

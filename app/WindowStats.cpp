@@ -53,7 +53,8 @@ IntervalSummary summarise(std::vector<double> intervals, double displayInterval)
 
 std::string json(const IntervalSummary& s) {
     char text[256];
-    std::snprintf(text, sizeof text, "{\"count\":%zu,\"p50Ms\":%.2f,\"p99Ms\":%.2f,\"maxMs\":%.2f,\"overTwoIntervals\":%lld}",
+    std::snprintf(text, sizeof text,
+                  "{\"count\":%zu,\"p50Ms\":%.2f,\"p99Ms\":%.2f,\"maxMs\":%.2f,\"overTwoIntervals\":%lld}",
                   s.count, s.p50, s.p99, s.max, s.overTwo);
     return text;
 }
@@ -63,15 +64,18 @@ std::string json(const IntervalSummary& s) {
 std::string WindowRun::paceFigures() const {
     const double display = 1.0 / std::max(1, window_.refreshRate());
     char head[256];
-    std::snprintf(head, sizeof head, "{\"worldScale\":%.3f,\"worldScaleChanges\":%d,\"displayIntervalMs\":%.2f,\"runsStarted\":%d,\"gapsOver1s\":%d,",
-                  static_cast<double>(scale_.scale()), scale_.changes(), display * 1000.0, runsStarted_, gaps_);
+    std::snprintf(head, sizeof head,
+                  "{\"worldScale\":%.3f,\"worldScaleChanges\":%d,\"displayIntervalMs\":%.2f,\"runsStarted\":%"
+                  "d,\"gapsOver1s\":%d,",
+                  static_cast<double>(scale_.scale()), scale_.changes(), display * 1000.0, runsStarted_,
+                  gaps_);
     return std::string(head) + "\"presentIntervals\":" + json(summarise(presentIntervals_, display)) +
            ",\"runStartPresentIntervals\":" + json(summarise(runStartIntervals_, display)) + "}";
 }
 
 // "PREFIX_count, _p50_ms, _p99_ms, _max_ms, _over_two_intervals" of intervals in seconds.
-static void writeIntervals(std::ofstream& out, const std::string& prefix, const std::vector<double>& intervals,
-                    double displayInterval) {
+static void writeIntervals(std::ofstream& out, const std::string& prefix,
+                           const std::vector<double>& intervals, double displayInterval) {
     const IntervalSummary s = summarise(intervals, displayInterval);
     out << prefix << "_count " << s.count << "\n";
     out << prefix << "_p50_ms " << s.p50 << "\n";

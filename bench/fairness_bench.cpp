@@ -38,7 +38,8 @@ std::string runJob(const Job& j, double limit) {
     std::ostringstream out;
     if (j.model < 0) {
         for (const DodgeWindow& w : measureDodgeWindows(static_cast<std::uint64_t>(j.seed), j.course, 5))
-            out << "W " << j.course << ' ' << j.seed << ' ' << w.meteor << ' ' << w.seconds << ' ' << w.atTime << '\n';
+            out << "W " << j.course << ' ' << j.seed << ' ' << w.meteor << ' ' << w.seconds << ' ' << w.atTime
+                << '\n';
     } else {
         const Model& m = models()[static_cast<std::size_t>(j.model)];
         const RunResult r = playModel(m, static_cast<std::uint64_t>(j.seed), j.course, limit);
@@ -78,8 +79,10 @@ std::string svgOf(const std::map<std::string, std::vector<Run>>& runs,
     const int x0 = 60, y0 = 360, pw = 380, ph = 300;
     const char* colours[] = {"#1f6fb4", "#d9641e"};
     s << "<text x='" << x0 << "' y='30' font-size='14'>Run length against model (s, log scale)</text>\n";
-    s << "<line x1='" << x0 << "' y1='" << y0 << "' x2='" << x0 + pw << "' y2='" << y0 << "' stroke='black'/>\n";
-    s << "<line x1='" << x0 << "' y1='" << y0 << "' x2='" << x0 << "' y2='" << y0 - ph << "' stroke='black'/>\n";
+    s << "<line x1='" << x0 << "' y1='" << y0 << "' x2='" << x0 + pw << "' y2='" << y0
+      << "' stroke='black'/>\n";
+    s << "<line x1='" << x0 << "' y1='" << y0 << "' x2='" << x0 << "' y2='" << y0 - ph
+      << "' stroke='black'/>\n";
     auto ly = [&](double sec) {
         const double v = std::log10(std::max(sec, 1.0)) / std::log10(std::max(limit, 10.0));
         return y0 - v * ph;
@@ -87,7 +90,8 @@ std::string svgOf(const std::map<std::string, std::vector<Run>>& runs,
     for (double t : {1.0, 10.0, 30.0, 90.0, 300.0, 600.0}) {
         if (t > limit) continue;
         s << "<line x1='" << x0 - 4 << "' y1='" << ly(t) << "' x2='" << x0 + pw << "' y2='" << ly(t)
-          << "' stroke='#ddd'/><text x='" << x0 - 8 << "' y='" << ly(t) + 4 << "' text-anchor='end'>" << t << "</text>\n";
+          << "' stroke='#ddd'/><text x='" << x0 - 8 << "' y='" << ly(t) + 4 << "' text-anchor='end'>" << t
+          << "</text>\n";
     }
     int ci = 0;
     for (const auto& [course, list] : runs) {
@@ -118,20 +122,23 @@ std::string svgOf(const std::map<std::string, std::vector<Run>>& runs,
     auto wx = [&](double t) { return x1 + t / tmax * qw; };
     auto wy = [&](double sec) { return y0 - sec / 0.8 * ph; };
     s << "<text x='" << x1 << "' y='30' font-size='14'>Dodge window over the run (s)</text>\n";
-    s << "<line x1='" << x1 << "' y1='" << y0 << "' x2='" << x1 + qw << "' y2='" << y0 << "' stroke='black'/>\n";
-    s << "<line x1='" << x1 << "' y1='" << y0 << "' x2='" << x1 << "' y2='" << y0 - ph << "' stroke='black'/>\n";
+    s << "<line x1='" << x1 << "' y1='" << y0 << "' x2='" << x1 + qw << "' y2='" << y0
+      << "' stroke='black'/>\n";
+    s << "<line x1='" << x1 << "' y1='" << y0 << "' x2='" << x1 << "' y2='" << y0 - ph
+      << "' stroke='black'/>\n";
     for (double v : {0.0, 0.25, 0.35, 0.55, 0.8})
         s << "<line x1='" << x1 - 4 << "' y1='" << wy(v) << "' x2='" << x1 + qw << "' y2='" << wy(v)
           << "' stroke='" << (v == 0.25 || v == 0.35 ? "#e99" : "#ddd") << "'/><text x='" << x1 - 8 << "' y='"
           << wy(v) + 4 << "' text-anchor='end'>" << v << "</text>\n";
     for (int t = 0; t <= tmax; t += 20)
         s << "<text x='" << wx(t) << "' y='" << y0 + 18 << "' text-anchor='middle'>" << t << "</text>\n";
-    s << "<text x='" << x1 + qw / 2 << "' y='" << y0 + 34 << "' text-anchor='middle'>time in the run (s)</text>\n";
+    s << "<text x='" << x1 + qw / 2 << "' y='" << y0 + 34
+      << "' text-anchor='middle'>time in the run (s)</text>\n";
     ci = 0;
     for (const auto& [course, list] : windows) {
         for (const Window& v : list)
-            s << "<circle cx='" << wx(v.at) << "' cy='" << wy(v.seconds) << "' r='3' fill='" << colours[ci % 2]
-              << "' opacity='0.6'/>\n";
+            s << "<circle cx='" << wx(v.at) << "' cy='" << wy(v.seconds) << "' r='3' fill='"
+              << colours[ci % 2] << "' opacity='0.6'/>\n";
         ++ci;
     }
     s << "</svg>\n";
@@ -148,11 +155,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> courses{"current", "earlier"};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
-        if (a == "--seeds") seeds = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--jobs") jobs = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--limit") limit = std::max(10.0, std::atof(v.c_str()));
-        else if (a == "--svg") svg = v;
-        else if (a == "--course") courses = v == "both" ? courses : std::vector<std::string>{v};
+        if (a == "--seeds")
+            seeds = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--jobs")
+            jobs = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--limit")
+            limit = std::max(10.0, std::atof(v.c_str()));
+        else if (a == "--svg")
+            svg = v;
+        else if (a == "--course")
+            courses = v == "both" ? courses : std::vector<std::string>{v};
         else {
             std::fprintf(stderr, "fairness_bench: unknown option %s\n", a.c_str());
             return 2;
@@ -172,7 +184,8 @@ int main(int argc, char** argv) {
         const pid_t pid = fork();
         if (pid == 0) {
             close(fd[0]);
-            for (std::size_t j = static_cast<std::size_t>(wi); j < all.size(); j += static_cast<std::size_t>(jobs)) {
+            for (std::size_t j = static_cast<std::size_t>(wi); j < all.size();
+                 j += static_cast<std::size_t>(jobs)) {
                 const std::string line = runJob(all[j], limit);
                 std::size_t done = 0;
                 while (done < line.size()) {
@@ -232,8 +245,10 @@ int main(int argc, char** argv) {
                 none += r.cause == "none";
             }
             const double share = n ? static_cast<double>(through) / n : 0.0;
-            std::printf("%-8s %-7s median run %7.1f s  through the first meteor %3.0f%%  deaths: meteor %d, fall %d, alive at %g s %d\n",
-                        c.c_str(), models()[m].name.c_str(), median(secs), share * 100.0, meteor, fall, limit, none);
+            std::printf(
+                "%-8s %-7s median run %7.1f s  through the first meteor %3.0f%%  deaths: meteor %d, fall %d, "
+                "alive at %g s %d\n",
+                c.c_str(), models()[m].name.c_str(), median(secs), share * 100.0, meteor, fall, limit, none);
             course[models()[m].name] = Json{{"medianRunSeconds", round3(median(secs))},
                                             {"throughFirstMeteor", round3(share)},
                                             {"deaths", Json{{"meteor", meteor}, {"fall", fall}}},
@@ -242,9 +257,10 @@ int main(int argc, char** argv) {
         std::vector<double> secs;
         for (const Window& w : windows[c]) secs.push_back(w.seconds);
         const double least = secs.empty() ? 0.0 : *std::min_element(secs.begin(), secs.end());
-        std::printf("%-8s dodge window over %zu meteors: median %.2f s, least %.2f s\n", c.c_str(), secs.size(),
-                    median(secs), least);
-        course["dodgeWindow"] = Json{{"median", round3(median(secs))}, {"least", round3(least)},
+        std::printf("%-8s dodge window over %zu meteors: median %.2f s, least %.2f s\n", c.c_str(),
+                    secs.size(), median(secs), least);
+        course["dodgeWindow"] = Json{{"median", round3(median(secs))},
+                                     {"least", round3(least)},
                                      {"meteors", static_cast<int>(secs.size())}};
         result[c] = course;
     }

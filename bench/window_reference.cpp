@@ -66,13 +66,14 @@ int main(int argc, char** argv) {
     // do), made once; drawn opaque over every pixel each frame.
     int pixelsWide = width, pixelsHigh = height;
     SDL_GetRendererOutputSize(renderer, &pixelsWide, &pixelsHigh);
-    if (SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_RGBA32)) {
         for (int y = 0; y < pixelsHigh; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
             for (int x = 0; x < pixelsWide; ++x)
                 row[x] = SDL_MapRGBA(picture->format, static_cast<Uint8>(40 + x * 150 / pixelsWide),
-                                     static_cast<Uint8>(60 + ((y / 24) % 2) * 40), static_cast<Uint8>(90 + y * 120 / pixelsHigh),
-                                     255);
+                                     static_cast<Uint8>(60 + ((y / 24) % 2) * 40),
+                                     static_cast<Uint8>(90 + y * 120 / pixelsHigh), 255);
         }
         quad = SDL_CreateTextureFromSurface(renderer, picture);
         SDL_FreeSurface(picture);

@@ -1,8 +1,8 @@
 #pragma once
 // The game scene's follow camera: eases up after the climber, never down, and publishes the lead
 // speed that also drives the climb on a ladder.
-#include "platform/core/Math.h"
 #include "platform/core/ClassWide.h"
+#include "platform/core/Math.h"
 #include "platform/core/Script.h"
 
 namespace roket {

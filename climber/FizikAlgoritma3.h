@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "climber/ClimberRules.h"
-#include "platform/core/ObjectHandle.h"
 #include "platform/core/ClassWide.h"
+#include "platform/core/ObjectHandle.h"
 #include "platform/core/Script.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Physics.h"

@@ -6,8 +6,8 @@
 
 #include "climber/ClimberRules.h"
 #include "climber/CourseGrid.h"
-#include "platform/core/ObjectHandle.h"
 #include "platform/core/ClassWide.h"
+#include "platform/core/ObjectHandle.h"
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"
 

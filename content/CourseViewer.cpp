@@ -129,7 +129,8 @@ public:
     }
 
     const OperationTable* operations() const override {
-        static const Operations<ParkurGosterici> ops{{"Ac", &ParkurGosterici::Ac}, {"Kapat", &ParkurGosterici::Kapat}};
+        static const Operations<ParkurGosterici> ops{{"Ac", &ParkurGosterici::Ac},
+                                                     {"Kapat", &ParkurGosterici::Kapat}};
         return &ops;
     }
 

@@ -78,8 +78,8 @@ SceneObject& addLine(Scene& scene, const char* name, Color color) {
 
 UiElement& addCaption(Scene& scene, SceneObject& canvas, const std::string& name, const std::string& words,
                       Color color) {
-    UiImage& backing = makePanel(scene, &canvas, name + "Arka", {0.0f, 0.5f}, {68.0f, 14.0f}, {124.0f, 24.0f},
-                                 kBacking);
+    UiImage& backing =
+        makePanel(scene, &canvas, name + "Arka", {0.0f, 0.5f}, {68.0f, 14.0f}, {124.0f, 24.0f}, kBacking);
     backing.blocksPointer = false;
     makeLabel(scene, &backing.object(), name, words, {0.5f, 0.5f}, {}, {116.0f, 20.0f}, 15.0f).color = color;
     backing.object().setActive(false);
@@ -103,14 +103,15 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     auto& flare = best.add<Animator>();
     flare.declare("Rekor");
     flare.unscaledTime = true;
-    flare.addClip({"RekorParlama",
-                   "Rekor",
-                   0.5f,
-                   false,
-                   kRecordPulse,
-                   false,
-                   {{AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {kRecordPulse * 0.3f, 4.0f}, {kRecordPulse, 1.0f}}, ""}},
-                   {}});
+    flare.addClip(
+        {"RekorParlama",
+         "Rekor",
+         0.5f,
+         false,
+         kRecordPulse,
+         false,
+         {{AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {kRecordPulse * 0.3f, 4.0f}, {kRecordPulse, 1.0f}}, ""}},
+         {}});
 
     auto& tracker = scene.create("IlerlemeTakibi").add<IlerlemeTakibi>();
     tracker.Karakter = parts.climber;
@@ -184,8 +185,8 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
                                     {-68.0f, y}, {224.0f, 26.0f}, 17.0f);
         name.align = TextLabel::Align::Left;
         name.color = kPale;
-        TextLabel& value =
-            makeLabel(scene, p, "IstatistikDegeri" + n, "0", {0.5f, 1.0f}, {112.0f, y}, {136.0f, 26.0f}, 19.0f);
+        TextLabel& value = makeLabel(scene, p, "IstatistikDegeri" + n, "0", {0.5f, 1.0f}, {112.0f, y},
+                                     {136.0f, 26.0f}, 19.0f);
         value.align = TextLabel::Align::Right;
         value.color = kGold;
         *rows[i].second = &value;
@@ -201,8 +202,9 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
         const std::string n = std::to_string(i + 1);
         UiImage& chip = makePanel(scene, p, "Rozet" + n, {0.5f, 1.0f}, {x, y}, {176.0f, 38.0f}, kPendingChip);
         chip.blocksPointer = false;
-        TextLabel& words = makeLabel(scene, &chip.object(), "RozetYazi" + n, names[static_cast<std::size_t>(i)],
-                                     {0.5f, 0.5f}, {}, {166.0f, 30.0f}, 15.0f);
+        TextLabel& words =
+            makeLabel(scene, &chip.object(), "RozetYazi" + n, names[static_cast<std::size_t>(i)],
+                      {0.5f, 0.5f}, {}, {166.0f, 30.0f}, 15.0f);
         words.color = kPendingText;
         script.rozetler[static_cast<std::size_t>(i)] = &chip;
         script.rozetYazilari[static_cast<std::size_t>(i)] = &words;

@@ -17,7 +17,6 @@
 
 namespace roket {
 
-
 void registerScenes(Engine& engine, ContentChoices choices) {
     engine.registerScene(kGirisBuildIndex, "Giris", [](Scene& scene) {
         buildGirisScene(scene);
@@ -36,8 +35,8 @@ void registerScenes(Engine& engine, ContentChoices choices) {
 const std::vector<const ClassWideList*>& classWideLists() {
     // In the order of the state dump's classWide section.
     static const std::vector<const ClassWideList*> lists = {
-        &AnaMenu::classWide(),        &GoogleAdsOlumArasi::classWide(), &FizikAlgoritma3::classWide(),
-        &Meteor::classWide(),         &OyunYoneticisi::classWide(),     &OyununFizigi::classWide(),
+        &AnaMenu::classWide(),         &GoogleAdsOlumArasi::classWide(), &FizikAlgoritma3::classWide(),
+        &Meteor::classWide(),          &OyunYoneticisi::classWide(),     &OyununFizigi::classWide(),
         &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &IlkOyunRehberi::classWide(),
     };
     return lists;

@@ -20,7 +20,8 @@ const ClassWideList& Meteor::classWide() {
 }
 
 void Meteor::perFrame() {
-    if (const float cy = Karakter->position().y, h = meteorOlusturmaNoktasi->position().y; cy - h > kMostCatchUp)
+    if (const float cy = Karakter->position().y, h = meteorOlusturmaNoktasi->position().y;
+        cy - h > kMostCatchUp)
         meteorOlusturmaNoktasi->setPosition({0.0f, cy - kMostCatchUp, 0.0f});
 
     // The drop.

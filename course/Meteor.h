@@ -2,8 +2,8 @@
 // Drops a meteor high above the climber at regular heights, with a warning marker at its x.
 #include <cstdint>
 
-#include "platform/core/ObjectHandle.h"
 #include "platform/core/ClassWide.h"
+#include "platform/core/ObjectHandle.h"
 #include "platform/core/Script.h"
 #include "platform/core/Template.h"
 

@@ -107,7 +107,8 @@ void IlerlemeTakibi::coinleriIzle() {
 void IlerlemeTakibi::meteoruIzle() {
     const float y = Karakter->position().y;
     for (SceneObject* o : object().scene().objects()) {
-        if (o->destroyPending() || !o->compareTag("DusecekMetero") || gecenMeteorlar_.count(o->id())) continue;
+        if (o->destroyPending() || !o->compareTag("DusecekMetero") || gecenMeteorlar_.count(o->id()))
+            continue;
         if (o->position().y >= y - kMeteorGecti) continue;
         gecenMeteorlar_.insert(o->id());
         ++kacilanMeteor_;

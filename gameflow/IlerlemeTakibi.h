@@ -44,8 +44,8 @@ public:
     TextLabel* sebepYazi = nullptr;
     TextLabel* rozetYazi = nullptr;
     TextLabel* farkYazi = nullptr;
-    std::string dustunMetni, meteorMetni;  // what ended the run
-    std::string rozetOnEk, rozetYokMetni;  // "Rozet: ", "No badge this run"
+    std::string dustunMetni, meteorMetni;                 // what ended the run
+    std::string rozetOnEk, rozetYokMetni;                 // "Rozet: ", "No badge this run"
     std::string kalanMetni, gecilenMetni, ilkRekorMetni;  // "{d} m short", "{d} m past", first best
     std::array<std::string, ilerleme::kRozetSayisi> rozetAdlari;
 

@@ -70,7 +70,7 @@ private:
     float panelYuksekligi_ = 0.0f;
     float panelYeri_ = 0.0f;
     bool yerlerAlindi_ = false;
-    float kayma_ = -1.0f;   // the rows' shift last frame; negative before the screen's first frame
+    float kayma_ = -1.0f;         // the rows' shift last frame; negative before the screen's first frame
     float siraBeklemesi_ = 0.0f;  // seconds the moved rows still wait
 };
 

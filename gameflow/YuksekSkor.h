@@ -1,7 +1,7 @@
 #pragma once
 // The score of a run (height climbed since the scene was created) and the best score.
-#include "platform/core/Math.h"
 #include "platform/core/ClassWide.h"
+#include "platform/core/Math.h"
 #include "platform/core/Script.h"
 
 namespace roket {

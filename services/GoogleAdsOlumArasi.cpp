@@ -24,16 +24,19 @@ void GoogleAdsOlumArasi::OlumArasi_OnAdLoaded(Advert&) { olumArasi->show(); }
 
 const ClassWideList& GoogleAdsOlumArasi::classWide() {
     // An advert reads as its format and number ("interstitial 3"), or null before the first request.
-    static const ClassWideList list = ClassWideList("GoogleAdsOlumArasi").custom({
-        "olumArasi",
-        []() -> ClassWideValue {
-            if (!olumArasi) return std::monostate{};
-            return std::string(adFormatName(olumArasi->format())) + " " + std::to_string(olumArasi->id());
-        },
-        [] { olumArasi.reset(); },
-        [] { return olumArasi == nullptr; },
-        [](Engine& engine, const SceneObject&) { RequestInterstitial(engine); },
-    });
+    static const ClassWideList list =
+        ClassWideList("GoogleAdsOlumArasi")
+            .custom({
+                "olumArasi",
+                []() -> ClassWideValue {
+                    if (!olumArasi) return std::monostate{};
+                    return std::string(adFormatName(olumArasi->format())) + " " +
+                           std::to_string(olumArasi->id());
+                },
+                [] { olumArasi.reset(); },
+                [] { return olumArasi == nullptr; },
+                [](Engine& engine, const SceneObject&) { RequestInterstitial(engine); },
+            });
     return list;
 }
 

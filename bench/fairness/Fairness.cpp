@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <random>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/Application.h"
 #include "app/Bot.h"
@@ -59,8 +59,10 @@ struct Controls {
 };
 
 std::optional<Controls> controlsOf(const SceneObject& climber) {
-    if (auto* c = climber.get<FizikAlgoritma3>()) return Controls{c->WhatIsLadder, c->WhatIsLadderBitis, c->distance, c->ortaNokta};
-    if (auto* c = climber.get<OyununFizigi>()) return Controls{c->WhatIsLadder, c->WhatIsLadderBitis, c->distance, c->ortaNokta};
+    if (auto* c = climber.get<FizikAlgoritma3>())
+        return Controls{c->WhatIsLadder, c->WhatIsLadderBitis, c->distance, c->ortaNokta};
+    if (auto* c = climber.get<OyununFizigi>())
+        return Controls{c->WhatIsLadder, c->WhatIsLadderBitis, c->distance, c->ortaNokta};
     return std::nullopt;
 }
 
@@ -317,13 +319,15 @@ public:
     }
     // The screen as it was `lag` seconds ago.
     const Look& seen(double lag) const {
-        const std::size_t back = std::min(history_.size() - 1, static_cast<std::size_t>(std::lround(lag / kStep)));
+        const std::size_t back =
+            std::min(history_.size() - 1, static_cast<std::size_t>(std::lround(lag / kStep)));
         return history_[history_.size() - 1 - back];
     }
     // The meteors a person knows of at a lag: the one the warning is up for, and any drawn in view.
     std::vector<Reading> readings(double lag) const {
         std::vector<Reading> out;
-        const std::size_t back = std::min(history_.size() - 1, static_cast<std::size_t>(std::lround(lag / kStep)));
+        const std::size_t back =
+            std::min(history_.size() - 1, static_cast<std::size_t>(std::lround(lag / kStep)));
         const Look& now = history_[history_.size() - 1 - back];
         const std::size_t span = std::min<std::size_t>(5, history_.size() - 1 - back);
         const Look& before = history_[history_.size() - 1 - back - span];
@@ -395,7 +399,8 @@ double clearance(int dir, double x, double y, double climbFor, double climb, dou
             if (!caught) vy -= 7.85 * kStep;
             x = std::clamp(x + vx * kStep, -0.106, 0.518);
             y += vy * kStep;
-            if (!caught && ((dir > 0 && x > 0.341) || (dir < 0 && x < 0.071))) caught = true, vy = std::max(climb, 0.5);
+            if (!caught && ((dir > 0 && x > 0.341) || (dir < 0 && x < 0.071)))
+                caught = true, vy = std::max(climb, 0.5);
         }
         for (const Reading& r : rocks) {
             const double ry = r.y + r.vy * t;
@@ -417,7 +422,9 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     for (char ch : model.name) mix = mix * 131 + static_cast<unsigned char>(ch);
     std::mt19937_64 rng(mix);
     std::normal_distribution<double> reaction(model.medianReaction, model.spread);
-    auto react = [&] { return std::clamp(reaction(rng), 0.5 * model.medianReaction, 2.0 * model.medianReaction); };
+    auto react = [&] {
+        return std::clamp(reaction(rng), 0.5 * model.medianReaction, 2.0 * model.medianReaction);
+    };
 
     Eyes eyes;
     MeteorLog log;
@@ -437,8 +444,8 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         if (l.over) {
             result.cause = l.inFrame ? "meteor" : "fall";
             if (std::getenv("ROKET_FAIRNESS_TRACE"))
-                std::fprintf(stderr, "%s %llu DIED %s at %.2f\n", model.name.c_str(), static_cast<unsigned long long>(seed),
-                             result.cause.c_str(), f * kStep);
+                std::fprintf(stderr, "%s %llu DIED %s at %.2f\n", model.name.c_str(),
+                             static_cast<unsigned long long>(seed), result.cause.c_str(), f * kStep);
             break;
         }
         // The climber has reached a ladder's end: the person notices it a reaction later.
@@ -448,7 +455,8 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
             pressAt = -1;
         }
         wasAtEnd = l.atEnd;
-        if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd && l.climber.y > previous.climber.y)
+        if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd &&
+            l.climber.y > previous.climber.y)
             climbSpeed = 0.9 * climbSpeed + 0.1 * (l.climber.y - previous.climber.y) / kStep;
         previous = l;
         // Nearing the end with a rock coming (0.1 to 0.2 below the drawn end): when every moment
@@ -461,13 +469,16 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
             const double toEnd = l.endAbove / climbSpeed;
             bool endClear = rocks.empty();
             for (double d = model.medianReaction; !endClear && d <= 0.6; d += 0.04)
-                endClear = clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, toEnd + d, rocks) >= kMargin;
-            if (!endClear && clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, 0.0, rocks) >= kMargin) {
+                endClear = clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, toEnd + d,
+                                     rocks) >= kMargin;
+            if (!endClear && clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, 0.0,
+                                       rocks) >= kMargin) {
                 pressAt = f;
                 decideAt = -1;
                 if (std::getenv("ROKET_FAIRNESS_TRACE"))
-                    std::fprintf(stderr, "%s %llu t %.2f EARLY toEnd %.3f endAbove %.3f climb %.3f\n", model.name.c_str(),
-                                 static_cast<unsigned long long>(seed), f * kStep, toEnd, l.endAbove, climbSpeed);
+                    std::fprintf(stderr, "%s %llu t %.2f EARLY toEnd %.3f endAbove %.3f climb %.3f\n",
+                                 model.name.c_str(), static_cast<unsigned long long>(seed), f * kStep, toEnd,
+                                 l.endAbove, climbSpeed);
             }
         }
         if (f == decideAt) {
@@ -486,7 +497,8 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 // The next end's press may wait too: the best of its moments counts.
                 double least = -1e9;
                 for (double d2 = model.medianReaction; d2 <= 0.6 && least < margin; d2 += 0.08)
-                    least = std::max(least, clearance(dir, l.climber.x, l.climber.y, 0.0, climbSpeed, sinceOnset, d, rocks, d2));
+                    least = std::max(least, clearance(dir, l.climber.x, l.climber.y, 0.0, climbSpeed,
+                                                      sinceOnset, d, rocks, d2));
                 if (least >= margin) {
                     chosen = d;
                     break;
@@ -494,13 +506,16 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 if (least > best) best = least, chosen = d;
             }
             std::normal_distribution<double> jitter(0.0, model.spread);
-            const double wait = std::clamp(chosen + (chosen > 0.0 ? jitter(rng) : 0.0), 0.0, std::max(0.0, 0.6 - sinceOnset));
+            const double wait =
+                std::clamp(chosen + (chosen > 0.0 ? jitter(rng) : 0.0), 0.0, std::max(0.0, 0.6 - sinceOnset));
             pressAt = f + std::lround(wait / kStep);
             if (std::getenv("ROKET_FAIRNESS_TRACE")) {
                 std::string rs;
-                for (const Reading& r : rocks) rs += " x " + std::to_string(r.x) + " c " + std::to_string(r.countdown);
+                for (const Reading& r : rocks)
+                    rs += " x " + std::to_string(r.x) + " c " + std::to_string(r.countdown);
                 std::fprintf(stderr, "%s %llu t %.2f onset %.2f wait %.2f%s\n", model.name.c_str(),
-                             static_cast<unsigned long long>(seed), f * kStep, onset * kStep, wait, rs.c_str());
+                             static_cast<unsigned long long>(seed), f * kStep, onset * kStep, wait,
+                             rs.c_str());
             }
         }
         if (f == pressAt) {

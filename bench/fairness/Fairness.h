@@ -28,10 +28,10 @@ namespace roket::fairness {
 inline constexpr double kStep = 0.02;
 
 struct DodgeWindow {
-    int meteor = 0;            // 1 for the run's first meteor
-    double seconds = 0.0;      // the span of surviving press moments
-    double atTime = 0.0;       // when the meteor came level with the climber in the swept run
-    int candidates = 0;        // press moments tried
+    int meteor = 0;        // 1 for the run's first meteor
+    double seconds = 0.0;  // the span of surviving press moments
+    double atTime = 0.0;   // when the meteor came level with the climber in the swept run
+    int candidates = 0;    // press moments tried
 };
 
 // The dodge windows of the first `meteors` meteors of a run. The runs up to each swept press are
@@ -47,9 +47,9 @@ struct Model {
 const std::vector<Model>& models();
 
 struct RunResult {
-    double seconds = 0.0;       // run length (game time), capped at the limit
+    double seconds = 0.0;  // run length (game time), capped at the limit
     bool throughFirstMeteor = false;
-    std::string cause;          // "meteor", "fall" or "none" (the limit was reached)
+    std::string cause;  // "meteor", "fall" or "none" (the limit was reached)
     int meteorsPassed = 0;
     float height = 0.0f;
 };

@@ -34,7 +34,8 @@ ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {
 ClassWideList& ClassWideList::custom(ClassWideEntry entry) {
     for (const ClassWideEntry& e : entries_)
         if (e.field == entry.field)
-            throw std::logic_error("class-wide value " + className_ + "." + entry.field + " is declared twice");
+            throw std::logic_error("class-wide value " + className_ + "." + entry.field +
+                                   " is declared twice");
     entries_.push_back(std::move(entry));
     return *this;
 }

@@ -249,7 +249,8 @@ void Renderer::render(Engine& engine, float blend) {
         return std::any_of(list.commands.begin(), list.commands.end(),
                            [&](const DrawCommand& c) { return c.texture == glowLayer_; });
     };
-    const bool glowsChanged = glowLayerDirty_ && glowLayer_ && (usesGlowLayer(frame_) || usesGlowLayer(world_));
+    const bool glowsChanged =
+        glowLayerDirty_ && glowLayer_ && (usesGlowLayer(frame_) || usesGlowLayer(world_));
     drewLastFrame_ = stale_ || texturesChanged || glowsChanged || !pendingScreenshot_.empty() ||
                      !(frame_ == previous_) || !(world_ == previousWorld_);
     if (drewLastFrame_) {
@@ -362,7 +363,8 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
     const float repeatH = sprite.tiled ? std::fabs(sprite.tileSize.y * s.y) : halfH * 2.0f;
     SDL_Texture* texture = nullptr;
     if (repeatW > 0.0f && repeatH > 0.0f)
-        texture = images_.get(sprite.image, static_cast<int>(std::ceil(repeatW * view.pixelsPerUnit * rasterBoost_)),
+        texture = images_.get(sprite.image,
+                              static_cast<int>(std::ceil(repeatW * view.pixelsPerUnit * rasterBoost_)),
                               static_cast<int>(std::ceil(repeatH * view.pixelsPerUnit * rasterBoost_)));
     Color base = sprite.color;
     if (!texture) base = {0.85f * base.r, 0.35f * base.g, 0.75f * base.b, 0.55f * base.a};  // placeholder

@@ -63,8 +63,9 @@ public:
             if (const auto* integer = std::get_if<std::int32_t>(&change.value))
                 roket_values_put(change.key.c_str(), 0, *integer);
             else
-                roket_values_put(change.key.c_str(), 1,
-                                 static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(std::get<float>(change.value))));
+                roket_values_put(
+                    change.key.c_str(), 1,
+                    static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(std::get<float>(change.value))));
         }
         roket_values_end();
         return true;
@@ -80,7 +81,8 @@ OpenedStore openBrowserStore(const std::string& legacyPath, Log& log) {
         OpenedStore result;
         result.store = std::make_unique<Store>();
         result.outcome = OpenedStore::Outcome::Unsaved;
-        log.error("store", "this browser keeps no saved values here; playing from memory, nothing will be saved");
+        log.error("store",
+                  "this browser keeps no saved values here; playing from memory, nothing will be saved");
         return result;
     }
     const bool seeded = roket_values_seeded() != 0;
@@ -101,8 +103,8 @@ OpenedStore openBrowserStore(const std::string& legacyPath, Log& log) {
     for (const auto& [key, value] : ints) store.setInt(key, value);
     for (const auto& [key, value] : floats) store.setFloat(key, value);
     store.flush();
-    log.info("store", "moved " + std::to_string(ints.size() + floats.size()) + " saved values from " + legacyPath +
-                          " to IndexedDB records");
+    log.info("store", "moved " + std::to_string(ints.size() + floats.size()) + " saved values from " +
+                          legacyPath + " to IndexedDB records");
     return result;
 }
 

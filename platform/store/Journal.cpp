@@ -116,9 +116,8 @@ JournalVerdict judgeJournalFile(const std::string& walPath) {
         ::close(fd);
         return {};
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size) < kMostRead
-                                         ? static_cast<std::size_t>(st.st_size)
-                                         : kMostRead);
+    std::vector<unsigned char> bytes(
+        static_cast<std::size_t>(st.st_size) < kMostRead ? static_cast<std::size_t>(st.st_size) : kMostRead);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);

@@ -293,9 +293,9 @@ SqliteStoreBackend::~SqliteStoreBackend() {
     sqlite3_close(db_);
     if (lockFd_ >= 0) ::close(lockFd_);  // after the connection: closing drops this process's locks
     if (repeatedRuns_ > 0)
-        log_.warning("store", "saving to " + path_ + " failed again " + std::to_string(repeatedRuns_) + " time" +
-                                  (repeatedRuns_ == 1 ? "" : "s") + " in this launch (" + reportedWhy_ +
-                                  "), each time working again at a later frame");
+        log_.warning("store", "saving to " + path_ + " failed again " + std::to_string(repeatedRuns_) +
+                                  " time" + (repeatedRuns_ == 1 ? "" : "s") + " in this launch (" +
+                                  reportedWhy_ + "), each time working again at a later frame");
 }
 
 SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path, Log& log) {

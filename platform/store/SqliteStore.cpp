@@ -71,8 +71,7 @@ Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& w
     // A journal or index that is no file (a FIFO, a folder) cannot be read, and a FIFO would block:
     // the database alone is then all there is to read.
     const bool journalUsable = notRegular(path).empty();
-    Status status =
-        journalUsable ? SqliteStoreBackend::readOnly(path, false, out, why) : Status::Unavailable;
+    Status status = journalUsable ? SqliteStoreBackend::readOnly(path, false, out, why) : Status::Unavailable;
     if (status == Status::Unavailable && (!journalUsable || fileSize(path + "-wal") <= 0))
         status = SqliteStoreBackend::readOnly(path, true, out, why);
     if (status != Status::Ready) out.clear();
@@ -169,11 +168,11 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         if (const JournalVerdict journal = judgeJournalFile(path + "-wal"); journal.droppedFrames > 0) {
             std::string why;
             const int dropped = journal.lostChanges();
-            const std::string lost =
-                dropped > 0 ? "the journal of " + path + " is damaged and " + std::to_string(dropped) +
-                                  " saved change" + (dropped == 1 ? "" : "s") + " in it cannot be read"
-                            : "the last change in the journal of " + path +
-                                  " was cut short or damaged and cannot be read";
+            const std::string lost = dropped > 0 ? "the journal of " + path + " is damaged and " +
+                                                       std::to_string(dropped) + " saved change" +
+                                                       (dropped == 1 ? "" : "s") + " in it cannot be read"
+                                                 : "the last change in the journal of " + path +
+                                                       " was cut short or damaged and cannot be read";
             if (!keepUnrecoverableJournal(path, result.journalKeptAt, why)) {
                 ValueMap values;
                 std::string unread;

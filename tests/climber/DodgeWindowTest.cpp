@@ -25,8 +25,9 @@ TEST(DodgeWindow, EveryEarlyMeteorLeavesAHumanWindowOnBothCourses) {
         const std::vector<fairness::DodgeWindow> windows = fairness::measureDodgeWindows(c.seed, c.course, 5);
         ASSERT_EQ(windows.size(), 5u) << c.course << " seed " << c.seed << ": five meteors swept";
         for (const fairness::DodgeWindow& w : windows) {
-            std::printf("%s seed %llu meteor %d at %.1f s: dodge window %.2f s of %d press moments\n", c.course,
-                        static_cast<unsigned long long>(c.seed), w.meteor, w.atTime, w.seconds, w.candidates);
+            std::printf("%s seed %llu meteor %d at %.1f s: dodge window %.2f s of %d press moments\n",
+                        c.course, static_cast<unsigned long long>(c.seed), w.meteor, w.atTime, w.seconds,
+                        w.candidates);
             // The goal is 0.25 s at the least; a rock that is hard to dodge leaves 0.1 s or less.
             EXPECT_GE(w.seconds, 0.2) << c.course << " seed " << c.seed << " meteor " << w.meteor;
             all.push_back(w.seconds);

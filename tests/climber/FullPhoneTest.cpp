@@ -69,15 +69,17 @@ TEST_P(FullPhone, EveryCoinTheBotPicksUpIsInTheFileAfterItsRun) {
         const std::int32_t inFile = reopened.store->getInt("coinDegeri");
         return "collected " + std::string(collected > 5 ? "more than 5" : std::to_string(collected)) +
                ", in memory " + std::to_string(coinsInMemory - before - collected) + " more than collected" +
-               (c.fileUsable ? ", in the file " + std::to_string(inFile - coinsInMemory) + " fewer than in memory"
-                             : std::string(", the file keeps ") + (inFile == before ? "what" : "NOT what") +
-                                   " it held");
+               (c.fileUsable
+                    ? ", in the file " + std::to_string(inFile - coinsInMemory) + " fewer than in memory"
+                    : std::string(", the file keeps ") + (inFile == before ? "what" : "NOT what") +
+                          " it held");
     });
     if (result.skipped) GTEST_SKIP() << *result.skipped;
-    EXPECT_EQ(result.output, c.fileUsable ? "collected more than 5, in memory 0 more than collected, in the file 0 "
-                                            "fewer than in memory"
-                                          : "collected more than 5, in memory 0 more than collected, the file "
-                                            "keeps what it held");
+    EXPECT_EQ(result.output, c.fileUsable
+                                 ? "collected more than 5, in memory 0 more than collected, in the file 0 "
+                                   "fewer than in memory"
+                                 : "collected more than 5, in memory 0 more than collected, the file "
+                                   "keeps what it held");
 }
 
 const FullPhoneCase kFullPhoneCases[] = {

@@ -285,8 +285,8 @@ TEST(FarClimber, TheCourseCatchesUpWithinABoundedNumberOfObjects) {
     run.frames(2000);
     const std::size_t coins = copiesOf(run.scene(), "Coin").size();
     const std::size_t meteors = copiesOf(run.scene(), "meteor").size();
-    std::printf("[ figure ] climber put at 99999: after 2000 frames %zu coins, %zu meteors, %zu objects\n", coins,
-                meteors, run.scene().objects().size());
+    std::printf("[ figure ] climber put at 99999: after 2000 frames %zu coins, %zu meteors, %zu objects\n",
+                coins, meteors, run.scene().objects().size());
     EXPECT_LT(coins, 20u * 5 + 50) << "at most the last stretch of groups, and those of the climb";
     EXPECT_LT(meteors, 10u);
     const float coinMarker = run.object("coinOlusturmaNoktasi")->position().y;

@@ -58,8 +58,8 @@ TEST_F(OperationsFixture, EachDeclaredNameRunsItsOperationAndNoOther) {
         bool known;
         int after;
     };
-    const Case cases[] = {{"Arttir", true, 1}, {"IkiArttir", true, 3}, {"arttir", false, 3},
-                          {"Arttir ", false, 3}, {"", false, 3},        {"Sifirla", true, 0}};
+    const Case cases[] = {{"Arttir", true, 1},   {"IkiArttir", true, 3}, {"arttir", false, 3},
+                          {"Arttir ", false, 3}, {"", false, 3},         {"Sifirla", true, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(s.hasOperation(c.name), c.known) << c.name;
         EXPECT_EQ(s.invoke(c.name), c.known) << c.name;

@@ -1,12 +1,11 @@
 // The pixel budget's scale: bounded by the budget, lowered by late presents, raised by a calm,
 // and settling instead of flickering where the device can only just keep up.
-#include "platform/draw/RenderScale.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "app/Options.h"
+#include "platform/draw/RenderScale.h"
 
 namespace roket {
 namespace {
@@ -82,10 +81,10 @@ TEST(RenderScale, TheSettingIsAutoOrAScaleFromAQuarterToOne) {
         bool ok;
         std::optional<float> fixed;
     };
-    const Case cases[] = {{"auto", true, std::nullopt}, {"", true, std::nullopt}, {"0.5", true, 0.5f},
-                          {"1", true, 1.0f},           {"0.25", true, 0.25f},   {"0.2", false, {}},
-                          {"1.5", false, {}},           {"nan", false, {}},      {"0.5x", false, {}},
-                          {"half", false, {}}};
+    const Case cases[] = {
+        {"auto", true, std::nullopt}, {"", true, std::nullopt}, {"0.5", true, 0.5f}, {"1", true, 1.0f},
+        {"0.25", true, 0.25f},        {"0.2", false, {}},       {"1.5", false, {}},  {"nan", false, {}},
+        {"0.5x", false, {}},          {"half", false, {}}};
     for (const Case& c : cases) {
         std::optional<float> fixed = 0.9f;
         EXPECT_EQ(RenderScale::parseSetting(c.text, fixed), c.ok) << c.text;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <fstream>
-
 #include <vector>
 
 #include "app/Options.h"

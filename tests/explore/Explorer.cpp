@@ -357,15 +357,16 @@ private:
             const std::string key = ilerleme::anahtar(ilerleme::rozet(i));
             const double v = now.count(key) ? now[key] : 0.0;
             const double was = progress_.count(key) ? progress_[key] : 0.0;
-            if (v != 0.0 && v != 1.0) found = fail("a badge is earned or not", key + " = " + std::to_string(v));
+            if (v != 0.0 && v != 1.0)
+                found = fail("a badge is earned or not", key + " = " + std::to_string(v));
             if (!wipe && was == 1.0 && v != 1.0) found = fail("a badge stays earned until a wipe", key);
             if (v == 1.0 && was != 1.0) {
                 if (++earnedSinceWipe_[key] > 1) found = fail("a badge is earned exactly once", key);
                 ++tally.badges;
             }
         }
-        for (const char* key : {"istatistikOyun", "istatistikYukseklik", "istatistikCoin", "istatistikMeteor",
-                                "yuksekSkor"}) {
+        for (const char* key :
+             {"istatistikOyun", "istatistikYukseklik", "istatistikCoin", "istatistikMeteor", "yuksekSkor"}) {
             if (found) break;
             const double v = now.count(key) ? now[key] : 0.0;
             const double was = progress_.count(key) ? progress_[key] : 0.0;
@@ -391,21 +392,23 @@ private:
         std::int32_t total = static_cast<std::int32_t>(previousCoins_);
         for (const Wallet::Entry& entry : entries) {
             const bool credit = entry.kind == Wallet::Kind::Credit;
-            const std::string what = std::string(credit ? "credit " : "spend ") + std::to_string(entry.amount) +
-                                     " from " + std::to_string(entry.before) + " to " +
-                                     std::to_string(entry.after);
+            const std::string what = std::string(credit ? "credit " : "spend ") +
+                                     std::to_string(entry.amount) + " from " + std::to_string(entry.before) +
+                                     " to " + std::to_string(entry.after);
             if (entry.before != total)
                 return fail("the purse writes from the total as it stands",
                             what + ", but the total was " + std::to_string(total));
-            const bool adds = credit ? entry.amount >= 0 && entry.after == saturatingAdd(entry.before, entry.amount)
-                                     : entry.before >= entry.amount && entry.after == entry.before - entry.amount;
+            const bool adds =
+                credit ? entry.amount >= 0 && entry.after == saturatingAdd(entry.before, entry.amount)
+                       : entry.before >= entry.amount && entry.after == entry.before - entry.amount;
             if (!adds) return fail("a credit adds and a spend takes its price", what);
             ++(credit ? tally.purseCredits : tally.purseSpends);
             total = entry.after;
         }
         if (coins != total)
-            return fail("every change of the total is one the purse wrote",
-                        "the ledger leaves " + std::to_string(total) + ", the store holds " + std::to_string(coins));
+            return fail(
+                "every change of the total is one the purse wrote",
+                "the ledger leaves " + std::to_string(total) + ", the store holds " + std::to_string(coins));
         return std::nullopt;
     }
 
@@ -817,7 +820,8 @@ int main(int argc, char** argv) {
     std::printf(
         "with the replays, they went through %lld random commands (%lld of them a second one in the same "
         "frame),\n%lld network flaps, %lld scene loads, %lld game overs, %lld credited rewards, %lld "
-        "purchases and %lld badges earned;\nthe purse wrote %lld credits and %lld spends, each in its ledger\n",
+        "purchases and %lld badges earned;\nthe purse wrote %lld credits and %lld spends, each in its "
+        "ledger\n",
         tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
         tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends);
     return finds > 0 ? 1 : 0;

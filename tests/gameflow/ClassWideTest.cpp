@@ -27,7 +27,8 @@ TEST(ClassWide, EveryDeclaredValueMovedAwayComesBackWithTheFreshLaunchReset) {
     resetClassWideValues();
     for (const ClassWideList* list : classWideLists())
         for (const ClassWideEntry& e : list->entries())
-            EXPECT_TRUE(e.atLaunch()) << list->className() << "." << e.field << " kept its value across a reset";
+            EXPECT_TRUE(e.atLaunch())
+                << list->className() << "." << e.field << " kept its value across a reset";
 }
 
 TEST(ClassWide, TheDumpListsEveryDumpedValueOnceAndInTheDeclaredOrder) {

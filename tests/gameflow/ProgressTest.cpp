@@ -198,9 +198,9 @@ TEST(Progress, ARunThatTookFromEveryCoinGroupItPassedEarnsTheCoinBadge) {
         bool missOne;
         bool earned;
     };
-    for (const Case c : {Case{"five groups, each taken", 5, false, true},
-                         Case{"four groups are too few", 4, false, false},
-                         Case{"one group of six missed", 6, true, false}}) {
+    for (const Case c :
+         {Case{"five groups, each taken", 5, false, true}, Case{"four groups are too few", 4, false, false},
+          Case{"one group of six missed", 6, true, false}}) {
         GameRun run;
         // The course lays no coins of its own here.
         run.command("set-position coinOlusturmaNoktasi 0 90000");

@@ -1,7 +1,5 @@
 // The purse: credits saturate, a spend never goes below its price, every write is heard, and no
 // other game code writes the stored coin total.
-#include "gameflow/Wallet.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameflow/Wallet.h"
 #include "platform/store/Store.h"
 
 namespace roket {
@@ -64,7 +63,8 @@ TEST(Wallet, ASpendTakesItsPriceOnlyWhenTheCopyCoversIt) {
         bool paid;
         std::int32_t after;
     } cases[] = {
-        {500, 500, true, 0}, {1300, 1250, true, 50}, {499, 500, false, 499}, {0, 1, false, 0}, {-5, 0, false, -5},
+        {500, 500, true, 0}, {1300, 1250, true, 50}, {499, 500, false, 499},
+        {0, 1, false, 0},    {-5, 0, false, -5},
     };
     for (const Case& c : cases) {
         Store store;
@@ -111,7 +111,8 @@ TEST(Wallet, IsTheOnlyWriterOfTheStoredTotal) {
         const fs::path rel = fs::relative(it->path(), root);
         const std::string top = rel.begin()->string();
         if (it->is_directory() && rel == top &&
-            (top[0] == '.' || top.rfind("build", 0) == 0 || top == "tests" || top == "bench" || top == "third_party")) {
+            (top[0] == '.' || top.rfind("build", 0) == 0 || top == "tests" || top == "bench" ||
+             top == "third_party")) {
             it.disable_recursion_pending();
             continue;
         }

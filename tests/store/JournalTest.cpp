@@ -57,7 +57,7 @@ struct JournalCase {
     const char* name;
     std::vector<std::size_t> changedBytes;  // in the -wal file
     int lostChanges;  // commits lost, the damaged one included; 0 for a last commit; -1 for nothing dropped
-    int coinsAfter;                         // what the game goes on with
+    int coinsAfter;   // what the game goes on with
 };
 
 // Opening folds the journal in, so the journal holds just the six commits, one frame each: frame i
@@ -93,10 +93,11 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
     const std::string database = readFile(path);
 
     auto opened = open();
-    std::printf("[ figure ] %-34s coins %d of 6, copy %s, %zu error / %zu lines%s%s\n", c.name,
-                opened.store->getInt("coinDegeri"), opened.journalKeptAt.empty() ? "none" : "kept",
-                captured.errors.size(), captured.lines.size(), captured.lines.empty() ? "" : ": ",
-                captured.lines.empty() ? "" : captured.lines[0].substr(0, captured.lines[0].find(';')).c_str());
+    std::printf(
+        "[ figure ] %-34s coins %d of 6, copy %s, %zu error / %zu lines%s%s\n", c.name,
+        opened.store->getInt("coinDegeri"), opened.journalKeptAt.empty() ? "none" : "kept",
+        captured.errors.size(), captured.lines.size(), captured.lines.empty() ? "" : ": ",
+        captured.lines.empty() ? "" : captured.lines[0].substr(0, captured.lines[0].find(';')).c_str());
     EXPECT_EQ(outcomeName(opened.outcome), std::string("opened"));
     EXPECT_EQ(opened.store->getInt("coinDegeri"), c.coinsAfter);
     if (c.lostChanges < 0) {
@@ -156,7 +157,9 @@ TEST(JournalFile, FindsNothingToDropInWhatIsNoJournal) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_EQ(judgeJournalFile(fifo).droppedFrames, 0) << "and it returns at once, never waiting on a FIFO";
     const std::string tooShort(40, '\x7f');
-    EXPECT_EQ(judgeJournal(reinterpret_cast<const unsigned char*>(tooShort.data()), tooShort.size()).droppedFrames, 0);
+    EXPECT_EQ(
+        judgeJournal(reinterpret_cast<const unsigned char*>(tooShort.data()), tooShort.size()).droppedFrames,
+        0);
 }
 
 TEST_F(StoreFile, KeepsOnlyTheNewestFewCopiesOfDamagedJournals) {

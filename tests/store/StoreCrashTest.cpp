@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <random>
 #include <string>
 
@@ -122,9 +122,10 @@ TEST(KilledGame, LeavesExactlyOneCommittedStateNeverOlderThanTheLastAcknowledged
     EXPECT_TRUE(filesContaining(folder.path(), ".damaged-").empty());
     // Each commit cut short was kept as a copy by the next launch; only the newest few copies stay.
     EXPECT_LE(filesContaining(folder.path(), ".unrecovered-").size(), 6u);
-    std::printf("[ figure ] %d kill rounds: %d left a commit cut short, none a whole commit dropped, last "
-                "acknowledged batch %d, %zu copy files kept\n",
-                rounds, cutShort, lastAcknowledged, filesContaining(folder.path(), ".unrecovered-").size());
+    std::printf(
+        "[ figure ] %d kill rounds: %d left a commit cut short, none a whole commit dropped, last "
+        "acknowledged batch %d, %zu copy files kept\n",
+        rounds, cutShort, lastAcknowledged, filesContaining(folder.path(), ".unrecovered-").size());
 
     CapturedLog captured;
     auto opened = openStore(path, captured.log);

@@ -48,7 +48,9 @@ struct FlakySync {
         static const sqlite3_io_methods m = {
             3,
             close,
-            [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return in(f)->pMethods->xRead(in(f), b, n, o); },
+            [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+                return in(f)->pMethods->xRead(in(f), b, n, o);
+            },
             [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
                 return in(f)->pMethods->xWrite(in(f), b, n, o);
             },
@@ -67,7 +69,9 @@ struct FlakySync {
             [](sqlite3_file* f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); },
             [](sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); },
             [](sqlite3_file* f, int d) { return in(f)->pMethods->xShmUnmap(in(f), d); },
-            [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return in(f)->pMethods->xFetch(in(f), o, n, p); },
+            [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+                return in(f)->pMethods->xFetch(in(f), o, n, p);
+            },
             [](sqlite3_file* f, sqlite3_int64 o, void* p) { return in(f)->pMethods->xUnfetch(in(f), o, p); },
         };
         return &m;

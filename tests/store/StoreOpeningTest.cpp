@@ -224,12 +224,14 @@ TEST_P(NotAFileAtTheSavePath, IsRefusedInOneLineAndTheGamePlaysFromMemory) {
         opened.store->setInt("coinDegeri", 3);
         opened.store->flush();
         std::string summary = std::string(outcomeName(opened.outcome)) + ", " +
-                              std::to_string(log.errors.size()) + " error, " + std::to_string(coins) + " coins";
+                              std::to_string(log.errors.size()) + " error, " + std::to_string(coins) +
+                              " coins";
         for (const auto& line : log.errors) summary += "\n" + line;
         return summary;
     });
     if (result.skipped) GTEST_SKIP() << *result.skipped;
-    EXPECT_TRUE(result.output.starts_with("unsaved, 1 error, " + std::to_string(GetParam().coinsRead) + " coins\n"))
+    EXPECT_TRUE(
+        result.output.starts_with("unsaved, 1 error, " + std::to_string(GetParam().coinsRead) + " coins\n"))
         << result.output;
     EXPECT_TRUE(contains(result.output, std::string(GetParam().named) + ", not a regular file"))
         << result.output;

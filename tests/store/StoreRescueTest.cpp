@@ -155,7 +155,8 @@ TEST_F(StoreFile, ASecondDamagedFileNeverTakesTheNameOfTheFirst) {
 // ---- The rescue alone: files moved or copied as they are, never over another.
 
 TEST_F(StoreFile, MovingAsideTakesTheFileWithItsJournalsAsTheyAreAndNeverAnEarlierName) {
-    const std::map<std::string, std::string> files = {{"", "database bytes"}, {"-wal", "journal"}, {"-shm", "index"}};
+    const std::map<std::string, std::string> files = {
+        {"", "database bytes"}, {"-wal", "journal"}, {"-shm", "index"}};
     std::vector<std::string> moved;
     for (int round = 0; round < 3; ++round) {
         for (const auto& [suffix, bytes] : files)

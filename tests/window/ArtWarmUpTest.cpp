@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <vector>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -30,9 +30,10 @@ struct SoftwareScreen {
 };
 
 std::filesystem::path freshFolder(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     (std::string(name) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      "-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        (std::string(name) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -71,7 +72,8 @@ TEST(ArtWarmUp, ARunsFirstFramesMakeNoArtOnceTheMenuHasIdled) {
     run.frames(120);
     const std::uint64_t madeInTheRun = renderer.images().made() - madeInTheMenu;
     std::printf("art warm-up: %llu textures made in the menu, %llu in a run's first 120 frames\n",
-                static_cast<unsigned long long>(madeInTheMenu), static_cast<unsigned long long>(madeInTheRun));
+                static_cast<unsigned long long>(madeInTheMenu),
+                static_cast<unsigned long long>(madeInTheRun));
     EXPECT_EQ(madeInTheRun, 0u);
     run.engine().setRenderer(nullptr);
     std::filesystem::remove_all(cache);
@@ -85,8 +87,8 @@ TEST(ArtWarmUp, TheNotedListIsReadBackAndLinesItCannotTrustAreSkipped) {
                "Oyun ../../etc/passwd 100 100\n"  // outside the assets
                "Oyun /etc/passwd 100 100\n"
                "Oyun meteor -5 100\n"
-               "Oyun meteor 100 999999\n"        // forty screens tall
-               "Oyun lamp 300\n"                  // a size missing
+               "Oyun meteor 100 999999\n"  // forty screens tall
+               "Oyun lamp 300\n"           // a size missing
                "garbage\n"
                "Giris logo 4000 1625\n";
     }

@@ -128,9 +128,8 @@ TEST_F(Sounds, ALostDeviceLeavesEverySourceQuietAndHarmless) {
 // The sounds ship compressed: every one is Ogg Vorbis, found ahead of any WAV, and decodes, the
 // effects whole (at the device's rate, 16-bit stereo) and the music as a stream.
 TEST_F(Sounds, EverySoundIsOggVorbisAndDecodes) {
-    const char* clips[] = {"music", "climb",    "rocket",   "jump",   "land",   "coin1",
-                           "coin2", "coin3",    "coin4",    "coin5",  "gameover", "warning",
-                           "tap",   "purchase", "reward",   "record"};
+    const char* clips[] = {"music", "climb", "rocket",   "jump",    "land", "coin1",    "coin2",  "coin3",
+                           "coin4", "coin5", "gameover", "warning", "tap",  "purchase", "reward", "record"};
     for (const char* name : clips) {
         const std::string clip = std::string("sounds/") + name;
         const std::string path = MixerAudio::soundPath(clip);

@@ -14,7 +14,6 @@
 #include "app/Application.h"
 #include "app/WindowSession.h"
 #include "content/Scenes.h"
-#include "tests/window/Ssim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -22,6 +21,7 @@
 #include "platform/draw/RenderScale.h"
 #include "platform/draw/Window.h"
 #include "platform/interface/Ui.h"
+#include "tests/window/Ssim.h"
 
 using namespace roket;
 
@@ -281,8 +281,9 @@ TEST(InAWindowAtThePixelBudget, TheScaledWorldLooksAsDrawnInFull) {
         session.renderer().setWorldScale(scale);
         session.renderer().render(app.engine(), 1.0f);
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-        EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4),
-                  0);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4),
+            0);
         return pixels;
     };
     const float budget = RenderScale::ceilingFor(2.625f);
