@@ -1,4 +1,4 @@
-#include "ClassWide.h"
+#include "platform/core/ClassWide.h"
 
 #include <stdexcept>
 
