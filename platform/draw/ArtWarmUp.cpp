@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/draw/Assets.h"
 #include "platform/draw/ImageCache.h"
+#include "platform/interface/Assets.h"
 
 namespace roket {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/draw/Assets.h"
+#include "platform/interface/Assets.h"
 
 namespace roket {
 

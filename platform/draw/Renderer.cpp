@@ -8,12 +8,12 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Assets.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/draw/SdlColor.h"
 #include "platform/draw/SpriteRenderer.h"
+#include "platform/interface/Assets.h"
 #include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
-#include "platform/draw/Assets.h"
+#include "platform/interface/Assets.h"
 
 namespace roket {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/draw/Assets.h"
+#include "platform/interface/Assets.h"
 
 namespace roket {
 

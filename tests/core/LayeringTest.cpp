@@ -41,6 +41,36 @@ TEST(Layering, CoreIncludesOnlyCore) {
     EXPECT_TRUE(list.empty()) << "platform/core includes headers from above it:" << list;
 }
 
+// Above core each folder includes only core, itself and the folders below it, so the platform's
+// include graph runs one way: draw -> interface -> core; services -> interface; physics and store
+// -> core.
+TEST(Layering, ThePlatformFoldersIncludeOnlyTheFoldersBelowThem) {
+    struct Folder {
+        const char* name;
+        std::vector<std::string> below;
+    };
+    const std::vector<Folder> folders = {
+        {"interface", {"platform/core/"}},
+        {"physics", {"platform/core/"}},
+        {"store", {"platform/core/"}},
+        {"services", {"platform/core/", "platform/interface/"}},
+        {"draw", {"platform/core/", "platform/interface/", "platform/physics/"}},
+    };
+    for (const Folder& folder : folders) {
+        const fs::path dir = fs::path(ROKET_SOURCE_DIR) / "platform" / folder.name;
+        ASSERT_TRUE(fs::is_directory(dir)) << dir;
+        std::string list;
+        for (const std::string& f : foreignIncludes(dir, std::string("platform/") + folder.name + "/")) {
+            const std::string header = f.substr(f.find(": ") + 2);
+            bool allowed = false;
+            for (const std::string& prefix : folder.below) allowed = allowed || header.rfind(prefix, 0) == 0;
+            if (!allowed) list += "\n  " + f;
+        }
+        EXPECT_TRUE(list.empty()) << "platform/" << folder.name
+                                  << " includes headers from beside or above it:" << list;
+    }
+}
+
 TEST(Layering, TheCheckSeesAForeignInclude) {
     // The scan itself: a file that includes a drawing header is reported with its line.
     const fs::path dir = fs::temp_directory_path() / ("roket-layering-" + std::to_string(::getpid()));

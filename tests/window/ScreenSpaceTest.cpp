@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Assets.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/ImageCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/ScreenSpace.h"
+#include "platform/interface/Assets.h"
 #include "platform/interface/Ui.h"
 #include "tests/support/SceneOf.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/draw/Assets.h"
+#include "platform/interface/Assets.h"
 #include "platform/interface/Ui.h"
 #include "tests/support/GameRun.h"
 

@@ -1,4 +1,4 @@
-#include "platform/draw/Assets.h"
+#include "platform/interface/Assets.h"
 
 #include <SDL.h>
 
