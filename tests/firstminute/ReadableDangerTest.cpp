@@ -197,8 +197,9 @@ TEST(MeteorCountdown, TheMarkerStandsInTheMeteorsColumnAtTheClimbersHeightClearO
 
 // --- The death and its beat ---
 
-// Part 1.2's changes happen at the moment the run ends; only the screen's coming in waits, 0.3 to
-// 1.0 s, and its buttons answer only once it is in. A meteor's hit sounds and looks unlike a fall.
+// The game over's state changes (counter, saved score, time scale 0) happen at the moment the run
+// ends; only the screen's coming in waits, 0.3 to 1.0 s, and its buttons answer only once it is
+// in. A meteor's hit sounds and looks unlike a fall.
 TEST(DeathBeat, TheWorldShowsWhatEndedTheRunForABeatThenTheScreenComesInAndAnswers) {
     struct Case {
         const char* cause;
