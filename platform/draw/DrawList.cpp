@@ -84,16 +84,77 @@ bool OccluderGrid::hides(float x0, float x1, float y0, float y1) const {
     return true;
 }
 
+namespace {
+
+struct Box {
+    float x0, x1, y0, y1;
+};
+
+// A point of an axis-aligned cell whose corners are a (upper left), b (upper right), d (lower left)
+// and e (lower right), its texture coordinates and colour taken between theirs.
+SDL_Vertex pointOfCell(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& d, const SDL_Vertex& e,
+                       float x, float y) {
+    const float fx = (x - a.position.x) / (b.position.x - a.position.x);
+    const float fy = (y - a.position.y) / (d.position.y - a.position.y);
+    auto mix = [&](float pa, float pb, float pd, float pe) {
+        const float top = pa + (pb - pa) * fx, bottom = pd + (pe - pd) * fx;
+        return top + (bottom - top) * fy;
+    };
+    auto channelOf = [&](Uint8 SDL_Color::*c) {
+        return static_cast<Uint8>(
+            std::lround(std::clamp(mix(static_cast<float>(a.color.*c), static_cast<float>(b.color.*c),
+                                       static_cast<float>(d.color.*c), static_cast<float>(e.color.*c)),
+                                   0.0f, 255.0f)));
+    };
+    SDL_Vertex v{};
+    v.position = {x, y};
+    v.color = {channelOf(&SDL_Color::r), channelOf(&SDL_Color::g), channelOf(&SDL_Color::b),
+               channelOf(&SDL_Color::a)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x, d.tex_coord.x, e.tex_coord.x),
+                   mix(a.tex_coord.y, b.tex_coord.y, d.tex_coord.y, e.tex_coord.y)};
+    return v;
+}
+
+}  // namespace
+
+void OccluderGrid::opaqueParts(float x0, float x1, float y0, float y1, std::vector<float>& out) const {
+    if (xs.size() < 2 || ys.size() < 2 || x1 <= xs.front() || x0 >= xs.back() || y1 <= ys.front() ||
+        y0 >= ys.back())
+        return;
+    const int columns = static_cast<int>(xs.size()) - 1, rows = static_cast<int>(ys.size()) - 1;
+    const int i0 = std::max(0, static_cast<int>(std::upper_bound(xs.begin(), xs.end(), x0) - xs.begin()) - 1);
+    const int j0 = std::max(0, static_cast<int>(std::upper_bound(ys.begin(), ys.end(), y0) - ys.begin()) - 1);
+    for (int j = j0; j < rows && ys[j] < y1; ++j)
+        for (int i = i0; i < columns && xs[i] < x1; ++i) {
+            if (!opaque[static_cast<std::size_t>(j) * columns + i]) continue;
+            const float a = std::max(x0, xs[i]), b = std::min(x1, xs[i + 1]);
+            const float c = std::max(y0, ys[j]), d = std::min(y1, ys[j + 1]);
+            if (b > a && d > c) out.insert(out.end(), {a, b, c, d});
+        }
+}
+
 void DrawList::dropHidden() {
     std::vector<const OccluderGrid*> later;
-    bool dropped = false;
+    bool changed = false;
+    // Per call, the vertices of the parts of cells that stay in view (numbered after its own).
+    std::vector<std::vector<SDL_Vertex>> added(commands.size());
+    std::vector<std::vector<int>> kept(commands.size());
+    std::vector<float> covered;
+    std::vector<float> xs, ys;
     for (std::size_t k = commands.size(); k-- > 0;) {
         DrawCommand& c = commands[k];
         if (c.kind == DrawCommand::Kind::Geometry && c.cells && !later.empty()) {
             const SDL_Vertex* v = vertices.data() + c.firstVertex;
-            int* index = indices.data() + c.firstIndex;
-            int kept = 0;
+            const int* index = indices.data() + c.firstIndex;
+            std::vector<int>& out = kept[k];
+            std::vector<SDL_Vertex>& more = added[k];
             float pixels = 0.0f;
+            auto keepTriangles = [&](const int* t, int count) {
+                for (int i = 0; i + 2 < count; i += 3)
+                    pixels += clippedTriangleArea(v[t[i]].position, v[t[i + 1]].position,
+                                                  v[t[i + 2]].position, screen.x, screen.y);
+                out.insert(out.end(), t, t + count);
+            };
             for (int q = 0; q + 5 < c.indexCount; q += 6) {
                 float x0 = v[index[q]].position.x, x1 = x0, y0 = v[index[q]].position.y, y1 = y0;
                 for (int i = 1; i < 6; ++i) {
@@ -101,39 +162,102 @@ void DrawList::dropHidden() {
                     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
                     y1 = std::max(y1, p.y);
                 }
-                const bool hidden = std::any_of(later.begin(), later.end(), [&](const OccluderGrid* g) {
-                    return g->hides(x0, x1, y0, y1);
-                });
-                if (hidden) continue;
-                for (int i = 0; i < 6; ++i) index[kept + i] = index[q + i];
-                for (int t = 0; t < 6; t += 3)
-                    pixels +=
-                        clippedTriangleArea(v[index[kept + t]].position, v[index[kept + t + 1]].position,
-                                            v[index[kept + t + 2]].position, screen.x, screen.y);
-                kept += 6;
+                covered.clear();
+                for (const OccluderGrid* g : later) g->opaqueParts(x0, x1, y0, y1, covered);
+                if (covered.empty()) {
+                    keepTriangles(index + q, 6);
+                    continue;
+                }
+                changed = true;
+                const SDL_Vertex &a = v[index[q]], &b = v[index[q + 1]], &e = v[index[q + 2]],
+                                 &d = v[index[q + 5]];
+                const bool axisAligned = a.position.y == b.position.y && d.position.y == e.position.y &&
+                                         a.position.x == d.position.x && b.position.x == e.position.x &&
+                                         a.position.x < b.position.x && a.position.y < d.position.y &&
+                                         index[q + 3] == index[q] && index[q + 4] == index[q + 2];
+                auto hiddenAt = [&](float x, float y) {
+                    for (std::size_t r = 0; r < covered.size(); r += 4)
+                        if (x > covered[r] && x < covered[r + 1] && y > covered[r + 2] && y < covered[r + 3])
+                            return true;
+                    return false;
+                };
+                if (!axisAligned) {
+                    // Left out only when hidden whole (its corners and middle under opaque cells).
+                    const bool whole = std::any_of(later.begin(), later.end(), [&](const OccluderGrid* g) {
+                        return g->hides(x0, x1, y0, y1);
+                    });
+                    if (!whole) keepTriangles(index + q, 6);
+                    continue;
+                }
+                // The cell cut along the edges of what hides it; the pieces in view are kept, those
+                // side by side in a row as one.
+                xs.assign({x0, x1});
+                ys.assign({y0, y1});
+                for (std::size_t r = 0; r < covered.size(); r += 4) {
+                    xs.insert(xs.end(), {covered[r], covered[r + 1]});
+                    ys.insert(ys.end(), {covered[r + 2], covered[r + 3]});
+                }
+                std::sort(xs.begin(), xs.end());
+                xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+                std::sort(ys.begin(), ys.end());
+                ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+                for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+                    const float cy = (ys[j] + ys[j + 1]) * 0.5f;
+                    std::size_t run = xs.size();
+                    for (std::size_t i = 0; i + 1 <= xs.size(); ++i) {
+                        const bool open = i + 1 < xs.size() && !hiddenAt((xs[i] + xs[i + 1]) * 0.5f, cy);
+                        if (open && run == xs.size()) run = i;
+                        if (open || run == xs.size()) continue;
+                        // The piece [xs[run], xs[i]] x [ys[j], ys[j + 1]].
+                        const int first = c.vertexCount + static_cast<int>(more.size());
+                        if (xs[run] == x0 && xs[i] == x1 && ys[j] == y0 && ys[j + 1] == y1) {
+                            keepTriangles(index + q, 6);
+                        } else {
+                            for (float py : {ys[j], ys[j + 1]})
+                                for (float px : {xs[run], xs[i]})
+                                    more.push_back(pointOfCell(a, b, d, e, px, py));
+                            const int piece[6] = {first, first + 1, first + 3, first, first + 3, first + 2};
+                            out.insert(out.end(), piece, piece + 6);
+                            pixels +=
+                                clippedRectArea(SDL_FRect{xs[run], ys[j], xs[i] - xs[run], ys[j + 1] - ys[j]},
+                                                screen.x, screen.y);
+                        }
+                        run = xs.size();
+                    }
+                }
             }
-            if (kept != c.indexCount) dropped = true;
-            c.indexCount = kept;
             c.pixels = pixels;
+        } else {
+            kept[k].assign(indices.begin() + c.firstIndex, indices.begin() + c.firstIndex + c.indexCount);
         }
         for (int i = 0; i < c.occluderCount; ++i) later.push_back(&occluders[c.firstOccluder + i]);
     }
-    if (!dropped) return;
-    // Indices packed again, and calls that kept nothing (or nothing on the screen) left out.
-    std::vector<DrawCommand> kept;
+    if (!changed) return;
+    // Vertices and indices packed again, and calls that kept nothing (or nothing on the screen) left out.
+    std::vector<DrawCommand> keptCommands;
+    std::vector<SDL_Vertex> packedVertices;
     std::vector<int> packed;
     packed.reserve(indices.size());
-    for (DrawCommand c : commands) {
+    packedVertices.reserve(vertices.size());
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        DrawCommand c = commands[k];
         if (c.kind == DrawCommand::Kind::Geometry) {
-            if (c.indexCount == 0 || !(c.pixels > 0.0f)) continue;
-            packed.insert(packed.end(), indices.begin() + c.firstIndex,
-                          indices.begin() + c.firstIndex + c.indexCount);
-            c.firstIndex = static_cast<int>(packed.size()) - c.indexCount;
+            if (kept[k].empty() || !(c.pixels > 0.0f)) continue;
+            const int firstVertex = static_cast<int>(packedVertices.size());
+            packedVertices.insert(packedVertices.end(), vertices.begin() + c.firstVertex,
+                                  vertices.begin() + c.firstVertex + c.vertexCount);
+            packedVertices.insert(packedVertices.end(), added[k].begin(), added[k].end());
+            c.firstVertex = firstVertex;
+            c.vertexCount += static_cast<int>(added[k].size());
+            c.firstIndex = static_cast<int>(packed.size());
+            c.indexCount = static_cast<int>(kept[k].size());
+            packed.insert(packed.end(), kept[k].begin(), kept[k].end());
         }
-        kept.push_back(c);
+        keptCommands.push_back(c);
     }
-    commands = std::move(kept);
+    commands = std::move(keptCommands);
     indices = std::move(packed);
+    vertices = std::move(packedVertices);
 }
 
 float DrawList::clippedRectArea(const SDL_FRect& r, float w, float h) {
@@ -194,6 +318,8 @@ void DrawList::addGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_
     if (!(pixels > 0.0f)) return;  // off the screen: the camera cannot see it
     DrawCommand c;
     c.kind = DrawCommand::Kind::Geometry;
+    c.from = currentSource;
+    c.origin = currentOrigin;
     c.blend = blend;
     c.texture = texture;
     c.firstVertex = static_cast<int>(vertices.size());
@@ -212,6 +338,8 @@ void DrawList::addCopy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color modu
     if (!(pixels > 0.0f) || !texture) return;
     DrawCommand c;
     c.kind = DrawCommand::Kind::Copy;
+    c.from = currentSource;
+    c.origin = currentOrigin;
     c.blend = blend;
     c.texture = texture;
     c.modulation = modulation;
@@ -227,6 +355,8 @@ void DrawList::addFill(SDL_BlendMode blend, SDL_Color colour, const SDL_FRect& d
     if (!(pixels > 0.0f)) return;
     DrawCommand c;
     c.kind = DrawCommand::Kind::Fill;
+    c.from = currentSource;
+    c.origin = currentOrigin;
     c.blend = blend;
     c.modulation = colour;
     c.destination = destination;

@@ -14,6 +14,11 @@
 
 namespace roket {
 
+class SceneObject;
+
+// What a call draws, for the figures of where a frame's pixels go (bench/draw_layers).
+enum class DrawSource : std::uint8_t { Sprite, Halo, Interface, WorldCopy };
+
 struct DrawCommand {
     enum class Kind : std::uint8_t { Geometry, Copy, Fill };
     Kind kind = Kind::Fill;
@@ -33,6 +38,9 @@ struct DrawCommand {
     // Where this call covers the screen fully opaquely.
     int firstOccluder = 0;
     int occluderCount = 0;
+    // Who asked for it: the sprite's or interface element's object (not compared: bookkeeping).
+    DrawSource from = DrawSource::Sprite;
+    const SceneObject* origin = nullptr;
     bool operator==(const DrawCommand& o) const;
 };
 
@@ -43,6 +51,9 @@ struct OccluderGrid {
     std::vector<unsigned char> opaque;
     // Whether the screen rectangle [x0, x1] x [y0, y1] lies on opaque cells only.
     bool hides(float x0, float x1, float y0, float y1) const;
+    // The opaque cells' overlaps with the rectangle [x0, x1] x [y0, y1], four floats each (x0, x1,
+    // y0, y1), added to `out`.
+    void opaqueParts(float x0, float x1, float y0, float y1, std::vector<float>& out) const;
 };
 
 struct FrameCost {
@@ -59,6 +70,9 @@ public:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<OccluderGrid> occluders;
+    // Stamped on each call added from now on (see DrawCommand::origin).
+    DrawSource currentSource = DrawSource::Sprite;
+    const SceneObject* currentOrigin = nullptr;
 
     void clear();
     // Adds a triangle list of vertices (indices relative to the first of them); nothing when every
@@ -70,7 +84,8 @@ public:
     // cover opaquely.
     void addCells(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
                   const int* index, int indexCount, bool coversScreen, std::vector<OccluderGrid> opaque);
-    // Leaves out every cell that calls drawn after it cover opaquely, and calls left with nothing.
+    // Leaves out what calls drawn after a cell cover of it opaquely: the whole cell, or the parts of
+    // it they cover (an axis-aligned cell is cut along their edges); and calls left with nothing.
     void dropHidden();
     void addCopy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color modulation, const SDL_Rect* source,
                  const SDL_FRect& destination);

@@ -127,7 +127,12 @@ void Renderer::drawInterface(Engine& engine) {
         return a.index < b.index;
     });
     const float scale = UiElement::scaleFor(engine.screenSize());
-    for (const Item& it : items) drawElement(engine, *it.element, scale);
+    frame_.currentSource = DrawSource::Interface;
+    for (const Item& it : items) {
+        frame_.currentOrigin = &it.element->object();
+        drawElement(engine, *it.element, scale);
+    }
+    frame_.currentOrigin = nullptr;
 }
 
 namespace {

@@ -196,6 +196,15 @@ void Renderer::replay(const DrawList& list) {
     }
 }
 
+void Renderer::drawLists(const DrawList& world, const DrawList& screen) {
+    if (world.screen.x > 0.0f && worldTarget_) {
+        SDL_SetRenderTarget(renderer_, worldTarget_);
+        replay(world);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    replay(screen);
+}
+
 void Renderer::render(Engine& engine, float blend) {
     std::swap(frame_, previous_);
     frame_.clear();
@@ -232,6 +241,8 @@ void Renderer::render(Engine& engine, float blend) {
             std::swap(frame_, world_);
             frame_.clearColour = world_.clearColour;
             frame_.screen = screen;
+            frame_.currentSource = DrawSource::WorldCopy;
+            frame_.currentOrigin = nullptr;
             frame_.addCopy(target, SDL_BLENDMODE_NONE, {255, 255, 255, 255}, nullptr,
                            SDL_FRect{0.0f, 0.0f, screen.x, screen.y});
             frame_.clears = false;
@@ -254,14 +265,7 @@ void Renderer::render(Engine& engine, float blend) {
     drewLastFrame_ = stale_ || texturesChanged || glowsChanged || !pendingScreenshot_.empty() ||
                      !(frame_ == previous_) || !(world_ == previousWorld_);
     if (drewLastFrame_) {
-        if (!world_.screen.x) {
-            replay(frame_);
-        } else {
-            SDL_SetRenderTarget(renderer_, worldTarget_);
-            replay(world_);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            replay(frame_);
-        }
+        drawLists(world_, frame_);
         stale_ = false;
     }
     lastCost_ = frame_.cost();
@@ -340,8 +344,13 @@ void Renderer::drawWorld(Engine& engine, float blend, Vec2 screen) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return a.sprite->sortingOrder < b.sprite->sortingOrder;
     });
-    for (const Item& it : items)
+    for (const Item& it : items) {
+        frame_.currentSource = DrawSource::Sprite;
+        frame_.currentOrigin = &it.sprite->object();
         drawSprite(*it.sprite, view, interpolationOffset(it.sprite->object(), blend));
+    }
+    frame_.currentSource = DrawSource::Halo;
+    frame_.currentOrigin = nullptr;
     drawGlows(view);
 }
 
@@ -385,12 +394,16 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
 
     // Where the art is fully opaque it hides whatever was drawn under it, which is then left out
     // (DrawList::dropHidden): opaque art is cut into cells so that what it hides can be told apart.
-    const bool occludes =
-        coverage && alpha == 255 && rotation == 0.0f && view.rotation == 0.0f && !softwareRasteriser_;
+    const bool occludes = coverage && alpha == 255 && rotation == 0.0f && view.rotation == 0.0f &&
+                          !softwareRasteriser_ && !drawEverything_;
     std::vector<OccluderGrid> opaqueGrids;
+    // Art with opaque parts and transparent ones: the opaque cells go in a call of their own,
+    // unblended (blending costs a read of every pixel it writes, and changes nothing there).
+    const bool splitOpaque = occludes && !opaqueArt;
 
     vertices_.clear();
     indices_.clear();
+    opaqueIndices_.clear();
     // Adds the local rectangle [x0,x1] x [y0,y1] with texture coordinates (u0,v0) at its upper-left
     // and (u1,v1) at its lower-right corner, cut into cells when lit.
     auto addRect = [&](float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1) {
@@ -432,7 +445,9 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
                 const int b = a + 1;
                 const int d = a + (nx + 1);
                 const int e = d + 1;
-                indices_.insert(indices_.end(), {a, b, e, a, e, d});
+                const bool opaqueHere = splitOpaque && opaqueCell[static_cast<std::size_t>(j) * nx + i];
+                (opaqueHere ? opaqueIndices_ : indices_)
+                    .insert((opaqueHere ? opaqueIndices_ : indices_).end(), {a, b, e, a, e, d});
             }
         // The cells' edges on the screen, for what is under them (rows run down the screen).
         if (occludes && std::find(opaqueCell.begin(), opaqueCell.end(), 1) != opaqueCell.end()) {
@@ -483,10 +498,19 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
             }
         }
     }
-    if (indices_.empty()) return;
+    if (indices_.empty() && opaqueIndices_.empty()) return;
+    if (!opaqueIndices_.empty()) {
+        // First, with what it hides: the sprite's own transparent cells, drawn next, are beside
+        // these, never under them.
+        frame_.addCells(texture, SDL_BLENDMODE_NONE, vertices_.data(), static_cast<int>(vertices_.size()),
+                        opaqueIndices_.data(), static_cast<int>(opaqueIndices_.size()), false,
+                        std::move(opaqueGrids));
+        opaqueGrids.clear();
+        if (indices_.empty()) return;
+    }
     // Opaque art replaces what is under it, so it needs no blending; drawn over the whole screen, it
     // hides everything drawn before it, the clear included.
-    const bool opaque = opaqueArt && alpha == 255 && !softwareRasteriser_;
+    const bool opaque = opaqueArt && alpha == 255 && !softwareRasteriser_ && !drawEverything_;
     bool coversScreen = false;
     if (opaque && rotation == 0.0f && view.rotation == 0.0f) {
         const Vec2 a = view.toSdl(centre + Vec2{-halfW, halfH});
@@ -521,6 +545,9 @@ void Renderer::drawGlows(const WorldView& view) {
         const Vec2 c = view.toSdl(l.position);
         const SDL_Color modulation{channel(l.color.r), channel(l.color.g), channel(l.color.b),
                                    channel(strength)};
+        // Added at a strength that rounds to nothing (the first dusk), a halo changes no pixel: it
+        // is not drawn, nor is the layer filled for it.
+        if (modulation.a == 0 || (modulation.r == 0 && modulation.g == 0 && modulation.b == 0)) continue;
         if (!asDiscs || (discsTexture && discsTexture != glow)) {
             const SDL_FRect dst{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
             frame_.addCopy(glow, SDL_BLENDMODE_ADD, modulation, nullptr, dst);

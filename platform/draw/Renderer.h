@@ -60,6 +60,12 @@ public:
         glowLayerFailed_ = !use;
         invalidate();
     }
+    // Draws every sprite blended and in full, hidden parts too (no cut is made for what opaque art
+    // hides, nor is opaque art drawn unblended): the picture the shortcuts must keep.
+    void drawEverything(bool all) {
+        drawEverything_ = all;
+        invalidate();
+    }
     // The pixel budget: the world is drawn into a target `scale` (0.25..1) of the screen's size and
     // filtered up to it; the interface stays at the full density. 1 draws the world straight to the
     // screen, as does a renderer without render targets.
@@ -73,6 +79,13 @@ public:
     void releaseWorldTarget();
     // Draw calls and overdraw of the last frame recorded (drawn or not).
     const FrameCost& lastCost() const { return lastCost_; }
+    // The last frame recorded: the screen's calls, and the world's when it went into the scaled
+    // target (its screen is then {0, 0} at the full scale).
+    const DrawList& lastScreenList() const { return frame_; }
+    const DrawList& lastWorldList() const { return world_; }
+    // Draws recorded lists as render() does (the world's into its target first, when it has
+    // one); for measuring what each part of a frame costs.
+    void drawLists(const DrawList& world, const DrawList& screen);
 
     ImageCache& images() { return images_; }
     TextRenderer& text() { return text_; }
@@ -119,6 +132,7 @@ private:
     std::string pendingScreenshot_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<int> opaqueIndices_;
     DrawList frame_;
     DrawList previous_;
     // With a world scale below 1: the world's calls, drawn into worldTarget_ (WorldTarget.cpp).
@@ -148,6 +162,7 @@ private:
     bool glowLayerFailed_ = false;
     SDL_BlendMode addLayer_ = SDL_BLENDMODE_INVALID;
     bool softwareRasteriser_ = false;
+    bool drawEverything_ = false;
     bool drewLastFrame_ = false;
     std::uint64_t texturesSeen_ = 0;
     FrameCost lastCost_;

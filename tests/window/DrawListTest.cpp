@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/draw/DrawList.h"
 #include "platform/draw/Renderer.h"
 #include "tests/support/GameRun.h"
@@ -74,13 +76,15 @@ TEST(DrawList, AnOpaqueLayerOverTheWholeScreenHidesTheClearAndEverythingBefore) 
     EXPECT_NEAR(cost.overdraw, 1.5, 1e-6);
 }
 
-TEST(DrawList, CellsUnderOpaqueCellsDrawnLaterAreLeftOut) {
+TEST(DrawList, WhatOpaqueCellsDrawnLaterCoverOfACellIsLeftOut) {
     DrawList list = screenList();
-    // Two cells side by side, under a later sprite whose left cell alone is opaque.
+    // Two cells side by side (texture u from 0 to 1 across both), under a later sprite whose left
+    // cell alone is opaque: it covers the left cell whole and the right one from 20 to 22.
     const SDL_Color white{255, 255, 255, 255};
-    const std::vector<SDL_Vertex> under = {{{10, 10}, white, {0, 0}}, {{20, 10}, white, {0, 0}},
-                                           {{30, 10}, white, {0, 0}}, {{10, 20}, white, {0, 0}},
-                                           {{20, 20}, white, {0, 0}}, {{30, 20}, white, {0, 0}}};
+    const SDL_Color grey{100, 100, 100, 255};
+    const std::vector<SDL_Vertex> under = {{{10, 10}, white, {0, 0}},    {{20, 10}, white, {0.5f, 0}},
+                                           {{30, 10}, grey, {1, 0}},     {{10, 20}, white, {0, 1}},
+                                           {{20, 20}, white, {0.5f, 1}}, {{30, 20}, grey, {1, 1}}};
     const int cells[12] = {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4};
     list.addCells(nullptr, SDL_BLENDMODE_BLEND, under.data(), 6, cells, 12, false, {});
     OccluderGrid grid;
@@ -89,17 +93,39 @@ TEST(DrawList, CellsUnderOpaqueCellsDrawnLaterAreLeftOut) {
     grid.opaque = {1, 0};
     const auto over = quad(5, 5, 40, 25);
     list.addCells(nullptr, SDL_BLENDMODE_BLEND, over.data(), 4, kQuadIndices, 6, false, {grid});
+    const DrawList before = list;
     list.dropHidden();
     ASSERT_EQ(list.commands.size(), 2u);
-    EXPECT_EQ(list.commands[0].indexCount, 6);  // the right cell: partly on the transparent one
-    EXPECT_EQ(list.indices[0], 1);
-    EXPECT_NEAR(list.commands[0].pixels, 100.0f, 1e-3f);
+    // What is left of the right cell: from 22 to 30, its texture and colour taken between its corners.
+    const DrawCommand& rest = list.commands[0];
+    EXPECT_EQ(rest.indexCount, 6);
+    EXPECT_NEAR(rest.pixels, 80.0f, 1e-3f);
+    float left = 1e9f, right = -1e9f;
+    for (int i = 0; i < rest.indexCount; ++i) {
+        const SDL_Vertex& v = list.vertices[rest.firstVertex + list.indices[rest.firstIndex + i]];
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        if (v.position.x == 22.0f) {
+            EXPECT_NEAR(v.tex_coord.x, 0.6f, 1e-5f);
+            EXPECT_NEAR(v.color.r, 224, 1);  // 255 and 100, a fifth of the way
+        }
+    }
+    EXPECT_FLOAT_EQ(left, 22.0f);
+    EXPECT_FLOAT_EQ(right, 30.0f);
     EXPECT_EQ(list.commands[1].firstIndex, 6);
+    EXPECT_NEAR(list.cost().overdraw, before.cost().overdraw - 120.0 / (kW * kH), 1e-6);
     // Opaque everywhere: the call under it goes altogether.
+    list = before;
     list.occluders[0].opaque = {1, 1};
     list.dropHidden();
     ASSERT_EQ(list.commands.size(), 1u);
     EXPECT_EQ(list.commands[0].firstIndex, 0);
+    // Nothing opaque over them: both cells stay as they were.
+    list = before;
+    list.occluders[0].opaque = {0, 0};
+    list.dropHidden();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_TRUE(list == before);
 }
 
 TEST(DrawList, TwoFramesAreTheSameOnlyWhenEveryCallAndVertexIs) {

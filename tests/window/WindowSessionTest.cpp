@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Application.h"
@@ -250,6 +251,37 @@ TEST_F(InAWindow, TheLampsHalosSummedIntoOneLayerLookAsDrawnOneByOne) {
         if (i % 4 != 3) worst = std::max(worst, std::abs(withLayer[i] - without[i]));
     EXPECT_LE(worst, 1);
     EXPECT_LT(summed, oneByOne - 0.2) << "the layer was not used";
+}
+
+TEST_F(InAWindow, WhatOpaqueArtHidesIsLeftOutAndThePictureStaysAsDrawnInFull) {
+    engine().setTimeScale(0.0f);
+    frames(2);
+    const Vec2 size = window->pixelSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    auto drawn = [&](bool everything, double& overdraw) {
+        session->renderer().drawEverything(everything);
+        session->renderer().render(engine(), 1.0f);
+        overdraw = session->renderer().lastCost().overdraw;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4),
+            0);
+        return pixels;
+    };
+    for (const char* moment : {"day", "night"}) {
+        if (std::string(moment) == "night")
+            for (SceneObject* o : engine().scene().objects())
+                if (Light* l = o->get<Light>())
+                    l->intensity = l->kind == Light::Kind::Atmosphere ? 0.0f : 1.3f;
+        double all = 0.0, cut = 0.0;
+        const std::vector<std::uint8_t> everything = drawn(true, all);
+        const std::vector<std::uint8_t> shortcuts = drawn(false, cut);
+        const double similar = roket::testing::ssim(everything, shortcuts, w, h);
+        std::printf("%s: SSIM %.4f, overdraw %.2f screens drawn in full, %.2f with what is hidden left out\n",
+                    moment, similar, all, cut);
+        EXPECT_GE(similar, 0.99) << moment;
+        EXPECT_LT(cut, all - 0.2) << moment << ": nothing hidden was left out";
+    }
 }
 
 // The pixel budget at a phone's density: the world drawn at 1.5 pixels a point (the budget's
