@@ -78,7 +78,7 @@ std::string partOf(const DrawCommand& c) {
 struct Part {
     int calls = 0;
     long long triangles = 0;
-    double pixels = 0.0, blendedPixels = 0.0;  // in screens
+    double pixels = 0.0, blendedPixels = 0.0, plainPixels = 0.0;  // in screens
     std::set<const SDL_Texture*> textures;
 };
 
@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
                 p.pixels += c.pixels / screenPixels;
                 if (c.blend != SDL_BLENDMODE_NONE) p.blendedPixels += c.pixels / screenPixels;
                 if (c.texture) p.textures.insert(c.texture);
+                if (!c.texture) p.plainPixels += c.pixels / screenPixels;
                 if (c.texture != bound) ++switches;
                 bound = c.texture;
             }
@@ -236,13 +237,14 @@ int main(int argc, char** argv) {
         std::printf(
             "\n%s (atmosphere %.3f): %d draw calls, overdraw %.2f screens (clear %s), %d texture switches\n",
             moment, static_cast<double>(atmosphere), cost.drawCalls, cost.overdraw,
-            all.screen.clears || all.world.clears ? "drawn" : "hidden", switches);
-        std::printf("  %-22s %6s %9s %9s %9s %9s\n", "part", "calls", "triangles", "textures", "screens",
-                    "blended");
+            (all.world.screen.x > 0.0f ? all.world.clears : all.screen.clears) ? "drawn" : "hidden",
+            switches);
+        std::printf("  %-22s %6s %9s %9s %9s %9s %9s\n", "part", "calls", "triangles", "textures", "screens",
+                    "blended", "untextured");
         for (const std::string& name : order) {
             const Part& p = parts[name];
-            std::printf("  %-22s %6d %9lld %9zu %9.3f %9.3f\n", name.c_str(), p.calls, p.triangles,
-                        p.textures.size(), p.pixels, p.blendedPixels);
+            std::printf("  %-22s %6d %9lld %9zu %9.3f %9.3f %9.3f\n", name.c_str(), p.calls, p.triangles,
+                        p.textures.size(), p.pixels, p.blendedPixels, p.plainPixels);
         }
 
         // CPU: each variant drawn and presented `repeats` times a round, the variants in turn.
@@ -305,6 +307,35 @@ int main(int argc, char** argv) {
             variants.push_back(
                 {"quad in 48 px cells, shaded", cellsOfQuad(48.0f, SDL_BLENDMODE_NONE, true), {}});
             variants.push_back({"quad in 160 px cells", cellsOfQuad(160.0f, SDL_BLENDMODE_NONE, false), {}});
+            variants.push_back({"quad sampled nearest",
+                                [&] {
+                                    SDL_SetRenderDrawColor(sdl, 40, 60, 90, 255);
+                                    SDL_RenderClear(sdl);
+                                    SDL_SetTextureScaleMode(quad, SDL_ScaleModeNearest);
+                                    SDL_RenderCopy(sdl, quad, nullptr, nullptr);
+                                    SDL_SetTextureScaleMode(quad, SDL_ScaleModeLinear);
+                                },
+                                {}});
+            variants.push_back({"quad nearest, blended",
+                                [&] {
+                                    SDL_SetRenderDrawColor(sdl, 40, 60, 90, 255);
+                                    SDL_RenderClear(sdl);
+                                    SDL_SetTextureScaleMode(quad, SDL_ScaleModeNearest);
+                                    SDL_SetTextureBlendMode(quad, SDL_BLENDMODE_BLEND);
+                                    SDL_RenderCopy(sdl, quad, nullptr, nullptr);
+                                    SDL_SetTextureBlendMode(quad, SDL_BLENDMODE_NONE);
+                                    SDL_SetTextureScaleMode(quad, SDL_ScaleModeLinear);
+                                },
+                                {}});
+            variants.push_back({"solid fill",
+                                [&] {
+                                    SDL_SetRenderDrawColor(sdl, 40, 60, 90, 255);
+                                    SDL_RenderClear(sdl);
+                                    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                                    SDL_SetRenderDrawColor(sdl, 90, 60, 90, 255);
+                                    SDL_RenderFillRect(sdl, nullptr);
+                                },
+                                {}});
         }
         const std::size_t firstPart = variants.size();
         std::vector<Lists> lessOne;
