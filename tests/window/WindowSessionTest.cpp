@@ -277,9 +277,16 @@ TEST_F(InAWindow, WhatOpaqueArtHidesIsLeftOutAndThePictureStaysAsDrawnInFull) {
         const std::vector<std::uint8_t> everything = drawn(true, all);
         const std::vector<std::uint8_t> shortcuts = drawn(false, cut);
         const double similar = roket::testing::ssim(everything, shortcuts, w, h);
-        std::printf("%s: SSIM %.4f, overdraw %.2f screens drawn in full, %.2f with what is hidden left out\n",
-                    moment, similar, all, cut);
+        // SSIM forgives a sliver of wrong pixels; these are counted too.
+        long long off = 0;
+        for (std::size_t i = 0; i < everything.size(); ++i)
+            if (i % 4 != 3 && std::abs(everything[i] - shortcuts[i]) > 8) ++off;
+        std::printf(
+            "%s: SSIM %.4f, %lld channels off by more than 8 of 255; overdraw %.2f screens drawn in full, "
+            "%.2f with what is hidden left out\n",
+            moment, similar, off, all, cut);
         EXPECT_GE(similar, 0.99) << moment;
+        EXPECT_LT(off, static_cast<long long>(w) * h / 1000) << moment;
         EXPECT_LT(cut, all - 0.2) << moment << ": nothing hidden was left out";
     }
 }
