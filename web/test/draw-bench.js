@@ -6,6 +6,9 @@
 // ratio to the clear is the figure (target 0.9). Then the menu left alone: the game's own time
 // per second.
 //
+// ROKET_DRAW_BENCH_BEFORE=SITE_FOLDER runs an earlier build's page too, at the full density in the
+// same rotation, and prints its ratio beside this one's: before and after on the same machine.
+//
 //   node web/test/draw-bench.js SITE_FOLDER
 "use strict";
 
@@ -93,6 +96,17 @@ async function main() {
       { name: "run at the budget's scale", page: budget, fps: [] },
       { name: "empty clear", page: empty, fps: [] },
     ];
+    let earlierServer = null;
+    let earlierContext = null;
+    if (process.env.ROKET_DRAW_BENCH_BEFORE) {
+      earlierServer = await serve(path.resolve(process.env.ROKET_DRAW_BENCH_BEFORE), 0);
+      earlierContext = await browser.newContext(phone);
+      const earlier = await earlierContext.newPage();
+      await openGame(earlier, `http://127.0.0.1:${earlierServer.address().port}/`,
+        ["--scene", "Oyun", "--bot", "--store", "memory", "--render-scale", "1"]);
+      programs.push({ name: "earlier build at the full density", page: earlier, fps: [] });
+    }
+    const earlierRatios = [];
     const fullRatios = [];
     const budgetRatios = [];
     for (let i = 0; i < rounds; i++) {
@@ -102,9 +116,10 @@ async function main() {
         await p.page.bringToFront();
         p.fps.push(await framesPerSecond(p.page, seconds * 1000));
       }
-      const [f, b, c] = programs.map((p) => p.fps[i]);
+      const [f, b, c, e] = programs.map((p) => p.fps[i]);
       fullRatios.push(f / c);
       budgetRatios.push(b / c);
+      if (e !== undefined) earlierRatios.push(e / c);
       console.log(`draw-bench: round ${i + 1}: full ${f.toFixed(1)} fps, budget ${b.toFixed(1)} fps, ` +
         `empty clear ${c.toFixed(1)} fps; ratios ${(f / c).toFixed(2)}, ${(b / c).toFixed(2)}`);
     }
@@ -117,11 +132,16 @@ async function main() {
     console.log(`draw-bench: full density against the clear: ratio ${spread(fullRatios, 2)} (target 0.9; median of ${rounds} rounds)`);
     console.log(`draw-bench: the budget's scale ${chosen.worldScale} (${(chosen.worldScale * phone.deviceScaleFactor).toFixed(2)} pixels a point, ` +
       `${chosen.worldScaleChanges} changes): ${spread(programs[1].fps, 1)} fps, ratio ${spread(budgetRatios, 2)}`);
+    if (earlierRatios.length)
+      console.log(`draw-bench: the earlier build at the full density: ${spread(programs[3].fps, 1)} fps, ` +
+        `ratio ${spread(earlierRatios, 2)}; this build ${spread(fullRatios, 2)}`);
     for (const [name, f] of [["full density", atFull], ["budget", chosen]]) {
       const p = f.presentIntervals;
       console.log(`draw-bench: present intervals, ${name}: p50 ${p.p50Ms} ms, p99 ${p.p99Ms} ms, max ${p.maxMs} ms, ` +
         `${p.overTwoIntervals} of ${p.count} over two display intervals`);
     }
+    if (earlierContext) await earlierContext.close();
+    if (earlierServer) earlierServer.close();
     await empty.close();
     await budget.close();
     await budgetContext.close();
