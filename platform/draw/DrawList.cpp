@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace roket {
@@ -149,10 +150,31 @@ void DrawList::dropHidden() {
             std::vector<int>& out = kept[k];
             std::vector<SDL_Vertex>& more = added[k];
             float pixels = 0.0f;
+            // Where the last whole cell kept begins in `out`: a cell kept whole right beside it in
+            // its row, of one colour with it, widens it instead (fewer triangles, the same pixels).
+            std::size_t lastWhole = SIZE_MAX;
+            auto oneColour = [&](const int* t, SDL_Color colour) {
+                for (int i = 0; i < 6; ++i)
+                    if (!sameColour(v[t[i]].color, colour)) return false;
+                return true;
+            };
             auto keepTriangles = [&](const int* t, int count) {
                 for (int i = 0; i + 2 < count; i += 3)
                     pixels += clippedTriangleArea(v[t[i]].position, v[t[i + 1]].position,
                                                   v[t[i + 2]].position, screen.x, screen.y);
+                // A cell {a, b, e, a, e, d}: a upper left, b upper right, e lower right, d lower left.
+                const bool cell = count == 6 && t[3] == t[0] && t[4] == t[2];
+                if (cell && lastWhole != SIZE_MAX) {
+                    int* last = out.data() + lastWhole;
+                    const SDL_Color run = v[last[0]].color;
+                    if (last[1] == t[0] && last[2] == t[5] && oneColour(t, run) && oneColour(last, run)) {
+                        last[1] = t[1];
+                        last[2] = last[4] = t[2];
+                        changed = true;
+                        return;
+                    }
+                }
+                lastWhole = cell ? out.size() : SIZE_MAX;
                 out.insert(out.end(), t, t + count);
             };
             for (int q = 0; q + 5 < c.indexCount; q += 6) {
@@ -218,6 +240,7 @@ void DrawList::dropHidden() {
                                     more.push_back(pointOfCell(a, b, d, e, px, py));
                             const int piece[6] = {first, first + 1, first + 3, first, first + 3, first + 2};
                             out.insert(out.end(), piece, piece + 6);
+                            lastWhole = SIZE_MAX;
                             pixels +=
                                 clippedRectArea(SDL_FRect{xs[run], ys[j], xs[i] - xs[run], ys[j + 1] - ys[j]},
                                                 screen.x, screen.y);

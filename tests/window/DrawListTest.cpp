@@ -128,6 +128,40 @@ TEST(DrawList, WhatOpaqueCellsDrawnLaterCoverOfACellIsLeftOut) {
     EXPECT_TRUE(list == before);
 }
 
+TEST(DrawList, CellsKeptWholeSideBySideInOneColourBecomeOneQuad) {
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color grey{100, 100, 100, 255};
+    // Three cells in a row; an opaque sprite later covers none of them.
+    auto row = [&](SDL_Color right) {
+        DrawList list = screenList();
+        std::vector<SDL_Vertex> v;
+        for (float y : {10.0f, 20.0f})
+            for (float x : {10.0f, 20.0f, 30.0f, 40.0f})
+                v.push_back({{x, y}, x == 40.0f ? right : white, {x / 40.0f, y / 20.0f}});
+        const int cells[18] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6};
+        list.addCells(nullptr, SDL_BLENDMODE_NONE, v.data(), 8, cells, 18, false, {});
+        OccluderGrid grid;
+        grid.xs = {60, 90};
+        grid.ys = {60, 90};
+        grid.opaque = {1};
+        const auto over = quad(60, 60, 90, 90);
+        list.addCells(nullptr, SDL_BLENDMODE_NONE, over.data(), 4, kQuadIndices, 6, false, {grid});
+        list.dropHidden();
+        return list;
+    };
+    const DrawList same = row(white);
+    EXPECT_EQ(same.commands[0].indexCount, 6);  // one quad from 10 to 40
+    EXPECT_NEAR(same.commands[0].pixels, 300.0f, 1e-3f);
+    const SDL_Vertex& right =
+        same.vertices[same.commands[0].firstVertex + same.indices[same.commands[0].firstIndex + 1]];
+    EXPECT_FLOAT_EQ(right.position.x, 40.0f);
+    EXPECT_FLOAT_EQ(right.tex_coord.x, 1.0f);
+    // A colour that changes across the last cell keeps it apart: the light there is not the same.
+    const DrawList shaded = row(grey);
+    EXPECT_EQ(shaded.commands[0].indexCount, 12);
+    EXPECT_NEAR(shaded.commands[0].pixels, 300.0f, 1e-3f);
+}
+
 TEST(DrawList, TwoFramesAreTheSameOnlyWhenEveryCallAndVertexIs) {
     auto frame = [](Uint8 red) {
         DrawList list = screenList();
