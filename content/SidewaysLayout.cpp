@@ -75,7 +75,7 @@ private:
                     if (!track.child.empty()) continue;
                     const float d = track.property == AnimatedProperty::UiOffsetX   ? by.x
                                     : track.property == AnimatedProperty::UiOffsetY ? by.y
-                                                                                   : 0.0f;
+                                                                                    : 0.0f;
                     if (d != 0.0f)
                         for (auto& key : track.keys) key.second += d;
                 }
@@ -91,8 +91,7 @@ void arrange(Scene& scene, const std::vector<Sideways>& table) {
         SceneObject* o = scene.find(s.name);
         UiElement* e = o ? o->get<UiElement>() : nullptr;
         if (!e) throw std::logic_error("sideways layout: no interface element \"" + s.name + "\"");
-        script.yerler.push_back(
-            {e, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
+        script.yerler.push_back({e, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
     }
 }
 
@@ -149,46 +148,47 @@ void arrangeGirisSideways(Scene& scene) {
 }
 
 void arrangeOyunSideways(Scene& scene) {
-    arrange(scene, {
-        // During a run: the score under the logo in the side space, clear of the course and of the
-        // meteor warning over it; the guide's hint under the warning, a badge's banner under the
-        // hint, the "too early" lower still.
-        {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
-        {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
-        {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
-        {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
-        {"RozetAfisi", {0.5f, 0.42f}, {0.0f, 0.0f}},
-        {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
-        // The pause screen: its heading and switches on the left, the three ways on the right.
-        {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
-        {"DurdurmaBaslik", {0.5f, 0.5f}, {-170.0f, 70.0f}},
-        {"DevamButonu", {0.5f, 0.5f}, {170.0f, 90.0f}},
-        {"DurdurmaYenidenButonu", {0.5f, 0.5f}, {170.0f, 10.0f}},
-        {"DurdurmaMenuButonu", {0.5f, 0.5f}, {170.0f, -70.0f}},
-        {"OyunDurdurmaMuzik", {0.5f, 0.5f}, {-254.0f, -40.0f}},
-        {"OyunDurdurmaSes", {0.5f, 0.5f}, {-86.0f, -40.0f}},
-        // The game over: the run's story on the left, beside the offer, the buttons and the
-        // switches on the right (which rise into the offer's place when there is none).
-        {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
-        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
-        {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
-        {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
-        {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
-        {"KaybettinEnYuksekBaslik", {0.5f, 0.5f}, {-270.0f, 58.0f}},
-        {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
-        {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
-        {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
-        {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
-        {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
-        {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
-        {"KaybettinRozetler", {0.5f, 0.5f}, {-190.0f, -46.0f}},
-        {"KaybettinFark", {0.5f, 0.5f}, {-190.0f, -68.0f}},
-        {"menu", {0.5f, 0.5f}, {190.0f, 118.0f}},
-        {"KaybettinYenidenButonu", {0.5f, 0.5f}, {190.0f, 14.0f}},
-        {"KaybettinMenuButonu", {0.5f, 0.5f}, {190.0f, -56.0f}},
-        {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
-        {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
-    });
+    arrange(scene,
+            {
+                // During a run: the score under the logo in the side space, clear of the course and of the
+                // meteor warning over it; the guide's hint under the warning, a badge's banner under the
+                // hint, the "too early" lower still.
+                {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
+                {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
+                {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
+                {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
+                {"RozetAfisi", {0.5f, 0.42f}, {0.0f, 0.0f}},
+                {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
+                // The pause screen: its heading and switches on the left, the three ways on the right.
+                {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
+                {"DurdurmaBaslik", {0.5f, 0.5f}, {-170.0f, 70.0f}},
+                {"DevamButonu", {0.5f, 0.5f}, {170.0f, 90.0f}},
+                {"DurdurmaYenidenButonu", {0.5f, 0.5f}, {170.0f, 10.0f}},
+                {"DurdurmaMenuButonu", {0.5f, 0.5f}, {170.0f, -70.0f}},
+                {"OyunDurdurmaMuzik", {0.5f, 0.5f}, {-254.0f, -40.0f}},
+                {"OyunDurdurmaSes", {0.5f, 0.5f}, {-86.0f, -40.0f}},
+                // The game over: the run's story on the left, beside the offer, the buttons and the
+                // switches on the right (which rise into the offer's place when there is none).
+                {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
+                {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
+                {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
+                {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
+                {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
+                {"KaybettinEnYuksekBaslik", {0.5f, 0.5f}, {-270.0f, 58.0f}},
+                {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
+                {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
+                {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
+                {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
+                {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
+                {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
+                {"KaybettinRozetler", {0.5f, 0.5f}, {-190.0f, -46.0f}},
+                {"KaybettinFark", {0.5f, 0.5f}, {-190.0f, -68.0f}},
+                {"menu", {0.5f, 0.5f}, {190.0f, 118.0f}},
+                {"KaybettinYenidenButonu", {0.5f, 0.5f}, {190.0f, 14.0f}},
+                {"KaybettinMenuButonu", {0.5f, 0.5f}, {190.0f, -56.0f}},
+                {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
+                {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
+            });
 }
 
 }  // namespace roket

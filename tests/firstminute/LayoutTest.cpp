@@ -205,9 +205,9 @@ struct Shape {
 };
 // Upright phones; sideways windows and tablets (16:9, 4:3, 19.5:9) and a phone held sideways
 // (915 x 412 points).
-const Shape kShapes[] = {{450, 800},  {450, 975},  {600, 800},  {1080, 1920, 2.625f}, {1082, 2402, 2.625f},
-                         {1600, 900}, {1200, 900}, {1950, 900}, {2402, 1082, 2.625f}, {800, 450},
-                         {1024, 768}, {1280, 720}};
+const Shape kShapes[] = {{450, 800},           {450, 975},  {600, 800},  {1080, 1920, 2.625f},
+                         {1082, 2402, 2.625f}, {1600, 900}, {1200, 900}, {1950, 900},
+                         {2402, 1082, 2.625f}, {800, 450},  {1024, 768}, {1280, 720}};
 
 // The smallest target a finger hits reliably, in points (CSS px, dp).
 constexpr float kTouchTarget = 48.0f;

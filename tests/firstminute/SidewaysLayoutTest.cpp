@@ -23,8 +23,9 @@ std::map<std::string, Rect> rects(GameRun& run) {
     std::map<std::string, Rect> out;
     const Json dump = run.dump();
     for (const auto& u : dump["ui"])
-        out[u["name"].get<std::string>() + "/" + (u["parent"].is_null() ? "" : u["parent"].get<std::string>())] =
-            {u["x"].get<float>(), u["y"].get<float>(), u["w"].get<float>(), u["h"].get<float>()};
+        out[u["name"].get<std::string>() + "/" +
+            (u["parent"].is_null() ? "" : u["parent"].get<std::string>())] = {
+            u["x"].get<float>(), u["y"].get<float>(), u["w"].get<float>(), u["h"].get<float>()};
     return out;
 }
 
@@ -57,14 +58,14 @@ struct Beside {
 const Beside kBeside[] = {
     {"the menu: the character beside the shop's button", "Giris", [](GameRun&) {}, "KarakterZemini",
      "MagazaButonu"},
-    {"the shop: the browsed character beside the list", "Giris",
-     [](GameRun& r) { press(r, "MagazaButonu"); }, "MagazaKarakterZemini", "KarakterListesi"},
+    {"the shop: the browsed character beside the list", "Giris", [](GameRun& r) { press(r, "MagazaButonu"); },
+     "MagazaKarakterZemini", "KarakterListesi"},
     {"the settings: the switches beside the reset", "Giris", [](GameRun& r) { press(r, "AyarlarButonu"); },
      "AnaMenuSes", "VerileriSifirlaButonu"},
     {"the progress panel: the statistics beside the badges", "Giris",
      [](GameRun& r) { press(r, "IlerlemeButonu"); }, "IstatistikAdi2", "Rozet1"},
-    {"the pause screen: the switches beside the buttons", "Oyun", [](GameRun& r) { press(r, "DurdurButonu"); },
-     "OyunDurdurmaSes", "DurdurmaYenidenButonu"},
+    {"the pause screen: the switches beside the buttons", "Oyun",
+     [](GameRun& r) { press(r, "DurdurButonu"); }, "OyunDurdurmaSes", "DurdurmaYenidenButonu"},
     {"the game over: the story beside the buttons", "Oyun", fall, "KaybettinSkor", "KaybettinYenidenButonu"},
 };
 
@@ -82,8 +83,8 @@ TEST(SidewaysLayout, ColumnsStandSideBySideOnEverySidewaysShapeAndStackUpright) 
             run.frames(3);
             b.reach(run);
             const Rect l = rectOf(run, b.left), r = rectOf(run, b.right);
-            const std::string where = std::string(b.what) + " on " + std::to_string(shape.w) + "x" +
-                                      std::to_string(shape.h);
+            const std::string where =
+                std::string(b.what) + " on " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
             const bool leftOfIt = l.x + l.width <= r.x;
             const bool sameBand = l.y < r.y + r.height && r.y < l.y + l.height;
             if (sideways) {
@@ -140,9 +141,9 @@ TEST(SidewaysLayout, TurningTheScreenAndBackPutsEveryElementBackWhereItWas) {
         ASSERT_EQ(before.size(), after.size()) << c.what;
         for (const auto& [name, r] : before) {
             const Rect& a = after.at(name);
-            EXPECT_TRUE(same(r, a))
-                << name << " moved from " << r.x << "," << r.y << " " << r.width << "x" << r.height << " to "
-                << a.x << "," << a.y << " " << a.width << "x" << a.height << ", " << c.what;
+            EXPECT_TRUE(same(r, a)) << name << " moved from " << r.x << "," << r.y << " " << r.width << "x"
+                                    << r.height << " to " << a.x << "," << a.y << " " << a.width << "x"
+                                    << a.height << ", " << c.what;
         }
     }
 }
