@@ -100,6 +100,12 @@ constexpr float kLeft = 0.27f, kRight = 0.73f;
 
 }  // namespace
 
+// The offline overlay, in both scenes: its logo where the menu has its own, the card beside it.
+static void addOfflineOverlay(std::vector<Sideways>& t) {
+    t.push_back({"logo", {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f}});
+    t.push_back({"onFade", {kRight, 0.5f}, {0.0f, 0.0f}});
+}
+
 void arrangeGirisSideways(Scene& scene) {
     std::vector<Sideways> t = {
         // The main menu: the logo and the chosen character on the left; play, the scores and the
@@ -144,51 +150,53 @@ void arrangeGirisSideways(Scene& scene) {
         const float y = -124.0f - 44.0f * static_cast<float>(i / 2);
         t.push_back({"Rozet" + std::to_string(i + 1), {0.745f, 1.0f}, {x, y}});
     }
+    addOfflineOverlay(t);
     arrange(scene, t);
 }
 
 void arrangeOyunSideways(Scene& scene) {
-    arrange(scene,
-            {
-                // During a run: the score under the logo in the side space, clear of the course and of the
-                // meteor warning over it; the guide's hint under the warning, a badge's banner under the
-                // hint, the "too early" lower still.
-                {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
-                {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
-                {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
-                {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
-                {"RozetAfisi", {0.5f, 0.42f}, {0.0f, 0.0f}},
-                {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
-                // The pause screen: its heading and switches on the left, the three ways on the right.
-                {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
-                {"DurdurmaBaslik", {0.5f, 0.5f}, {-170.0f, 70.0f}},
-                {"DevamButonu", {0.5f, 0.5f}, {170.0f, 90.0f}},
-                {"DurdurmaYenidenButonu", {0.5f, 0.5f}, {170.0f, 10.0f}},
-                {"DurdurmaMenuButonu", {0.5f, 0.5f}, {170.0f, -70.0f}},
-                {"OyunDurdurmaMuzik", {0.5f, 0.5f}, {-254.0f, -40.0f}},
-                {"OyunDurdurmaSes", {0.5f, 0.5f}, {-86.0f, -40.0f}},
-                // The game over: the run's story on the left, beside the offer, the buttons and the
-                // switches on the right (which rise into the offer's place when there is none).
-                {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
-                {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
-                {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
-                {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
-                {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
-                {"KaybettinEnYuksekBaslik", {0.5f, 0.5f}, {-270.0f, 58.0f}},
-                {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
-                {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
-                {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
-                {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
-                {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
-                {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
-                {"KaybettinRozetler", {0.5f, 0.5f}, {-190.0f, -46.0f}},
-                {"KaybettinFark", {0.5f, 0.5f}, {-190.0f, -68.0f}},
-                {"menu", {0.5f, 0.5f}, {190.0f, 118.0f}},
-                {"KaybettinYenidenButonu", {0.5f, 0.5f}, {190.0f, 14.0f}},
-                {"KaybettinMenuButonu", {0.5f, 0.5f}, {190.0f, -56.0f}},
-                {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
-                {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
-            });
+    std::vector<Sideways> t = {
+        // During a run: the score under the logo in the side space, clear of the course and of
+        // the meteor warning over it; the guide's hint under the warning, a badge's banner
+        // under the hint, the "too early" lower still.
+        {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
+        {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
+        {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
+        {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
+        {"RozetAfisi", {0.5f, 0.42f}, {0.0f, 0.0f}},
+        {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
+        // The pause screen: its heading and switches on the left, the three ways on the right.
+        {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
+        {"DurdurmaBaslik", {0.5f, 0.5f}, {-170.0f, 70.0f}},
+        {"DevamButonu", {0.5f, 0.5f}, {170.0f, 90.0f}},
+        {"DurdurmaYenidenButonu", {0.5f, 0.5f}, {170.0f, 10.0f}},
+        {"DurdurmaMenuButonu", {0.5f, 0.5f}, {170.0f, -70.0f}},
+        {"OyunDurdurmaMuzik", {0.5f, 0.5f}, {-254.0f, -40.0f}},
+        {"OyunDurdurmaSes", {0.5f, 0.5f}, {-86.0f, -40.0f}},
+        // The game over: the run's story on the left, beside the offer, the buttons and the
+        // switches on the right (which rise into the offer's place when there is none).
+        {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
+        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
+        {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
+        {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
+        {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
+        {"KaybettinEnYuksekBaslik", {0.5f, 0.5f}, {-270.0f, 58.0f}},
+        {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
+        {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
+        {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
+        {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
+        {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
+        {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
+        {"KaybettinRozetler", {0.5f, 0.5f}, {-190.0f, -46.0f}},
+        {"KaybettinFark", {0.5f, 0.5f}, {-190.0f, -68.0f}},
+        {"menu", {0.5f, 0.5f}, {190.0f, 118.0f}},
+        {"KaybettinYenidenButonu", {0.5f, 0.5f}, {190.0f, 14.0f}},
+        {"KaybettinMenuButonu", {0.5f, 0.5f}, {190.0f, -56.0f}},
+        {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
+        {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
+    };
+    addOfflineOverlay(t);
+    arrange(scene, t);
 }
 
 }  // namespace roket
