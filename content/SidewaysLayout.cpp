@@ -136,19 +136,19 @@ void arrangeGirisSideways(Scene& scene) {
         // The progress panel: the statistics on the left, the badges on the right.
         {"IlerlemePaneliArka", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 420.0f}},
         {"IlerlemeBaslik", {0.5f, 1.0f}, {0.0f, -36.0f}},
-        {"RozetlerBaslik", {0.745f, 1.0f}, {0.0f, -82.0f}},
+        {"RozetlerBaslik", {0.74f, 1.0f}, {0.0f, -82.0f}},
         {"IlerlemeGeriButonu", {0.27f, 0.0f}, {0.0f, 50.0f}},
     };
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i + 1);
         const float y = -92.0f - 30.0f * static_cast<float>(i);
-        t.push_back({"IstatistikAdi" + n, {0.27f, 1.0f}, {-58.0f, y}});
-        t.push_back({"IstatistikDegeri" + n, {0.27f, 1.0f}, {98.0f, y}});
+        t.push_back({"IstatistikAdi" + n, {0.26f, 1.0f}, {-58.0f, y}});
+        t.push_back({"IstatistikDegeri" + n, {0.26f, 1.0f}, {98.0f, y}});
     }
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
-        const float x = i % 2 == 0 ? -92.0f : 92.0f;
+        const float x = i % 2 == 0 ? -90.0f : 90.0f;
         const float y = -124.0f - 44.0f * static_cast<float>(i / 2);
-        t.push_back({"Rozet" + std::to_string(i + 1), {0.745f, 1.0f}, {x, y}});
+        t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
     }
     addOfflineOverlay(t);
     arrange(scene, t);
