@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
     double limit = 600.0;
     std::string svg = "fairness.svg";
     std::vector<std::string> courses{"current", "earlier"};
+    int firstSeed = 1;
+    std::string onlyModel;  // "" every model and the dodge windows; a model's name; "windows"
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--seeds")
@@ -161,6 +163,14 @@ int main(int argc, char** argv) {
             jobs = std::max(1, std::atoi(v.c_str()));
         else if (a == "--limit")
             limit = std::max(10.0, std::atof(v.c_str()));
+        else if (a == "--first-seed")
+            firstSeed = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--only")
+            onlyModel = v;
+        else if (a == "--first-seed")
+            firstSeed = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--only")
+            onlyModel = v;
         else if (a == "--svg")
             svg = v;
         else if (a == "--course")
@@ -173,8 +183,10 @@ int main(int argc, char** argv) {
 
     std::vector<Job> all;
     for (const std::string& c : courses)
-        for (int s = 1; s <= seeds; ++s)
-            for (int m = -1; m < static_cast<int>(models().size()); ++m) all.push_back({c, s, m});
+        for (int s = firstSeed; s < firstSeed + seeds; ++s)
+            for (int m = -1; m < static_cast<int>(models().size()); ++m)
+                if (onlyModel.empty() || (m < 0 ? onlyModel == "windows" : onlyModel == models()[static_cast<std::size_t>(m)].name))
+                    all.push_back({c, s, m});
 
     // Workers take every jobs-th job and send their lines back through a pipe.
     std::vector<std::pair<pid_t, int>> workers;
