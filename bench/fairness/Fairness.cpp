@@ -371,7 +371,7 @@ private:
 // - the next end comes one rung of the course higher (1.35, the rhythm it has seen), and the
 //   player corrects its reckoning by how late or early the ends have come after its presses.
 struct Moves {
-    double walk = 0.5, dwell = 0.35, run = 0.7, kick = 3.5, gravity = 7.85;
+    double walk = 0.5, run = 0.7, kick = 3.5, gravity = 7.85;
     double catchRight = 0.341, catchLeft = 0.071, hullRight = 0.514, hullLeft = -0.106;
     double rise = 1.35, foot = 0.405;
     double endLate = 0.0;  // seconds: how much later than reckoned the next end has come
@@ -386,6 +386,8 @@ struct Start {
     double sinceOnset;
     double endY;
     double climb;
+    double vy = 0.0;        // the drawn vertical motion (dropping off an end)
+    double reaction = 0.2;  // the player's own
 };
 
 // The presses a plan makes: `first` seconds from now; when the first is a run-off from the
@@ -412,8 +414,9 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
     enum Phase { Climb, End, RunOff, Air, Ladder } phase = s.climbFor > 0.0 ? Climb : End;
     Reckoning out;
     int dir = s.dir;
-    double x = s.x, y = s.y, vx = 0.0, vy = 0.0, endY = s.endY, endAge = s.sinceOnset;
-    if (phase == End && endAge > m.dwell) vy = -m.gravity * (endAge - m.dwell);
+    double x = s.x, y = s.y, vx = 0.0, vy = phase == End ? s.vy : 0.0, endY = s.endY;
+    // The end reaches as far as its ladder's inner edge; past it the climber drops.
+    auto onEnd = [&] { return dir > 0 ? x <= m.catchLeft : x >= m.catchRight; };
     double pressAt = p.first, airAt = -1.0, stopAt = 4.5;
     bool pressed = false;
     for (double t = 0.0; t < stopAt; t += kStep) {
@@ -423,7 +426,7 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
                 vx = m.run * dir;
                 phase = RunOff;
                 if (p.air >= 0.0) airAt = t + p.air;
-            } else if (endAge <= m.dwell) {
+            } else if (onEnd()) {
                 vx = m.walk * dir;
                 vy = m.kick;
                 phase = Air;
@@ -441,24 +444,23 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
         switch (phase) {
             case Climb:
                 y += s.climb * kStep;
-                if (y >= endY) phase = End, endAge = 0.0;
+                if (y >= endY) phase = End;
                 break;
             case End:
                 x += m.walk * dir * kStep;
-                if (endAge > m.dwell) vy -= m.gravity * kStep, y += vy * kStep;
-                endAge += kStep;
+                if (!onEnd()) vy -= m.gravity * kStep, y += vy * kStep;
                 if (y < endY - 0.8) {
                     out.least = kMiss;  // dropped off with no press: a fall
                     return out;
                 }
                 break;
             case RunOff:
-                if (airAt >= 0.0 && t >= airAt - 1e-9) airAt = -1.0;  // pressed while still on the ladder: lost
                 x += vx * kStep;
                 y += s.climb * kStep;
                 if (y >= endY) {
-                    // It reached the end before running off the ladder: the end holds it.
-                    phase = End, endAge = 0.0, pressed = false, pressAt = airAt;
+                    // It reached the end before running off the ladder: the end holds it, and
+                    // the player presses there a reaction later.
+                    phase = End, vx = 0.0, vy = 0.0, pressed = false, pressAt = t + s.reaction;
                     airAt = -1.0;
                 } else if ((dir > 0 && x > m.catchLeft) || (dir < 0 && x < m.catchRight)) {
                     phase = Air, vy = s.climb;
@@ -492,7 +494,6 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
                     endY = y;
                     dir = -dir;
                     phase = End;
-                    endAge = 0.0;
                     vy = 0.0;
                     pressed = false;
                     pressAt = t + kStep + p.next;
@@ -567,18 +568,21 @@ Choice choose(const Start& s, const Moves& m, const std::vector<Reading>& rocks,
 
 }  // namespace
 
-RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds) {
+RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds,
+                    int repeat) {
     RunResult result;
     auto app = launch(seed, course);
     if (!app) return result;
     std::uint64_t mix = seed * 0x9E3779B97F4A7C15ull;
     for (char ch : model.name) mix = mix * 131 + static_cast<unsigned char>(ch);
+    mix += static_cast<std::uint64_t>(repeat) * 0xD1B54A32D192ED03ull;
     std::mt19937_64 rng(mix);
     std::normal_distribution<double> reaction(model.medianReaction, model.spread);
     auto react = [&] {
         return std::clamp(reaction(rng), 0.5 * model.medianReaction, 2.0 * model.medianReaction);
     };
     const bool trace = std::getenv("ROKET_FAIRNESS_TRACE") != nullptr;
+    const std::string who = course + " " + model.name + (repeat ? "#" + std::to_string(repeat) : "");
     const bool tracePath = std::getenv("ROKET_FAIRNESS_PATH") != nullptr;
 
     Eyes eyes;
@@ -603,10 +607,12 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     const long long limit = static_cast<long long>(limitSeconds / kStep);
     long long f = 0;
     auto startOf = [&](const Look& l, double climbFor, double sinceOnset, double endY) {
+        const double vy = (l.climber.y - eyes.seen(kStep).climber.y) / kStep;
         return Start{l.climber.x < l.middle ? 1 : -1, l.climber.x, l.climber.y, climbFor, sinceOnset, endY,
-                     climbSpeed};
+                     climbSpeed, l.atEnd || l.onLadder ? 0.0 : vy, model.medianReaction};
     };
     long long airPressAt = -1;  // a run-off's second press, in the air
+    int endPresses = 0;
     auto doPress = [&](const Look& l) {
         press(*app, l);
         pressAt = -1;
@@ -637,7 +643,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                     rs += b;
                 }
                 std::fprintf(stderr, "%s %llu DIED %s at %.2f climber x %.3f %s, %.2f s after the last end%s\n",
-                             model.name.c_str(), static_cast<unsigned long long>(seed), result.cause.c_str(),
+                             who.c_str(), static_cast<unsigned long long>(seed), result.cause.c_str(),
                              f * kStep, previous.climber.x,
                              previous.atEnd     ? "on an end"
                              : previous.onLadder ? "on a ladder"
@@ -653,6 +659,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 moves.rise = 0.8 * moves.rise + 0.2 * (l.climber.y - onsetY);
             if (lastPress >= 0 && pressedOnEnd && reckonedEnd > 0.0 && f - lastPress < 250) {
                 const double late = (f - lastPress) * kStep - reckonedEnd;
+                if (++endPresses > 5) result.worstEndMiss = std::max(result.worstEndMiss, std::fabs(late));
                 moves.endLate = std::clamp(moves.endLate + 0.3 * late, -0.5, 0.5);
             }
             lastPress = -1;
@@ -693,8 +700,10 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         // Nearing the end with a rock coming (0.1 to 0.3 below the drawn end): when no moment at
         // the end (from a reaction after reaching it) keeps clear but a run-off now, with a press
         // in the air after it, does better, go now.
-        if (pressAt < 0 && airPressAt < 0 && (lastPress < 0 || f - lastPress > 25) && l.endAbove >= 0.1f &&
-            l.endAbove <= 0.3f) {
+        const Look& before = eyes.seen(kStep);
+        const bool settled = l.onLadder && before.onLadder && std::fabs(l.climber.x - before.climber.x) < 1e-4f;
+        if (pressAt < 0 && airPressAt < 0 && settled && (lastPress < 0 || f - lastPress > 25) &&
+            l.endAbove >= 0.1f && l.endAbove <= 0.3f) {
             const std::vector<Reading> rocks = eyes.readings(0.0);
             if (!rocks.empty()) {
                 const Start s = startOf(l, l.endAbove, 0.0, l.climber.y + l.endAbove);
@@ -708,7 +717,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                             std::fprintf(stderr,
                                          "%s %llu t %.2f RUN-OFF endAbove %.3f climb %.3f air %.2f worst %.3f "
                                          "end %.3f\n",
-                                         model.name.c_str(), static_cast<unsigned long long>(seed), f * kStep,
+                                         who.c_str(), static_cast<unsigned long long>(seed), f * kStep,
                                          l.endAbove, climbSpeed, off.delay, off.worst, atEnd.worst);
                         doPress(l);
                         std::normal_distribution<double> jitter(0.0, model.spread);
@@ -717,7 +726,8 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 }
             }
         }
-        if (f == airPressAt) {
+        // The run-off's press in the air, once the climber is seen off the ladder.
+        if (airPressAt >= 0 && f >= airPressAt && !l.onLadder && !l.atEnd) {
             press(*app, l);
             airPressAt = -1;
         }
@@ -737,7 +747,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 for (const Reading& r : rocks)
                     rs += " x " + std::to_string(r.x) + " c " + std::to_string(r.countdown);
                 std::fprintf(stderr, "%s %llu t %.2f onset %.2f wait %.2f worst %.3f%s rise %.3f kick %.3f g %.3f walk %.3f late %.3f%s\n",
-                             model.name.c_str(), static_cast<unsigned long long>(seed), f * kStep, onset * kStep,
+                             who.c_str(), static_cast<unsigned long long>(seed), f * kStep, onset * kStep,
                              wait, c.worst, c.clear ? "" : " (none clear)", moves.rise, moves.kick, moves.gravity, moves.walk,
                              moves.endLate, rs.c_str());
             }
@@ -745,7 +755,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         if (f == pressAt) doPress(l);
         if (tracePath && lastPress >= 0 && f - lastPress <= 150)
             std::fprintf(stderr, "PATH %s t %.2f dt %.2f x %.3f dx %.3f dy %.3f ladder %d end %d climb %.3f\n",
-                         model.name.c_str(), f * kStep, (f - lastPress) * kStep, l.climber.x,
+                         who.c_str(), f * kStep, (f - lastPress) * kStep, l.climber.x,
                          l.climber.x - pressPos.x, l.climber.y - pressPos.y, l.onLadder, l.atEnd, climbSpeed);
         app->step(kStep);
     }

@@ -52,9 +52,14 @@ struct RunResult {
     std::string cause;  // "meteor", "fall" or "none" (the limit was reached)
     int meteorsPassed = 0;
     float height = 0.0f;
+    // How far the player's reckoning of the path was out: the largest gap, after its first five
+    // presses on an end, between when it reckoned the next end and when the end came (seconds).
+    double worstEndMiss = 0.0;
 };
 
 // One run of a model on a seed, from a wiped save, until its game over or `limitSeconds`.
-RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds);
+// `repeat` draws another run of reactions for the same seed (0 is the bench's first).
+RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds,
+                    int repeat = 0);
 
 }  // namespace roket::fairness
