@@ -295,7 +295,8 @@ std::vector<DodgeWindow> measureDodgeWindows(std::uint64_t seed, const std::stri
 }
 
 const std::vector<Model>& models() {
-    static const std::vector<Model> m{{"novice", 0.35, 0.06}, {"casual", 0.25, 0.04}, {"expert", 0.18, 0.03}};
+    static const std::vector<Model> m{
+        {"novice", 0.35, 0.06, false}, {"casual", 0.25, 0.04, true}, {"expert", 0.18, 0.03, true}};
     return m;
 }
 
@@ -515,6 +516,7 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
 // at its best moment, where that moment keeps clear with the player's own timing spread about it.
 double score(const Start& s, const Moves& m, const std::vector<Reading>& rocks, Presses p, const Model& model) {
     if (rocks.empty()) return reckon(s, m, rocks, p).least <= kMiss ? kMiss : 1e9;
+    if (!model.plansAhead) return reckon(s, m, rocks, p).least;
     const double spread = std::max(kStep, 1.5 * model.spread);
     double best = kMiss;
     for (double d2 = model.medianReaction; d2 <= 0.6 && best < 1.0; d2 += 0.04) {
@@ -599,6 +601,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     bool haveOnset = false;
     long long lastPress = -1;
     double reckonedEnd = -1.0;  // seconds after the last press the next end was reckoned to come
+    double rawReckonedEnd = -1.0;
     Vec2 pressPos{};
     bool pressedOnEnd = false;
     // The drawn flight after a press on an end, fitted as it is watched: rise = kick t - g t^2 / 2.
@@ -624,8 +627,14 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         st2 = st3 = st4 = syt = syt2 = sxt = 0.0;
         // When the next end should come by the moves as learnt, set against when it comes.
         reckonedEnd = -1.0;
-        if (pressedOnEnd)
+        if (pressedOnEnd) {
             reckonedEnd = reckon(startOf(l, 0.0, (f - onset) * kStep, onsetY), moves, {}, Presses{}).nextEnd;
+            // The same without the correction learnt from earlier ends: how well the moves as
+            // learnt match the drawn path.
+            Moves raw = moves;
+            raw.endLate = 0.0;
+            rawReckonedEnd = reckon(startOf(l, 0.0, (f - onset) * kStep, onsetY), raw, {}, Presses{}).nextEnd;
+        }
     };
     for (; f < limit; ++f) {
         const Look l = look(*app);
@@ -659,7 +668,9 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 moves.rise = 0.8 * moves.rise + 0.2 * (l.climber.y - onsetY);
             if (lastPress >= 0 && pressedOnEnd && reckonedEnd > 0.0 && f - lastPress < 250) {
                 const double late = (f - lastPress) * kStep - reckonedEnd;
-                if (++endPresses > 5) result.worstEndMiss = std::max(result.worstEndMiss, std::fabs(late));
+                if (++endPresses > 5 && rawReckonedEnd > 0.0)
+                    result.worstEndMiss =
+                        std::max(result.worstEndMiss, std::fabs((f - lastPress) * kStep - rawReckonedEnd));
                 moves.endLate = std::clamp(moves.endLate + 0.3 * late, -0.5, 0.5);
             }
             lastPress = -1;
@@ -702,7 +713,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         // in the air after it, does better, go now.
         const Look& before = eyes.seen(kStep);
         const bool settled = l.onLadder && before.onLadder && std::fabs(l.climber.x - before.climber.x) < 1e-4f;
-        if (pressAt < 0 && airPressAt < 0 && settled && (lastPress < 0 || f - lastPress > 25) &&
+        if (model.plansAhead && pressAt < 0 && airPressAt < 0 && settled && (lastPress < 0 || f - lastPress > 25) &&
             l.endAbove >= 0.1f && l.endAbove <= 0.3f) {
             const std::vector<Reading> rocks = eyes.readings(0.0);
             if (!rocks.empty()) {

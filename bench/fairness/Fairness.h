@@ -42,8 +42,12 @@ struct Model {
     std::string name;
     double medianReaction;  // seconds
     double spread;          // seconds, the reaction's standard deviation
+    // Plans a crossing with the next end's press in mind, and runs off a ladder before its end
+    // when no moment at the end is clear: what a player learns after the first runs.
+    bool plansAhead = true;
 };
-// The three player models: novice 350 ms, casual 250 ms, expert 180 ms.
+// The three player models: novice 350 ms (who answers the end in front of it and no more),
+// casual 250 ms, expert 180 ms.
 const std::vector<Model>& models();
 
 struct RunResult {
@@ -52,8 +56,9 @@ struct RunResult {
     std::string cause;  // "meteor", "fall" or "none" (the limit was reached)
     int meteorsPassed = 0;
     float height = 0.0f;
-    // How far the player's reckoning of the path was out: the largest gap, after its first five
-    // presses on an end, between when it reckoned the next end and when the end came (seconds).
+    // How far the player's learnt moves were out: the largest gap, after its first five presses
+    // on an end, between when they put the next end (before the correction learnt from earlier
+    // ends) and when the end came (seconds).
     double worstEndMiss = 0.0;
 };
 
