@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     std::string svg = "fairness.svg";
     std::vector<std::string> courses{"current", "earlier"};
     int firstSeed = 1;
-    int repeats = 3;  // runs of each model on each seed, each with its own draw of reactions
+    int repeats = 3;        // runs of each model on each seed, each with its own draw of reactions
     std::string onlyModel;  // "" every model and the dodge windows; a model's name; "windows"
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
             for (int m = -1; m < static_cast<int>(models().size()); ++m)
                 for (int r = 0; r < (m < 0 ? 1 : repeats); ++r)
                     if (onlyModel.empty() ||
-                        (m < 0 ? onlyModel == "windows" : onlyModel == models()[static_cast<std::size_t>(m)].name))
+                        (m < 0 ? onlyModel == "windows"
+                               : onlyModel == models()[static_cast<std::size_t>(m)].name))
                         all.push_back({c, s, m, r});
 
     // Workers take every jobs-th job and send their lines back through a pipe.
@@ -270,10 +271,11 @@ int main(int argc, char** argv) {
             const double share = n ? static_cast<double>(through) / n : 0.0;
             const double alive300 = n ? static_cast<double>(at300) / n : 0.0;
             std::printf(
-                "%-8s %-7s %d runs: median run %6.1f s  through the first meteor %3.0f%%  alive at 300 s %3.0f%%  "
+                "%-8s %-7s %d runs: median run %6.1f s  through the first meteor %3.0f%%  alive at 300 s "
+                "%3.0f%%  "
                 "deaths: meteor %d, fall %d, alive at %g s %d\n",
-                c.c_str(), models()[m].name.c_str(), n, median(secs), share * 100.0, alive300 * 100.0, meteor, fall,
-                limit, none);
+                c.c_str(), models()[m].name.c_str(), n, median(secs), share * 100.0, alive300 * 100.0, meteor,
+                fall, limit, none);
             course[models()[m].name] = Json{{"runs", n},
                                             {"medianRunSeconds", round3(median(secs))},
                                             {"throughFirstMeteor", round3(share)},

@@ -478,8 +478,10 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
                     }
                     phase = Ladder;
                     airAt = -1.0;
-                    if (p.next < 0.0 && rocks.empty()) stopAt = std::min(stopAt, 4.0);
-                    else if (p.next < 0.0) stopAt = std::min(stopAt, t + 0.5);
+                    if (p.next < 0.0 && rocks.empty())
+                        stopAt = std::min(stopAt, 4.0);
+                    else if (p.next < 0.0)
+                        stopAt = std::min(stopAt, t + 0.5);
                 }
                 if (y < endY - 1.0) {
                     out.least = kMiss;
@@ -514,7 +516,8 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
 
 // How a plan would go, looking one end further: the path's least gap with the next end's press
 // at its best moment, where that moment keeps clear with the player's own timing spread about it.
-double score(const Start& s, const Moves& m, const std::vector<Reading>& rocks, Presses p, const Model& model) {
+double score(const Start& s, const Moves& m, const std::vector<Reading>& rocks, Presses p,
+             const Model& model) {
     if (rocks.empty()) return reckon(s, m, rocks, p).least <= kMiss ? kMiss : 1e9;
     if (!model.plansAhead) return reckon(s, m, rocks, p).least;
     const double spread = std::max(kStep, 1.5 * model.spread);
@@ -560,7 +563,8 @@ Choice choose(const Start& s, const Moves& m, const std::vector<Reading>& rocks,
         for (int k = -reach; k <= reach; ++k) {
             const long j = static_cast<long>(i) + k;
             if (j < 0 && !varyAir) continue;
-            worst = std::min(worst, j >= 0 && j < static_cast<long>(at.size()) ? sc[static_cast<std::size_t>(j)] : kMiss);
+            worst = std::min(
+                worst, j >= 0 && j < static_cast<long>(at.size()) ? sc[static_cast<std::size_t>(j)] : kMiss);
         }
         if (worst >= margin) return {at[i], worst, true};
         if (worst > best.worst) best = {at[i], worst, false};
@@ -611,8 +615,15 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     long long f = 0;
     auto startOf = [&](const Look& l, double climbFor, double sinceOnset, double endY) {
         const double vy = (l.climber.y - eyes.seen(kStep).climber.y) / kStep;
-        return Start{l.climber.x < l.middle ? 1 : -1, l.climber.x, l.climber.y, climbFor, sinceOnset, endY,
-                     climbSpeed, l.atEnd || l.onLadder ? 0.0 : vy, model.medianReaction};
+        return Start{l.climber.x < l.middle ? 1 : -1,
+                     l.climber.x,
+                     l.climber.y,
+                     climbFor,
+                     sinceOnset,
+                     endY,
+                     climbSpeed,
+                     l.atEnd || l.onLadder ? 0.0 : vy,
+                     model.medianReaction};
     };
     long long airPressAt = -1;  // a run-off's second press, in the air
     int endPresses = 0;
@@ -651,10 +662,11 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                                   r.at.y - previous.climber.y, r.id == previous.lastDrop ? " (warned)" : "");
                     rs += b;
                 }
-                std::fprintf(stderr, "%s %llu DIED %s at %.2f climber x %.3f %s, %.2f s after the last end%s\n",
+                std::fprintf(stderr,
+                             "%s %llu DIED %s at %.2f climber x %.3f %s, %.2f s after the last end%s\n",
                              who.c_str(), static_cast<unsigned long long>(seed), result.cause.c_str(),
                              f * kStep, previous.climber.x,
-                             previous.atEnd     ? "on an end"
+                             previous.atEnd      ? "on an end"
                              : previous.onLadder ? "on a ladder"
                                                  : "in the air",
                              (f - onset) * kStep, rs.c_str());
@@ -704,17 +716,18 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 sxt += dx * t;
             }
         }
-        if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd && l.climber.y > previous.climber.y &&
-            std::fabs(l.climber.x - previous.climber.x) < 1e-4f)
+        if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd &&
+            l.climber.y > previous.climber.y && std::fabs(l.climber.x - previous.climber.x) < 1e-4f)
             climbSpeed = 0.9 * climbSpeed + 0.1 * (l.climber.y - previous.climber.y) / kStep;
         previous = l;
         // Nearing the end with a rock coming (0.1 to 0.3 below the drawn end): when no moment at
         // the end (from a reaction after reaching it) keeps clear but a run-off now, with a press
         // in the air after it, does better, go now.
         const Look& before = eyes.seen(kStep);
-        const bool settled = l.onLadder && before.onLadder && std::fabs(l.climber.x - before.climber.x) < 1e-4f;
-        if (model.plansAhead && pressAt < 0 && airPressAt < 0 && settled && (lastPress < 0 || f - lastPress > 25) &&
-            l.endAbove >= 0.1f && l.endAbove <= 0.3f) {
+        const bool settled =
+            l.onLadder && before.onLadder && std::fabs(l.climber.x - before.climber.x) < 1e-4f;
+        if (model.plansAhead && pressAt < 0 && airPressAt < 0 && settled &&
+            (lastPress < 0 || f - lastPress > 25) && l.endAbove >= 0.1f && l.endAbove <= 0.3f) {
             const std::vector<Reading> rocks = eyes.readings(0.0);
             if (!rocks.empty()) {
                 const Start s = startOf(l, l.endAbove, 0.0, l.climber.y + l.endAbove);
@@ -725,11 +738,12 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                     const Choice off = choose(s, moves, rocks, 0.1, 0.5, model, kMargin, true);
                     if (off.clear || off.worst > atEnd.worst + 0.02) {
                         if (trace)
-                            std::fprintf(stderr,
-                                         "%s %llu t %.2f RUN-OFF endAbove %.3f climb %.3f air %.2f worst %.3f "
-                                         "end %.3f\n",
-                                         who.c_str(), static_cast<unsigned long long>(seed), f * kStep,
-                                         l.endAbove, climbSpeed, off.delay, off.worst, atEnd.worst);
+                            std::fprintf(
+                                stderr,
+                                "%s %llu t %.2f RUN-OFF endAbove %.3f climb %.3f air %.2f worst %.3f "
+                                "end %.3f\n",
+                                who.c_str(), static_cast<unsigned long long>(seed), f * kStep, l.endAbove,
+                                climbSpeed, off.delay, off.worst, atEnd.worst);
                         doPress(l);
                         std::normal_distribution<double> jitter(0.0, model.spread);
                         airPressAt = f + std::max(1L, std::lround((off.delay + jitter(rng)) / kStep));
@@ -757,15 +771,18 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                 std::string rs;
                 for (const Reading& r : rocks)
                     rs += " x " + std::to_string(r.x) + " c " + std::to_string(r.countdown);
-                std::fprintf(stderr, "%s %llu t %.2f onset %.2f wait %.2f worst %.3f%s rise %.3f kick %.3f g %.3f walk %.3f late %.3f%s\n",
+                std::fprintf(stderr,
+                             "%s %llu t %.2f onset %.2f wait %.2f worst %.3f%s rise %.3f kick %.3f g %.3f "
+                             "walk %.3f late %.3f%s\n",
                              who.c_str(), static_cast<unsigned long long>(seed), f * kStep, onset * kStep,
-                             wait, c.worst, c.clear ? "" : " (none clear)", moves.rise, moves.kick, moves.gravity, moves.walk,
-                             moves.endLate, rs.c_str());
+                             wait, c.worst, c.clear ? "" : " (none clear)", moves.rise, moves.kick,
+                             moves.gravity, moves.walk, moves.endLate, rs.c_str());
             }
         }
         if (f == pressAt) doPress(l);
         if (tracePath && lastPress >= 0 && f - lastPress <= 150)
-            std::fprintf(stderr, "PATH %s t %.2f dt %.2f x %.3f dx %.3f dy %.3f ladder %d end %d climb %.3f\n",
+            std::fprintf(stderr,
+                         "PATH %s t %.2f dt %.2f x %.3f dx %.3f dy %.3f ladder %d end %d climb %.3f\n",
                          who.c_str(), f * kStep, (f - lastPress) * kStep, l.climber.x,
                          l.climber.x - pressPos.x, l.climber.y - pressPos.y, l.onLadder, l.atEnd, climbSpeed);
         app->step(kStep);

@@ -27,9 +27,10 @@ TEST(PlayerModel, TheExpertReadsThePathAndLivesThroughTheFirstMinutesOnBothCours
     for (const Case& c : {Case{"current", 1}, Case{"current", 2}, Case{"current", 3}, Case{"earlier", 1},
                           Case{"earlier", 2}, Case{"earlier", 3}}) {
         const fairness::RunResult r = fairness::playModel(modelNamed("expert"), c.seed, c.course, 150.0);
-        std::printf("%s seed %llu: expert %.1f s (%s), %d meteors passed, path reckoned to %.3f s at the worst\n",
-                    c.course, static_cast<unsigned long long>(c.seed), r.seconds, r.cause.c_str(),
-                    r.meteorsPassed, r.worstEndMiss);
+        std::printf(
+            "%s seed %llu: expert %.1f s (%s), %d meteors passed, path reckoned to %.3f s at the worst\n",
+            c.course, static_cast<unsigned long long>(c.seed), r.seconds, r.cause.c_str(), r.meteorsPassed,
+            r.worstEndMiss);
         // A meteor comes every 15 s or so: some eight of them in the first two and a half minutes.
         EXPECT_EQ(r.cause, "none") << c.course << " seed " << c.seed << " died at " << r.seconds << " s";
         EXPECT_GE(r.meteorsPassed, 6) << c.course << " seed " << c.seed;
