@@ -9,6 +9,7 @@
 
 #include "app/Bot.h"
 #include "app/Services.h"
+#include "app/StartMarks.h"
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
@@ -43,6 +44,7 @@ Application::~Application() {
 bool Application::saveInUseElsewhere() const { return opened_ && opened_->inUseElsewhere; }
 
 bool Application::start() {
+    startMark("main");
     LogLevel level = LogLevel::Warning;
     Log::parseLevel(options_.log, level);
     log_.setLevel(level);
@@ -69,6 +71,7 @@ bool Application::start() {
 #endif
         opened_ = std::make_unique<OpenedStore>(openStore(storePath, log_));
 
+    startMark("store open");
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
     engine_->random().setSeed(options_.seed);
     engine_->setScreenSize(
@@ -91,10 +94,12 @@ bool Application::start() {
     addServiceDumpSections(*this);
 
     const int index = engine_->buildIndexOf(options_.scene);
+    startMark("scenes registered");
     if (index < 0 || !engine_->loadSceneNow(index)) {
         std::fprintf(stderr, "roket: no scene named %s\n", options_.scene.c_str());
         return false;
     }
+    startMark("first scene built");
     if (options_.bot) installBot(*this);
     return true;
 }

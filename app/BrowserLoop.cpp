@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "app/PauseRun.h"
+#include "app/StartMarks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -34,6 +35,7 @@ BrowserRun& browserRun() {
 void oneFrame(void*) {
     BrowserRun& run = browserRun();
     const double started = emscripten_get_now();
+    if (run.frames == 0) startMark("first frame begins");
     const bool goOn = run.frame();
     const double spent = emscripten_get_now() - started;
     run.busyMs += spent;

@@ -22,6 +22,22 @@
 var roketSaveFolder = "/libsdl";
 
 Module["roket"] = Module["roket"] || {};
+// The start's moments, for the figures (the game adds its own: app/StartMarks.h).
+Module["roket"]["startMarks"] = Module["roket"]["startMarks"] || [];
+function roketStartMark(name) {
+  var marks = Module["roket"]["startMarks"];
+  if (marks.length < 64) marks.push([name, performance.now()]);
+}
+roketStartMark("script runs");
+(function () {
+  var before = Module["monitorRunDependencies"];
+  var most = 0;
+  Module["monitorRunDependencies"] = function (left) {
+    if (left === 0) roketStartMark("files and saves in");
+    else if (left > most) most = left;
+    if (before) before(left);
+  };
+})();
 var roketSaves = {
   ready: false,     // read back from IndexedDB (or found unusable)
   usable: true,     // false when the browser refused IndexedDB: the game plays without saving
@@ -254,36 +270,41 @@ function roketOpenValues(done) {
   };
 }
 
+// The saved values are asked for as soon as this script runs, while the WebAssembly still
+// compiles: on a slow phone the lock and IndexedDB's opening take as long as a tenth of a second.
+var roketOpening = { done: false, err: null, then: null, earlierFile: null };
+
 Module["preRun"] = Module["preRun"] || [];
 if (typeof Module["preRun"] === "function") Module["preRun"] = [Module["preRun"]];
 Module["preRun"].push(function () {
   FS.mkdir(roketSaveFolder);
   FS.mount(IDBFS, {}, roketSaveFolder);
   addRunDependency("roket-saves");
-  roketHoldSaves(function () {
-    function ready() {
-      roketSaves.ready = true;
-      removeRunDependency("roket-saves");
+  function ready() {
+    roketStartMark("saves read");
+    roketSaves.ready = true;
+    removeRunDependency("roket-saves");
+  }
+  function opened(err) {
+    if (err) {
+      roketSaves.usable = false;
+      roketLog("this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
+      roketStoreLine("store: this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
+      ready();
+      return;
     }
-    roketOpenValues(function (err) {
-      if (err) {
-        roketSaves.usable = false;
-        roketLog("this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
-        roketStoreLine("store: this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
-        ready();
-        return;
-      }
-      if (roketValues.seeded) {
-        ready();
-        return;
-      }
-      // An earlier build's file, read only (nothing is ever copied back into IDBFS).
-      FS.syncfs(true, function (e) {
-        if (e) roketLog("the saved file of an earlier build cannot be read (" + roketErrorText(e) + ")");
-        ready();
-      });
+    if (roketValues.seeded || roketOpening.earlierFile === false) {
+      ready();
+      return;
+    }
+    // An earlier build's file, read only (nothing is ever copied back into IDBFS).
+    FS.syncfs(true, function (e) {
+      if (e) roketLog("the saved file of an earlier build cannot be read (" + roketErrorText(e) + ")");
+      ready();
     });
-  });
+  }
+  if (roketOpening.done) opened(roketOpening.err);
+  else roketOpening.then = opened;
 });
 
 // --- One tab at a time ----------------------------------------------------------------------
@@ -401,6 +422,24 @@ function roketTakeOver(start) {
     if (!granted) navigator.locks.request(roketLockName, { steal: true }, function () { return begin(); });
   }, roketTabs.takeOverMs);
 }
+
+roketHoldSaves(function () {
+  roketStartMark("saves held");
+  roketOpenValues(function (err) {
+    roketStartMark("values read");
+    function done() {
+      roketOpening.done = true;
+      roketOpening.err = err;
+      if (roketOpening.then) roketOpening.then(err);
+    }
+    // No record yet: is there an earlier build's file at all? (Opening IDBFS to find out costs
+    // another tenth of a second on a first start.)
+    if (err || roketValues.seeded || !indexedDB.databases) return done();
+    indexedDB.databases().then(function (list) {
+      roketOpening.earlierFile = list.some(function (d) { return d.name === roketSaveFolder; });
+    }, function () {}).then(done);
+  });
+});
 
 // Leaving the page (or the phone locking or freezing it): what is waiting goes now.
 document.addEventListener("visibilitychange", function () {

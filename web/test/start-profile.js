@@ -1,0 +1,79 @@
+// Where the first start's time goes on a mid-range phone: the page opened N times in fresh
+// contexts with the CPU slowed 4 times, each start's first frame timed, one of them profiled
+// (Chrome DevTools protocol), the profile's time summed by function.
+//
+//   node web/test/start-profile.js SITE_FOLDER [STARTS] [OUT.json]
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const { chromium } = require("playwright-core");
+const { serve } = require("../serve.js");
+
+const site = path.resolve(process.argv[2] || "build-web/site");
+const starts = Number(process.argv[3] || 5);
+const outFile = process.argv[4] || null;
+const phone = {
+  viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, locale: "tr-TR",
+};
+
+function median(xs) {
+  const s = xs.slice().sort((a, b) => a - b);
+  return s.length ? (s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2) : null;
+}
+
+async function main() {
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ["--enable-unsafe-swiftshader", "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
+  const frames = [];
+  let marks = null;
+  let byFunction = null;
+  for (let i = 0; i < starts; i++) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    const profiled = i === starts - 1;
+    if (profiled) {
+      await cdp.send("Profiler.enable");
+      await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+      await cdp.send("Profiler.start");
+    }
+    await page.goto(url, { waitUntil: "commit" });
+    await page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 60000 });
+    const at = await page.evaluate(() => ({ firstFrameAt: Module.roket.firstFrameAt, marks: Module.roket.startMarks || null,
+      resources: performance.getEntriesByType("resource").map((r) => ({ name: r.name.replace(/^.*\//, ""), start: Math.round(r.startTime), end: Math.round(r.responseEnd) })) }));
+    frames.push(at.firstFrameAt);
+    if (profiled) {
+      marks = at;
+      const { profile } = await cdp.send("Profiler.stop");
+      const self = new Map();
+      const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
+      const dt = profile.timeDeltas;
+      const start = profile.startTime;
+      let t = start;
+      for (let k = 0; k < profile.samples.length; k++) {
+        t += dt[k];
+        if ((t - start) / 1000 > at.firstFrameAt + 50) break;
+        const n = nodes.get(profile.samples[k]);
+        const name = n.callFrame.functionName || `(${n.callFrame.url.replace(/^.*\//, "") || "anon"})`;
+        self.set(name, (self.get(name) || 0) + (dt[k + 1] || dt[k]) / 1000);
+      }
+      byFunction = [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([n, ms]) => [n, Math.round(ms)]);
+    }
+    await context.close();
+  }
+  await browser.close();
+  server.close();
+  const sorted = frames.slice().sort((a, b) => a - b);
+  console.log(`first frame under a 4x CPU throttle, ${starts} starts: median ${Math.round(median(frames))} ms ` +
+    `(min ${Math.round(sorted[0])}, max ${Math.round(sorted[sorted.length - 1])}): ${frames.map(Math.round).join(", ")}`);
+  console.log(JSON.stringify(marks, null, 1));
+  for (const [n, ms] of byFunction) console.log(`${String(ms).padStart(6)} ms  ${n}`);
+  if (outFile) fs.writeFileSync(outFile, JSON.stringify({ frames, marks, byFunction }, null, 2));
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
