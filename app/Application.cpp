@@ -19,6 +19,9 @@
 #include "platform/services/ReachabilityProbe.h"
 #include "platform/store/SqliteStore.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/interface/Assets.h"
 #include "platform/store/BrowserStore.h"
 #endif
 #include "platform/store/Store.h"
@@ -45,6 +48,10 @@ bool Application::saveInUseElsewhere() const { return opened_ && opened_->inUseE
 
 bool Application::start() {
     startMark("main");
+#ifdef __EMSCRIPTEN__
+    // The page's late package (the sounds, a run's art: web/pre.js) comes after the first frame.
+    Assets::setArriving(EM_ASM_INT({ return Module["roket"]["late"] && !Module["roket"]["late"]["in"] ? 1 : 0; }) != 0);
+#endif
     LogLevel level = LogLevel::Warning;
     Log::parseLevel(options_.log, level);
     log_.setLevel(level);

@@ -10,6 +10,7 @@
 #include "app/StartMarks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/interface/Assets.h"
 #include "platform/interface/Ui.h"
 
 namespace roket {
@@ -103,6 +104,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void roket_pause_run() {
     roket::BrowserRun& run = roket::browserRun();
     if (run.app) roket::pauseRunIfPlaying(run.app->engine());
 }
+
+// The page's late files are in /assets now (web/pre.js): what waited for them goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void roket_late_files_in() { roket::Assets::setArriving(false); }
 
 // The page's safe-area insets (a notch, rounded corners, the home indicator), in drawable pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void roket_set_safe_insets(float left, float right, float top, float bottom) {

@@ -17,6 +17,10 @@
 //    what it has and let go; only then are the values read, so the new tab starts with the newest
 //    ones. The tab that let go stays still and writes nothing more.
 // 4. The page itself: no scrolling, zooming or context menu from touches on the game.
+// 5. The late files. index.data holds what the menu draws; late.data (the sounds, a run's art)
+//    is fetched once the first frame is on screen and written into /assets, then the game is told
+//    (roket_late_files_in). Until then a sound asked for is skipped, the music starts when it
+//    comes and a run waits behind its curtain. A failed fetch is tried again, more slowly each time.
 "use strict";
 
 var roketSaveFolder = "/libsdl";
@@ -461,4 +465,62 @@ document.addEventListener("freeze", roketValuesWriteNow);
     }
   }
   events.forEach(function (name) { document.addEventListener(name, resume, true); });
+})();
+
+
+// --- The late files -------------------------------------------------------------------------
+
+var roketLate = { "in": false, fetchedAt: null, startedAt: null, inAt: null, files: 0, bytes: 0, tries: 0, failing: null };
+Module["roket"]["late"] = roketLate;
+
+// late.data: a 32-bit little-endian length, that much JSON ({files: [{path, size}]}), the bytes.
+function roketUnpackLate(buffer) {
+  var length = new DataView(buffer).getUint32(0, true);
+  var header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+  var at = 4 + length;
+  header.files.forEach(function (file) {
+    if (!/^[A-Za-z0-9_./-]+$/.test(file.path) || file.path.split("/").indexOf("..") >= 0) throw new Error("a bad name: " + file.path);
+    if (at + file.size > buffer.byteLength) throw new Error("the package is cut short");
+    var name = "/assets/" + file.path;
+    FS.mkdirTree(name.slice(0, name.lastIndexOf("/")));
+    FS.writeFile(name, new Uint8Array(buffer, at, file.size));
+    at += file.size;
+  });
+  roketLate.files = header.files.length;
+  roketLate.bytes = buffer.byteLength;
+}
+
+function roketFetchLate() {
+  if (roketLate.startedAt !== null) return;
+  roketLate.startedAt = performance.now();
+  var url = Module["locateFile"] ? Module["locateFile"]("late.data", "") : "late.data";
+  function attempt() {
+    roketLate.tries++;
+    fetch(url).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      roketLate.fetchedAt = performance.now();
+      // Written between two frames, never inside one.
+      roketUnpackLate(buffer);
+      roketLate["in"] = true;
+      roketLate.inAt = performance.now();
+      if (roketLate.failing) roketLog("the sounds and the run's art are in now");
+      roketLate.failing = null;
+      if (Module["_roket_late_files_in"]) Module["_roket_late_files_in"]();
+    }).catch(function (err) {
+      if (!roketLate.failing) roketLog("the sounds and the run's art did not come (" + roketErrorText(err) + "); trying again");
+      roketLate.failing = roketErrorText(err);
+      setTimeout(attempt, Math.min(30000, 1000 * Math.pow(2, roketLate.tries - 1)));
+    });
+  }
+  attempt();
+}
+
+(function () {
+  var before = Module["onGameFrame"];
+  Module["onGameFrame"] = function () {
+    if (before) before();
+    roketFetchLate();
+  };
 })();

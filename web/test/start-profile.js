@@ -1,8 +1,10 @@
 // Where the first start's time goes on a mid-range phone: the page opened N times in fresh
-// contexts with the CPU slowed 4 times, each start's first frame timed, one of them profiled
-// (Chrome DevTools protocol), the profile's time summed by function.
+// contexts with the CPU slowed 4 times, each start's first frame timed, the last one profiled
+// (Chrome DevTools protocol), the profile's time summed by function, the page's start marks shown.
+// With a second site (another build, say main's) the two are opened in turn, N times each, so that
+// a busy machine slows both alike; the medians and their spread are printed for each.
 //
-//   node web/test/start-profile.js SITE_FOLDER [STARTS] [OUT.json]
+//   node web/test/start-profile.js SITE_FOLDER[,OTHER_SITE] [STARTS] [OUT.json]
 "use strict";
 
 const fs = require("fs");
@@ -10,7 +12,7 @@ const path = require("path");
 const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
 
-const site = path.resolve(process.argv[2] || "build-web/site");
+const sites = (process.argv[2] || "build-web/site").split(",").map((s) => path.resolve(s));
 const starts = Number(process.argv[3] || 5);
 const outFile = process.argv[4] || null;
 const phone = {
@@ -23,20 +25,23 @@ function median(xs) {
 }
 
 async function main() {
-  const server = await serve(site, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const servers = await Promise.all(sites.map((s) => serve(s, 0)));
+  const urls = servers.map((server) => `http://127.0.0.1:${server.address().port}/`);
   const args = ["--enable-unsafe-swiftshader", "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
-  const frames = [];
+  const frames = sites.map(() => []);
   let marks = null;
   let byFunction = null;
-  for (let i = 0; i < starts; i++) {
+  for (let k = 0; k < starts * sites.length; k++) {
+    const which = k % sites.length;
+    const url = urls[which];
+    const i = Math.floor(k / sites.length);
     const context = await browser.newContext(phone);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    const profiled = i === starts - 1;
+    const profiled = i === starts - 1 && which === 0;
     if (profiled) {
       await cdp.send("Profiler.enable");
       await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
@@ -44,9 +49,10 @@ async function main() {
     }
     await page.goto(url, { waitUntil: "commit" });
     await page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 60000 });
-    const at = await page.evaluate(() => ({ firstFrameAt: Module.roket.firstFrameAt, marks: Module.roket.startMarks || null,
+    await page.waitForFunction(() => Module.roket.late && Module.roket.late.in, null, { timeout: 30000 }).catch(() => {});
+    const at = await page.evaluate(() => ({ firstFrameAt: Module.roket.firstFrameAt, marks: Module.roket.startMarks || null, late: Module.roket.late || null,
       resources: performance.getEntriesByType("resource").map((r) => ({ name: r.name.replace(/^.*\//, ""), start: Math.round(r.startTime), end: Math.round(r.responseEnd) })) }));
-    frames.push(at.firstFrameAt);
+    frames[which].push(at.firstFrameAt);
     if (profiled) {
       marks = at;
       const { profile } = await cdp.send("Profiler.stop");
@@ -67,10 +73,12 @@ async function main() {
     await context.close();
   }
   await browser.close();
-  server.close();
-  const sorted = frames.slice().sort((a, b) => a - b);
-  console.log(`first frame under a 4x CPU throttle, ${starts} starts: median ${Math.round(median(frames))} ms ` +
-    `(min ${Math.round(sorted[0])}, max ${Math.round(sorted[sorted.length - 1])}): ${frames.map(Math.round).join(", ")}`);
+  servers.forEach((server) => server.close());
+  sites.forEach((site, which) => {
+    const sorted = frames[which].slice().sort((a, b) => a - b);
+    console.log(`${site}: first frame under a 4x CPU throttle, ${starts} starts: median ${Math.round(median(sorted))} ms ` +
+      `(min ${Math.round(sorted[0])}, max ${Math.round(sorted[sorted.length - 1])}): ${frames[which].map(Math.round).join(", ")}`);
+  });
   console.log(JSON.stringify(marks, null, 1));
   for (const [n, ms] of byFunction) console.log(`${String(ms).padStart(6)} ms  ${n}`);
   if (outFile) fs.writeFileSync(outFile, JSON.stringify({ frames, marks, byFunction }, null, 2));
