@@ -4,7 +4,7 @@
 // With a second site (another build, say main's) the two are opened in turn, N times each, so that
 // a busy machine slows both alike; the medians and their spread are printed for each.
 //
-//   node web/test/start-profile.js SITE_FOLDER[,OTHER_SITE] [STARTS] [OUT.json]
+//   node web/test/start-profile.js SITE_FOLDER[,OTHER_SITE] [STARTS] [OUT.json]     (ROKET_PROFILE=0: no profile)
 //
 // The site "floor" is a page of the game's size that does nothing but create a WebGL context on
 // its canvas and clear it, at once and in its first animation frame, as the game does: the least a
@@ -71,7 +71,7 @@ async function main() {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    const profiled = i === starts - 1 && which === 0;
+    const profiled = i === starts - 1 && which === 0 && process.env.ROKET_PROFILE !== "0";
     if (profiled) {
       await cdp.send("Profiler.enable");
       await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
@@ -79,7 +79,7 @@ async function main() {
     }
     await page.goto(url, { waitUntil: "commit" });
     await page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: 60000 });
-    await page.waitForFunction(() => Module.roket.late && Module.roket.late.in, null, { timeout: 30000 }).catch(() => {});
+    await page.waitForFunction(() => !Module.roket.late || Module.roket.late.in, null, { timeout: 30000 }).catch(() => {});
     const at = await page.evaluate(() => ({ firstFrameAt: Module.roket.firstFrameAt, marks: Module.roket.startMarks || null, late: Module.roket.late || null,
       resources: performance.getEntriesByType("resource").map((r) => ({ name: r.name.replace(/^.*\//, ""), start: Math.round(r.startTime), end: Math.round(r.responseEnd) })) }));
     frames[which].push(at.firstFrameAt);
