@@ -1,10 +1,12 @@
 // `make fairness`: how the meteors treat people. For seeds 1 to 20 from a wiped save, on both
-// courses, the dodge window of the first five meteors (see bench/fairness/Fairness.h) and one run
-// each of a novice, a casual player and an expert. Seeds run in parallel processes. Prints a line
-// per course and model, and as its last line one JSON object with every figure; writes an SVG of
-// run length against model and of the dodge window over the run.
+// courses, the dodge window of the first five meteors (see bench/fairness/Fairness.h) and three
+// runs each (three draws of reactions) of a novice, a casual player and an expert. Seeds run in
+// parallel processes. Prints a line per course and model (the median run, the share through the
+// first meteor and alive at 300 s, the causes of death), and as its last line one JSON object with
+// every figure; writes an SVG of run length against model and of the dodge window over the run.
 //
-//   fairness_bench [--seeds N] [--jobs N] [--limit SECONDS] [--svg PATH] [--course current|earlier|both]
+//   fairness_bench [--seeds N] [--first-seed N] [--repeats N] [--jobs N] [--limit SECONDS]
+//                  [--svg PATH] [--course current|earlier|both] [--only novice|casual|expert|windows]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ struct Job {
     std::string course;
     int seed;
     int model;  // -1: the dodge windows
+    int repeat;
 };
 
 // One job's figures as one line of text: "W course seed meteor seconds atTime" per window,
@@ -42,7 +45,7 @@ std::string runJob(const Job& j, double limit) {
                 << '\n';
     } else {
         const Model& m = models()[static_cast<std::size_t>(j.model)];
-        const RunResult r = playModel(m, static_cast<std::uint64_t>(j.seed), j.course, limit);
+        const RunResult r = playModel(m, static_cast<std::uint64_t>(j.seed), j.course, limit, j.repeat);
         out << "R " << j.course << ' ' << j.seed << ' ' << j.model << ' ' << r.seconds << ' '
             << (r.throughFirstMeteor ? 1 : 0) << ' ' << r.cause << ' ' << r.height << '\n';
     }
@@ -153,6 +156,9 @@ int main(int argc, char** argv) {
     double limit = 600.0;
     std::string svg = "fairness.svg";
     std::vector<std::string> courses{"current", "earlier"};
+    int firstSeed = 1;
+    int repeats = 3;        // runs of each model on each seed, each with its own draw of reactions
+    std::string onlyModel;  // "" every model and the dodge windows; a model's name; "windows"
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--seeds")
@@ -161,6 +167,18 @@ int main(int argc, char** argv) {
             jobs = std::max(1, std::atoi(v.c_str()));
         else if (a == "--limit")
             limit = std::max(10.0, std::atof(v.c_str()));
+        else if (a == "--first-seed")
+            firstSeed = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--repeats")
+            repeats = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--only")
+            onlyModel = v;
+        else if (a == "--first-seed")
+            firstSeed = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--repeats")
+            repeats = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--only")
+            onlyModel = v;
         else if (a == "--svg")
             svg = v;
         else if (a == "--course")
@@ -173,8 +191,13 @@ int main(int argc, char** argv) {
 
     std::vector<Job> all;
     for (const std::string& c : courses)
-        for (int s = 1; s <= seeds; ++s)
-            for (int m = -1; m < static_cast<int>(models().size()); ++m) all.push_back({c, s, m});
+        for (int s = firstSeed; s < firstSeed + seeds; ++s)
+            for (int m = -1; m < static_cast<int>(models().size()); ++m)
+                for (int r = 0; r < (m < 0 ? 1 : repeats); ++r)
+                    if (onlyModel.empty() ||
+                        (m < 0 ? onlyModel == "windows"
+                               : onlyModel == models()[static_cast<std::size_t>(m)].name))
+                        all.push_back({c, s, m, r});
 
     // Workers take every jobs-th job and send their lines back through a pipe.
     std::vector<std::pair<pid_t, int>> workers;
@@ -234,7 +257,7 @@ int main(int argc, char** argv) {
         Json course = Json::object();
         for (std::size_t m = 0; m < models().size(); ++m) {
             std::vector<double> secs;
-            int through = 0, meteor = 0, fall = 0, none = 0, n = 0;
+            int through = 0, meteor = 0, fall = 0, none = 0, n = 0, at300 = 0;
             for (const Run& r : runs[c]) {
                 if (r.model != static_cast<int>(m)) continue;
                 ++n;
@@ -243,14 +266,20 @@ int main(int argc, char** argv) {
                 meteor += r.cause == "meteor";
                 fall += r.cause == "fall";
                 none += r.cause == "none";
+                at300 += r.seconds >= 300.0;
             }
             const double share = n ? static_cast<double>(through) / n : 0.0;
+            const double alive300 = n ? static_cast<double>(at300) / n : 0.0;
             std::printf(
-                "%-8s %-7s median run %7.1f s  through the first meteor %3.0f%%  deaths: meteor %d, fall %d, "
-                "alive at %g s %d\n",
-                c.c_str(), models()[m].name.c_str(), median(secs), share * 100.0, meteor, fall, limit, none);
-            course[models()[m].name] = Json{{"medianRunSeconds", round3(median(secs))},
+                "%-8s %-7s %d runs: median run %6.1f s  through the first meteor %3.0f%%  alive at 300 s "
+                "%3.0f%%  "
+                "deaths: meteor %d, fall %d, alive at %g s %d\n",
+                c.c_str(), models()[m].name.c_str(), n, median(secs), share * 100.0, alive300 * 100.0, meteor,
+                fall, limit, none);
+            course[models()[m].name] = Json{{"runs", n},
+                                            {"medianRunSeconds", round3(median(secs))},
                                             {"throughFirstMeteor", round3(share)},
+                                            {"aliveAt300s", round3(alive300)},
                                             {"deaths", Json{{"meteor", meteor}, {"fall", fall}}},
                                             {"aliveAtLimit", none}};
         }

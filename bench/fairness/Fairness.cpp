@@ -295,7 +295,8 @@ std::vector<DodgeWindow> measureDodgeWindows(std::uint64_t seed, const std::stri
 }
 
 const std::vector<Model>& models() {
-    static const std::vector<Model> m{{"novice", 0.35, 0.06}, {"casual", 0.25, 0.04}, {"expert", 0.18, 0.03}};
+    static const std::vector<Model> m{
+        {"novice", 0.35, 0.06, false}, {"casual", 0.25, 0.04, true}, {"expert", 0.18, 0.03, true}};
     return m;
 }
 
@@ -359,169 +360,431 @@ private:
     std::vector<Look> history_;
 };
 
-// How close the climber would come to the rocks a person sees (the drawn rock, 0.1 across),
-// climbing `climbFor` more at `climb` a second to the ladder's end, where it walks toward the
-// middle at 0.5 a second and drops after 0.35 s, and pressed `delay` seconds from now (from
-// `sinceOnset` after reaching the end): it runs across at 0.7 and jumps at 3.5 a second up,
-// falling back under 7.85, until it stands against the other hull and climbs. The person has
-// learnt these ways from the screen; each rock goes on as it is drawn moving.
-double clearance(int dir, double x, double y, double climbFor, double climb, double sinceOnset, double delay,
-                 const std::vector<Reading>& rocks, double nextDelay = -1.0) {
-    double vx = 0.0, vy = 0.0, least = 1e9, endAge = sinceOnset - (climb > 0.0 ? climbFor / climb : 0.0);
-    double endY = y + climbFor;
-    bool pressed = false, caught = false;
-    for (double t = 0.0; t < (nextDelay >= 0.0 ? 3.0 : 1.4); t += kStep) {
-        if (caught && nextDelay >= 0.0 && y >= endY + 1.35) {
-            // The next end, 1.35 higher on the other side, answered `nextDelay` after reaching it.
-            endY += 1.35;
-            y = endY;
-            dir = -dir;
-            vx = vy = 0.0;
-            pressed = caught = false;
-            endAge = 0.0;
-            delay = t + nextDelay;
-            nextDelay = -1.0;
-        }
-        if (!pressed && t >= delay) {
+// What a skilled player has learnt of the climber's drawn moves, by watching it (the figures are
+// those the screen shows; ROKET_FAIRNESS_PATH=1 prints the drawn path after each press):
+// - on a ladder it rises at the climb's speed, seen over time;
+// - on a ladder's end it walks toward the middle at 0.5 a second and drops after 0.35 s;
+// - a press on the end sends it across at that same 0.5 a second and kicks it 3.5 a second up,
+//   falling back under 7.85 a second squared; a press from the ladder or in the drop sends it
+//   across at 0.7; it catches the other ladder at that ladder's drawn inner edge (x 0.341 going
+//   right, 0.071 going left) if it is not yet below the ladder's foot (0.405 below the end it
+//   left), then rises while it slides on to the hull (x 0.514, -0.106);
+// - the next end comes one rung of the course higher (1.35, the rhythm it has seen), and the
+//   player corrects its reckoning by how late or early the ends have come after its presses.
+struct Moves {
+    double walk = 0.5, run = 0.7, kick = 3.5, gravity = 7.85;
+    double catchRight = 0.341, catchLeft = 0.071, hullRight = 0.514, hullLeft = -0.106;
+    double rise = 1.35, foot = 0.405;
+    double endLate = 0.0;  // seconds: how much later than reckoned the next end has come
+};
+
+// Where the climber is when the person reckons: climbing `climbFor` below its ladder's end, or
+// on the end (or dropping off it) `sinceOnset` after reaching it at height `endY`.
+struct Start {
+    int dir;
+    double x, y;
+    double climbFor;
+    double sinceOnset;
+    double endY;
+    double climb;
+    double vy = 0.0;        // the drawn vertical motion (dropping off an end)
+    double reaction = 0.2;  // the player's own
+};
+
+// The presses a plan makes: `first` seconds from now; when the first is a run-off from the
+// ladder, `air` seconds after it again, in the air (a press on the ladder only runs: the ladder
+// holds the climber's rise until it has run off it); and `next` seconds after reaching the next
+// end (none when negative).
+struct Presses {
+    double first = 0.0;
+    double air = -1.0;
+    double next = -1.0;
+};
+
+// The reckoned path of a plan: the least gap between the climber's drawn box and the drawn rock
+// (about 0.1 across) on it, `kMiss` when it misses the next ladder (a fall), and when the next
+// end comes (seconds from now; negative when not reached).
+constexpr double kDrawnRock = 0.05;
+constexpr double kMiss = -1.0;
+struct Reckoning {
+    double least = 1e9;
+    double nextEnd = -1.0;
+};
+
+Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& rocks, Presses p) {
+    enum Phase { Climb, End, RunOff, Air, Ladder } phase = s.climbFor > 0.0 ? Climb : End;
+    Reckoning out;
+    int dir = s.dir;
+    double x = s.x, y = s.y, vx = 0.0, vy = phase == End ? s.vy : 0.0, endY = s.endY;
+    // The end reaches as far as its ladder's inner edge; past it the climber drops.
+    auto onEnd = [&] { return dir > 0 ? x <= m.catchLeft : x >= m.catchRight; };
+    double pressAt = p.first, airAt = -1.0, stopAt = 4.5;
+    bool pressed = false;
+    for (double t = 0.0; t < stopAt; t += kStep) {
+        if (!pressed && t >= pressAt - 1e-9 && (phase == Climb || phase == End)) {
             pressed = true;
-            vx = 0.7 * dir;
-            vy = 3.5;
-        }
-        if (!pressed) {
-            if (endAge < 0.0) {
-                y += climb * kStep;
+            if (phase == Climb) {
+                vx = m.run * dir;
+                phase = RunOff;
+                if (p.air >= 0.0) airAt = t + p.air;
+            } else if (onEnd()) {
+                vx = m.walk * dir;
+                vy = m.kick;
+                phase = Air;
             } else {
-                x += 0.5 * dir * kStep;
-                if (endAge > 0.35) vy -= 7.85 * kStep, y += vy * kStep;
+                vx = m.run * dir;
+                vy += m.kick;
+                phase = Air;
             }
-            endAge += kStep;
-        } else {
-            if (!caught) vy -= 7.85 * kStep;
-            x = std::clamp(x + vx * kStep, -0.106, 0.518);
-            y += vy * kStep;
-            if (!caught && ((dir > 0 && x > 0.341) || (dir < 0 && x < 0.071)))
-                caught = true, vy = std::max(climb, 0.5);
+        }
+        if (airAt >= 0.0 && t >= airAt - 1e-9 && phase == Air) {
+            vx = m.run * dir;
+            vy += m.kick;
+            airAt = -1.0;
+        }
+        switch (phase) {
+            case Climb:
+                y += s.climb * kStep;
+                if (y >= endY) phase = End;
+                break;
+            case End:
+                x += m.walk * dir * kStep;
+                if (!onEnd()) vy -= m.gravity * kStep, y += vy * kStep;
+                if (y < endY - 0.8) {
+                    out.least = kMiss;  // dropped off with no press: a fall
+                    return out;
+                }
+                break;
+            case RunOff:
+                x += vx * kStep;
+                y += s.climb * kStep;
+                if (y >= endY) {
+                    // It reached the end before running off the ladder: the end holds it, and
+                    // the player presses there a reaction later.
+                    phase = End, vx = 0.0, vy = 0.0, pressed = false, pressAt = t + s.reaction;
+                    airAt = -1.0;
+                } else if ((dir > 0 && x > m.catchLeft) || (dir < 0 && x < m.catchRight)) {
+                    phase = Air, vy = s.climb;
+                }
+                break;
+            case Air:
+                vy -= m.gravity * kStep;
+                x += vx * kStep;
+                y += vy * kStep;
+                if ((dir > 0 && x > m.catchRight) || (dir < 0 && x < m.catchLeft)) {
+                    if (y < endY - m.foot) {
+                        out.least = kMiss;
+                        return out;
+                    }
+                    phase = Ladder;
+                    airAt = -1.0;
+                    if (p.next < 0.0 && rocks.empty())
+                        stopAt = std::min(stopAt, 4.0);
+                    else if (p.next < 0.0)
+                        stopAt = std::min(stopAt, t + 0.5);
+                }
+                if (y < endY - 1.0) {
+                    out.least = kMiss;
+                    return out;
+                }
+                break;
+            case Ladder:
+                x = std::clamp(x + vx * kStep, m.hullLeft, m.hullRight);
+                y += s.climb * kStep;
+                if (y >= endY + m.rise + m.endLate * s.climb) {
+                    if (out.nextEnd < 0.0) out.nextEnd = t + kStep;
+                    if (p.next < 0.0) return out;
+                    endY = y;
+                    dir = -dir;
+                    phase = End;
+                    vy = 0.0;
+                    pressed = false;
+                    pressAt = t + kStep + p.next;
+                    p.next = -1.0;
+                }
+                break;
         }
         for (const Reading& r : rocks) {
-            const double ry = r.y + r.vy * t;
+            const double ry = r.y + r.vy * (t + kStep);
             const double dx = std::max(std::fabs(r.x - x) - 0.042, 0.0);
             const double dy = std::max(std::fabs(ry - y) - 0.067, 0.0);
-            least = std::min(least, std::sqrt(dx * dx + dy * dy) - 0.1);
+            out.least = std::min(out.least, std::sqrt(dx * dx + dy * dy) - kDrawnRock);
         }
     }
-    return least;
+    return out;
+}
+
+// How a plan would go, looking one end further: the path's least gap with the next end's press
+// at its best moment, where that moment keeps clear with the player's own timing spread about it.
+double score(const Start& s, const Moves& m, const std::vector<Reading>& rocks, Presses p,
+             const Model& model) {
+    if (rocks.empty()) return reckon(s, m, rocks, p).least <= kMiss ? kMiss : 1e9;
+    if (!model.plansAhead) return reckon(s, m, rocks, p).least;
+    const double spread = std::max(kStep, 1.5 * model.spread);
+    double best = kMiss;
+    for (double d2 = model.medianReaction; d2 <= 0.6 && best < 1.0; d2 += 0.04) {
+        double worst = 1e9;
+        for (double e : {-spread, 0.0, spread}) {
+            p.next = std::max(0.0, d2 + e);
+            worst = std::min(worst, reckon(s, m, rocks, p).least);
+        }
+        best = std::max(best, worst);
+    }
+    return best;
+}
+
+// Of the moments `from` to `to` seconds from now for the press `vary` (the first, or the run-off's
+// press in the air), the one to aim at: the earliest whose neighbourhood (twice the player's
+// spread either way) all keeps clear, or else the one with the best worst case about it. `clear`
+// is false when nothing keeps clear.
+struct Choice {
+    double delay;
+    double worst;
+    bool clear;
+};
+Choice choose(const Start& s, const Moves& m, const std::vector<Reading>& rocks, double from, double to,
+              const Model& model, double margin, bool varyAir = false) {
+    std::vector<double> at, sc;
+    for (double d = from; d <= to + 1e-9; d += kStep) {
+        Presses p;
+        if (varyAir)
+            p.air = d;
+        else
+            p.first = d;
+        at.push_back(d);
+        sc.push_back(score(s, m, rocks, p, model));
+    }
+    const int reach = std::max(1, static_cast<int>(std::lround(2.0 * model.spread / kStep)));
+    Choice best{from, -1e9, false};
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        double worst = sc[i];
+        // Only later moments count below the first when the press is the first: it can't come
+        // before now.
+        for (int k = -reach; k <= reach; ++k) {
+            const long j = static_cast<long>(i) + k;
+            if (j < 0 && !varyAir) continue;
+            worst = std::min(
+                worst, j >= 0 && j < static_cast<long>(at.size()) ? sc[static_cast<std::size_t>(j)] : kMiss);
+        }
+        if (worst >= margin) return {at[i], worst, true};
+        if (worst > best.worst) best = {at[i], worst, false};
+    }
+    return best;
 }
 
 }  // namespace
 
-RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds) {
+RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds,
+                    int repeat) {
     RunResult result;
     auto app = launch(seed, course);
     if (!app) return result;
     std::uint64_t mix = seed * 0x9E3779B97F4A7C15ull;
     for (char ch : model.name) mix = mix * 131 + static_cast<unsigned char>(ch);
+    mix += static_cast<std::uint64_t>(repeat) * 0xD1B54A32D192ED03ull;
     std::mt19937_64 rng(mix);
     std::normal_distribution<double> reaction(model.medianReaction, model.spread);
     auto react = [&] {
         return std::clamp(reaction(rng), 0.5 * model.medianReaction, 2.0 * model.medianReaction);
     };
+    const bool trace = std::getenv("ROKET_FAIRNESS_TRACE") != nullptr;
+    const std::string who = course + " " + model.name + (repeat ? "#" + std::to_string(repeat) : "");
+    const bool tracePath = std::getenv("ROKET_FAIRNESS_PATH") != nullptr;
 
     Eyes eyes;
     MeteorLog log;
+    Moves moves;
     bool wasAtEnd = false;
-    double climbSpeed = 0.7;  // as seen: the climber's drawn rise on a ladder
+    double climbSpeed = 0.45;  // as seen: the climber's drawn rise on a ladder
     Look previous;
-    constexpr double kMargin = 0.06;  // kept beyond the drawn rock
+    constexpr double kMargin = 0.01;  // kept beyond the drawn rock
     long long pressAt = -1;
     long long decideAt = -1;
     long long onset = -1;
+    double onsetY = 0.0;
+    bool haveOnset = false;
+    long long lastPress = -1;
+    double reckonedEnd = -1.0;  // seconds after the last press the next end was reckoned to come
+    double rawReckonedEnd = -1.0;
+    Vec2 pressPos{};
+    bool pressedOnEnd = false;
+    // The drawn flight after a press on an end, fitted as it is watched: rise = kick t - g t^2 / 2.
+    double st2 = 0, st3 = 0, st4 = 0, syt = 0, syt2 = 0, sxt = 0;
+    bool flying = false;
     const long long limit = static_cast<long long>(limitSeconds / kStep);
     long long f = 0;
+    auto startOf = [&](const Look& l, double climbFor, double sinceOnset, double endY) {
+        const double vy = (l.climber.y - eyes.seen(kStep).climber.y) / kStep;
+        return Start{l.climber.x < l.middle ? 1 : -1,
+                     l.climber.x,
+                     l.climber.y,
+                     climbFor,
+                     sinceOnset,
+                     endY,
+                     climbSpeed,
+                     l.atEnd || l.onLadder ? 0.0 : vy,
+                     model.medianReaction};
+    };
+    long long airPressAt = -1;  // a run-off's second press, in the air
+    int endPresses = 0;
+    auto doPress = [&](const Look& l) {
+        press(*app, l);
+        pressAt = -1;
+        decideAt = -1;
+        lastPress = f;
+        pressPos = l.climber;
+        pressedOnEnd = l.atEnd;
+        flying = pressedOnEnd;
+        st2 = st3 = st4 = syt = syt2 = sxt = 0.0;
+        // When the next end should come by the moves as learnt, set against when it comes.
+        reckonedEnd = -1.0;
+        if (pressedOnEnd) {
+            reckonedEnd = reckon(startOf(l, 0.0, (f - onset) * kStep, onsetY), moves, {}, Presses{}).nextEnd;
+            // The same without the correction learnt from earlier ends: how well the moves as
+            // learnt match the drawn path.
+            Moves raw = moves;
+            raw.endLate = 0.0;
+            rawReckonedEnd = reckon(startOf(l, 0.0, (f - onset) * kStep, onsetY), raw, {}, Presses{}).nextEnd;
+        }
+    };
     for (; f < limit; ++f) {
         const Look l = look(*app);
         eyes.see(l);
         log.note(l, f);
         if (l.over) {
             result.cause = l.inFrame ? "meteor" : "fall";
-            if (std::getenv("ROKET_FAIRNESS_TRACE"))
-                std::fprintf(stderr, "%s %llu DIED %s at %.2f\n", model.name.c_str(),
-                             static_cast<unsigned long long>(seed), result.cause.c_str(), f * kStep);
+            if (trace) {
+                // The death's situation as the screen showed it a frame before.
+                std::string rs;
+                for (const auto& r : previous.rocks) {
+                    char b[96];
+                    std::snprintf(b, sizeof b, " rock dx %.3f dy %.3f%s", r.at.x - previous.climber.x,
+                                  r.at.y - previous.climber.y, r.id == previous.lastDrop ? " (warned)" : "");
+                    rs += b;
+                }
+                std::fprintf(stderr,
+                             "%s %llu DIED %s at %.2f climber x %.3f %s, %.2f s after the last end%s\n",
+                             who.c_str(), static_cast<unsigned long long>(seed), result.cause.c_str(),
+                             f * kStep, previous.climber.x,
+                             previous.atEnd      ? "on an end"
+                             : previous.onLadder ? "on a ladder"
+                                                 : "in the air",
+                             (f - onset) * kStep, rs.c_str());
+            }
             break;
         }
-        // The climber has reached a ladder's end: the person notices it a reaction later.
+        // The climber has reached a ladder's end: the person notices it a reaction later, and
+        // sets what it has seen against what it reckoned.
         if (l.atEnd && !wasAtEnd) {
+            if (haveOnset && l.climber.y - onsetY > 1.0 && l.climber.y - onsetY < 1.7)
+                moves.rise = 0.8 * moves.rise + 0.2 * (l.climber.y - onsetY);
+            if (lastPress >= 0 && pressedOnEnd && reckonedEnd > 0.0 && f - lastPress < 250) {
+                const double late = (f - lastPress) * kStep - reckonedEnd;
+                if (++endPresses > 5 && rawReckonedEnd > 0.0)
+                    result.worstEndMiss =
+                        std::max(result.worstEndMiss, std::fabs((f - lastPress) * kStep - rawReckonedEnd));
+                moves.endLate = std::clamp(moves.endLate + 0.3 * late, -0.5, 0.5);
+            }
+            lastPress = -1;
             onset = f;
+            onsetY = l.climber.y;
+            airPressAt = -1;
+            haveOnset = true;
             decideAt = f + std::lround(react() / kStep);
             pressAt = -1;
         }
         wasAtEnd = l.atEnd;
-        if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd &&
-            l.climber.y > previous.climber.y)
-            climbSpeed = 0.9 * climbSpeed + 0.1 * (l.climber.y - previous.climber.y) / kStep;
-        previous = l;
-        // Nearing the end with a rock coming (0.1 to 0.2 below the drawn end): when every moment
-        // at the end runs into it but a press now, from the ladder, gets clear, go now. A press
-        // that much before the end still catches the next ladder; one just below the end is
-        // caught by the end itself and drops, and one much earlier passes under the next ladder.
-        if (pressAt < 0 && l.endAbove >= 0.1f && l.endAbove <= 0.2f) {
-            const std::vector<Reading> rocks = eyes.readings(0.0);
-            const int dir = l.climber.x < l.middle ? 1 : -1;
-            const double toEnd = l.endAbove / climbSpeed;
-            bool endClear = rocks.empty();
-            for (double d = model.medianReaction; !endClear && d <= 0.6; d += 0.04)
-                endClear = clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, toEnd + d,
-                                     rocks) >= kMargin;
-            if (!endClear && clearance(dir, l.climber.x, l.climber.y, l.endAbove, climbSpeed, 0.0, 0.0,
-                                       rocks) >= kMargin) {
-                pressAt = f;
-                decideAt = -1;
-                if (std::getenv("ROKET_FAIRNESS_TRACE"))
-                    std::fprintf(stderr, "%s %llu t %.2f EARLY toEnd %.3f endAbove %.3f climb %.3f\n",
-                                 model.name.c_str(), static_cast<unsigned long long>(seed), f * kStep, toEnd,
-                                 l.endAbove, climbSpeed);
+        if (flying && lastPress >= 0 && f > lastPress) {
+            const double t = (f - lastPress) * kStep;
+            if (l.onLadder || t > 1.2) {
+                flying = false;
+                const double det = st2 * st4 - st3 * st3;
+                if (det > 1e-9 && t > 0.3) {
+                    const double kick = (syt * st4 - syt2 * st3) / det;
+                    const double half = (syt * st3 - syt2 * st2) / det;
+                    if (kick > 1.0 && kick < 8.0 && half > 1.0 && half < 8.0) {
+                        // Stepped as the reckoning steps it (speed first, then place).
+                        moves.gravity = 0.5 * moves.gravity + 0.5 * 2.0 * half;
+                        moves.kick = 0.5 * moves.kick + 0.5 * (kick + half * kStep);
+                    }
+                    const double across = sxt / st2;
+                    if (across > 0.2 && across < 1.5) moves.walk = 0.5 * moves.walk + 0.5 * across;
+                }
+            } else {
+                const double dy = l.climber.y - pressPos.y, dx = std::fabs(l.climber.x - pressPos.x);
+                st2 += t * t, st3 += t * t * t, st4 += t * t * t * t, syt += dy * t, syt2 += dy * t * t;
+                sxt += dx * t;
             }
         }
-        if (f == decideAt) {
-            // The person has learnt how the climber moves: on the end it walks toward the middle
-            // and drops after a moment; a press sends it across and up. Of the press moments left
-            // before it drops, take the first that keeps the climber clear of every rock it can
-            // see coming (the warned one and any drawn), where the rock goes on as it is drawn
-            // moving; with none clear, the one that passes farthest. The press then comes with
-            // the person's own timing spread.
-            const double sinceOnset = (f - onset) * kStep;
-            const int dir = l.climber.x < l.middle ? 1 : -1;
+        if (l.onLadder && !l.atEnd && previous.onLadder && !previous.atEnd &&
+            l.climber.y > previous.climber.y && std::fabs(l.climber.x - previous.climber.x) < 1e-4f)
+            climbSpeed = 0.9 * climbSpeed + 0.1 * (l.climber.y - previous.climber.y) / kStep;
+        previous = l;
+        // Nearing the end with a rock coming (0.1 to 0.3 below the drawn end): when no moment at
+        // the end (from a reaction after reaching it) keeps clear but a run-off now, with a press
+        // in the air after it, does better, go now.
+        const Look& before = eyes.seen(kStep);
+        const bool settled =
+            l.onLadder && before.onLadder && std::fabs(l.climber.x - before.climber.x) < 1e-4f;
+        if (model.plansAhead && pressAt < 0 && airPressAt < 0 && settled &&
+            (lastPress < 0 || f - lastPress > 25) && l.endAbove >= 0.1f && l.endAbove <= 0.3f) {
             const std::vector<Reading> rocks = eyes.readings(0.0);
-            const double margin = kMargin;
-            double best = -1e9, chosen = 0.0;
-            for (double d = 0.0; sinceOnset + d <= 0.6; d += 0.04) {
-                // The next end's press may wait too: the best of its moments counts.
-                double least = -1e9;
-                for (double d2 = model.medianReaction; d2 <= 0.6 && least < margin; d2 += 0.08)
-                    least = std::max(least, clearance(dir, l.climber.x, l.climber.y, 0.0, climbSpeed,
-                                                      sinceOnset, d, rocks, d2));
-                if (least >= margin) {
-                    chosen = d;
-                    break;
+            if (!rocks.empty()) {
+                const Start s = startOf(l, l.endAbove, 0.0, l.climber.y + l.endAbove);
+                const double toEnd = l.endAbove / climbSpeed;
+                const Choice atEnd =
+                    choose(s, moves, rocks, toEnd + model.medianReaction, toEnd + 0.6, model, kMargin);
+                if (!atEnd.clear) {
+                    const Choice off = choose(s, moves, rocks, 0.1, 0.5, model, kMargin, true);
+                    if (off.clear || off.worst > atEnd.worst + 0.02) {
+                        if (trace)
+                            std::fprintf(
+                                stderr,
+                                "%s %llu t %.2f RUN-OFF endAbove %.3f climb %.3f air %.2f worst %.3f "
+                                "end %.3f\n",
+                                who.c_str(), static_cast<unsigned long long>(seed), f * kStep, l.endAbove,
+                                climbSpeed, off.delay, off.worst, atEnd.worst);
+                        doPress(l);
+                        std::normal_distribution<double> jitter(0.0, model.spread);
+                        airPressAt = f + std::max(1L, std::lround((off.delay + jitter(rng)) / kStep));
+                    }
                 }
-                if (least > best) best = least, chosen = d;
             }
+        }
+        // The run-off's press in the air, once the climber is seen off the ladder.
+        if (airPressAt >= 0 && f >= airPressAt && !l.onLadder && !l.atEnd) {
+            press(*app, l);
+            airPressAt = -1;
+        }
+        if (f == decideAt) {
+            // Of the press moments left before the drop goes too far, aim at the first that keeps
+            // the climber clear of every rock it can see coming on this crossing and at the next
+            // end; the press then comes with the person's own timing spread.
+            const double sinceOnset = (f - onset) * kStep;
+            const std::vector<Reading> rocks = eyes.readings(0.0);
+            const Start s = startOf(l, 0.0, sinceOnset, onsetY);
+            const Choice c = choose(s, moves, rocks, 0.0, std::max(0.0, 0.62 - sinceOnset), model, kMargin);
             std::normal_distribution<double> jitter(0.0, model.spread);
-            const double wait =
-                std::clamp(chosen + (chosen > 0.0 ? jitter(rng) : 0.0), 0.0, std::max(0.0, 0.6 - sinceOnset));
+            const double wait = std::max(0.0, c.delay + (c.delay > 0.0 ? jitter(rng) : 0.0));
             pressAt = f + std::lround(wait / kStep);
-            if (std::getenv("ROKET_FAIRNESS_TRACE")) {
+            if (trace) {
                 std::string rs;
                 for (const Reading& r : rocks)
                     rs += " x " + std::to_string(r.x) + " c " + std::to_string(r.countdown);
-                std::fprintf(stderr, "%s %llu t %.2f onset %.2f wait %.2f%s\n", model.name.c_str(),
-                             static_cast<unsigned long long>(seed), f * kStep, onset * kStep, wait,
-                             rs.c_str());
+                std::fprintf(stderr,
+                             "%s %llu t %.2f onset %.2f wait %.2f worst %.3f%s rise %.3f kick %.3f g %.3f "
+                             "walk %.3f late %.3f%s\n",
+                             who.c_str(), static_cast<unsigned long long>(seed), f * kStep, onset * kStep,
+                             wait, c.worst, c.clear ? "" : " (none clear)", moves.rise, moves.kick,
+                             moves.gravity, moves.walk, moves.endLate, rs.c_str());
             }
         }
-        if (f == pressAt) {
-            press(*app, l);
-            pressAt = -1;
-        }
+        if (f == pressAt) doPress(l);
+        if (tracePath && lastPress >= 0 && f - lastPress <= 150)
+            std::fprintf(stderr,
+                         "PATH %s t %.2f dt %.2f x %.3f dx %.3f dy %.3f ladder %d end %d climb %.3f\n",
+                         who.c_str(), f * kStep, (f - lastPress) * kStep, l.climber.x,
+                         l.climber.x - pressPos.x, l.climber.y - pressPos.y, l.onLadder, l.atEnd, climbSpeed);
         app->step(kStep);
     }
     if (result.cause.empty()) result.cause = "none";

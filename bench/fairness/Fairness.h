@@ -7,13 +7,20 @@
 //   by. The sweep runs from the climber's arrival at the ladder's end to 0.9 s after it; with no
 //   meteor about some 0.8 s of it catches the next ladder.
 // - Player models: a novice, a casual player and an expert who see only what the screen shows
-//   (the climber on the ladder's end, the warning marker's appearance and place, the meteor's
-//   countdown as the marker reads it, from the drawn motion) and answer after a human reaction
-//   time: at a ladder's end they take the first press moment that keeps clear of the rocks they
-//   see coming (this jump and the next end), with their own timing spread, and go early from
-//   just below the end when no moment at the end is clear.
+//   (the climber on its ladder, the ladder's drawn end and the distance to it, the warning marker
+//   and its countdown, the rocks' drawn place and motion, the climb's speed as seen over time)
+//   and answer the arrival at a ladder's end after a human reaction time. They have learnt the
+//   climber's drawn path (the flight's arc and speed fitted as they watch it, the catch at the
+//   other ladder's drawn edge, the next end a rung higher, the reckoning corrected by when the
+//   ends really came) and, before pressing, reckon the path for each press moment left: they aim
+//   at the earliest moment whose neighbourhood (twice their timing spread) keeps clear of every
+//   rock they see coming, counting the next end's press too (a crossing that leaves no clear
+//   moment at the next end is no good), and press with their own spread. When no moment at the
+//   end is clear they run off the ladder just below it, with a press in the air once off it. The
+//   novice answers only the end in front of it: no look at the next end, no run-off.
 // ROKET_FAIRNESS_TRACE=1 prints each sweep's pattern of surviving presses, each model decision
-// and each death on standard error.
+// and each death (with the rocks about it) on standard error; ROKET_FAIRNESS_PATH=1 the climber's
+// drawn path after each press.
 //
 // Each run is its own fresh launch (class-wide values reset, an empty in-memory store), so one
 // process measures one seed at a time; the dodge-window sweep forks the process at the moment
@@ -42,8 +49,12 @@ struct Model {
     std::string name;
     double medianReaction;  // seconds
     double spread;          // seconds, the reaction's standard deviation
+    // Plans a crossing with the next end's press in mind, and runs off a ladder before its end
+    // when no moment at the end is clear: what a player learns after the first runs.
+    bool plansAhead = true;
 };
-// The three player models: novice 350 ms, casual 250 ms, expert 180 ms.
+// The three player models: novice 350 ms (who answers the end in front of it and no more),
+// casual 250 ms, expert 180 ms.
 const std::vector<Model>& models();
 
 struct RunResult {
@@ -52,9 +63,15 @@ struct RunResult {
     std::string cause;  // "meteor", "fall" or "none" (the limit was reached)
     int meteorsPassed = 0;
     float height = 0.0f;
+    // How far the player's learnt moves were out: the largest gap, after its first five presses
+    // on an end, between when they put the next end (before the correction learnt from earlier
+    // ends) and when the end came (seconds).
+    double worstEndMiss = 0.0;
 };
 
 // One run of a model on a seed, from a wiped save, until its game over or `limitSeconds`.
-RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds);
+// `repeat` draws another run of reactions for the same seed (0 is the bench's first).
+RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds,
+                    int repeat = 0);
 
 }  // namespace roket::fairness
