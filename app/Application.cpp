@@ -50,7 +50,8 @@ bool Application::start() {
     startMark("main");
 #ifdef __EMSCRIPTEN__
     // The page's late package (the sounds, a run's art: web/pre.js) comes after the first frame.
-    Assets::setArriving(EM_ASM_INT({ return Module["roket"]["late"] && !Module["roket"]["late"]["in"] ? 1 : 0; }) != 0);
+    Assets::setArriving(
+        EM_ASM_INT({ return Module["roket"]["late"] && !Module["roket"]["late"]["in"] ? 1 : 0; }) != 0);
 #endif
     LogLevel level = LogLevel::Warning;
     Log::parseLevel(options_.log, level);

@@ -43,9 +43,10 @@ TTF_Font* TextRenderer::font(int pixelSize) {
         if (ttfReady_ && !fontPath_.empty()) face_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
         if (!face_ && !fontMissingReported_) {
             fontMissingReported_ = true;
-            log_.error("text", fontPath_.empty()
-                                   ? std::string("no font found (fonts/DejaVuSans-Bold.ttf); no text is drawn")
-                                   : "cannot open " + fontPath_ + " (" + TTF_GetError() + "); no text is drawn");
+            log_.error("text",
+                       fontPath_.empty()
+                           ? std::string("no font found (fonts/DejaVuSans-Bold.ttf); no text is drawn")
+                           : "cannot open " + fontPath_ + " (" + TTF_GetError() + "); no text is drawn");
         }
         faceSize_ = pixelSize;
     }
