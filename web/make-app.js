@@ -142,6 +142,7 @@ function main() {
 
   // The page asks for this build's files by name, the preloads included.
   let html = linked.split("@ROKET_BUILD@").join(build);
+  html = html.split("@ROKET_LATE_SHA256@").join(digest(fs.readFileSync(path.join(site, "late.data"))));
   for (const f of ["index.js", "index.wasm", "index.data"])
     html = html.split(`"${f}"`).join(`"${f}?v=${build}"`);
   fs.writeFileSync(page, html);

@@ -490,6 +490,28 @@ function roketUnpackLate(buffer) {
   roketLate.bytes = buffer.byteLength;
 }
 
+// Sets (or clears) a flag kept across reloads of this tab; answers whether it was set before.
+function roketSessionFlag(name, set) {
+  try {
+    var was = sessionStorage.getItem(name) === "1";
+    if (set) sessionStorage.setItem(name, "1");
+    else sessionStorage.removeItem(name);
+    return was;
+  } catch (e) {
+    return true;  // no session storage: never reload for it
+  }
+}
+
+// Whether late.data is the one this page was built with (its SHA-256, written into the page).
+function roketLateOfThisBuild(buffer) {
+  var expected = typeof roketLateDigest === "string" ? roketLateDigest : "";
+  if (!/^[0-9a-f]{64}$/.test(expected) || !(window.crypto && crypto.subtle)) return Promise.resolve(true);
+  return crypto.subtle.digest("SHA-256", buffer).then(function (d) {
+    var hex = Array.from(new Uint8Array(d), function (b) { return b.toString(16).padStart(2, "0"); }).join("");
+    return hex === expected;
+  });
+}
+
 function roketFetchLate() {
   if (roketLate.startedAt !== null) return;
   roketLate.startedAt = performance.now();
@@ -500,6 +522,20 @@ function roketFetchLate() {
       if (!response.ok) throw new Error("HTTP " + response.status);
       return response.arrayBuffer();
     }).then(function (buffer) {
+      return roketLateOfThisBuild(buffer).then(function (ours) {
+        if (ours) return buffer;
+        // A new build took over while this page started: its files are not this page's. The page
+        // starts again, whole on the new build (once; after that the fetch is tried again later).
+        if (!roketSessionFlag("roket-late-reload", true)) {
+          roketLog("late.data is of another build; starting again on it");
+          roketLate.reloading = true;
+          location.reload();
+          return new Promise(function () {});
+        }
+        throw new Error("late.data is of another build");
+      });
+    }).then(function (buffer) {
+      roketSessionFlag("roket-late-reload", false);
       roketLate.fetchedAt = performance.now();
       // Written between two frames, never inside one.
       roketUnpackLate(buffer);

@@ -798,6 +798,30 @@ async function main() {
         waited && waited.scene === "Giris" && !waited.late && started, { waited, started: started && started.scene });
       await heldContext.close();
     }
+    // A page handed another build's late.data (a new build took over while it started) never
+    // unpacks it: it starts again, and then plays on its own build's files.
+    {
+      const mixContext = await browser.newContext(phone);
+      const mixPage = await mixContext.newPage();
+      let loads = 0;
+      mixPage.on("load", () => loads++);
+      const other = Buffer.from(fs.readFileSync(path.join(site, "late.data")));
+      other[other.length - 1] ^= 0xff;  // the same names and sizes, other bytes
+      let handedOver = false;
+      await mixPage.route(/late\.data/, async (route) => {
+        if (handedOver) return route.continue();
+        handedOver = true;
+        await route.fulfill({ status: 200, contentType: "application/octet-stream", body: other });
+      });
+      const mixOpen = await open(mixPage, url);
+      const settled = mixOpen.ok && (await withTimeout(mixPage.waitForFunction(
+        () => window.Module && Module.roket && Module.roket.late && Module.roket.late.in, null, { timeout: 20000 }),
+      25000, "the late files").then(() => true, () => false));
+      const after = settled ? await mixPage.evaluate(() => ({ files: Module.roket.late.files, tries: Module.roket.late.tries })) : null;
+      check("a page handed another build's late.data starts again rather than mixing builds, then plays whole",
+        handedOver && settled && loads >= 2 && after.files > 0, { handedOver, loads, after });
+      await mixContext.close();
+    }
     // The first and the second start, three times each (the medians: this machine is shared).
     const coldMs = [];
     const warmMs = [];
