@@ -74,6 +74,7 @@ void buildGirisScene(Scene& scene) {
     buildGirisServices(scene, parts);
     buildCourseViewer(scene, parts);
     buildGirisProgress(scene, parts);
+    arrangeGirisSideways(scene);
 }
 
 }  // namespace roket

@@ -269,6 +269,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunProgress(scene, parts);
     buildOyunShare(scene, parts);
     buildOyunWideLayout(scene, parts);
+    arrangeOyunSideways(scene);
 
     manager.colArkaplan = parts.backgrounds[0];
     manager.geceArkaplan = parts.backgrounds[1];

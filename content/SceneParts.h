@@ -94,4 +94,9 @@ void buildGirisProgress(Scene& scene, GirisParts& parts);
 // The course viewer, opened from the settings screen.
 void buildCourseViewer(Scene& scene, GirisParts& parts);
 
+// Sideways screens: where each scene's panels stand across the width (content/SidewaysLayout.cpp),
+// applied whenever the screen turns; called once the scene's interface is built.
+void arrangeGirisSideways(Scene& scene);
+void arrangeOyunSideways(Scene& scene);
+
 }  // namespace roket

@@ -64,6 +64,8 @@ public:
     void declare(const std::string& name, float value = 0.0f) { parameters_.emplace(name, value); }
 
     void addClip(AnimationClip clip) { clips_.push_back(std::move(clip)); }
+    // The clips as added, for content that moves an element and carries its animated offsets along.
+    std::vector<AnimationClip>& clips() { return clips_; }
     const std::string& currentClip() const { return current_; }
     float clipTime() const { return time_; }
 

@@ -11,6 +11,7 @@
 namespace roket {
 
 float UiElement::scaleFor(Vec2 screen) {
+    if (sideways(screen)) return std::min(screen.x / kReferenceHeight, screen.y / kReferenceWidth);
     return std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
 }
 

@@ -4,7 +4,10 @@
 //
 // Layout is in reference pixels of a 450 x 800 portrait screen, scaled by the smaller of
 // width / 450 and height / 800: an element sits at `anchor` (fractions of the screen, 0..1 from
-// the lower-left corner) plus `offset`, centred there, `size` large. A child element's anchor
+// the lower-left corner) plus `offset`, centred there, `size` large. A sideways screen (wider than
+// tall) turns the reference with it, 800 x 450, so a control keeps the size it has upright on the
+// same device instead of shrinking to fit the short side; what stands where sideways is the
+// content's (see `sideways`). A child element's anchor
 // and offset are relative to its parent element's rectangle when the parent has one.
 #include <functional>
 #include <string>
@@ -27,6 +30,8 @@ public:
     static constexpr float kReferenceWidth = 450.0f;
     static constexpr float kReferenceHeight = 800.0f;
     static float scaleFor(Vec2 screen);
+    // The screen's shape picks the arrangement: upright (the 450 x 800 reference) or sideways.
+    static bool sideways(Vec2 screen) { return screen.x > screen.y; }
     Rect screenRect(Vec2 screen) const;
 };
 

@@ -186,32 +186,44 @@ void LocalAdProvider::buildAdvert() {
     label(scene, &canvas, "ReklamRozet", t.badge, {0.0f, 1.0f}, {60.0f, -28.0f}, {100.0f, 30.0f}, 16.0f,
           gold);
 
+    // Sideways the card stands on the left and its countdown and close button beside it; the
+    // advert is laid out for the screen it opens on.
+    const bool sideways = UiElement::sideways(e.screenSize());
     auto& card =
-        element<UiImage>(scene, &canvas, "ReklamKart", {0.5f, 0.5f}, {0.0f, 40.0f}, {380.0f, 520.0f});
+        sideways
+            ? element<UiImage>(scene, &canvas, "ReklamKart", {0.34f, 0.5f}, {}, {440.0f, 410.0f})
+            : element<UiImage>(scene, &canvas, "ReklamKart", {0.5f, 0.5f}, {0.0f, 40.0f}, {380.0f, 520.0f});
     card.image = "ui/panel";
     card.color = {0.2f, 0.28f, 0.62f, 1.0f};
     card.order = 1;
     SceneObject* cardObject = &card.object();
-    auto& logo =
-        element<UiImage>(scene, cardObject, "ReklamLogo", {0.5f, 1.0f}, {0.0f, -85.0f}, {300.0f, 120.0f});
+    auto& logo = sideways ? element<UiImage>(scene, cardObject, "ReklamLogo", {0.5f, 1.0f}, {0.0f, -70.0f},
+                                             {250.0f, 100.0f})
+                          : element<UiImage>(scene, cardObject, "ReklamLogo", {0.5f, 1.0f}, {0.0f, -85.0f},
+                                             {300.0f, 120.0f});
     logo.image = "logo";
     logo.order = 2;
     const char* characters[3] = {"characters/K4", "characters/K1", "characters/K9"};
     for (int i = 0; i < 3; ++i) {
-        auto& c = element<UiImage>(scene, cardObject, i == 1 ? "ReklamKarakter" : "ReklamKarakterYan",
-                                   {0.5f, 0.5f}, {(i - 1) * 105.0f, i == 1 ? 10.0f : -10.0f},
-                                   i == 1 ? Vec2{130.0f, 130.0f} : Vec2{95.0f, 95.0f});
+        auto& c =
+            element<UiImage>(scene, cardObject, i == 1 ? "ReklamKarakter" : "ReklamKarakterYan", {0.5f, 0.5f},
+                             {(i - 1) * 105.0f, (sideways ? -5.0f : 0.0f) + (i == 1 ? 10.0f : -10.0f)},
+                             i == 1 ? Vec2{130.0f, 130.0f} : Vec2{95.0f, 95.0f});
         c.image = characters[i];
         c.order = 2;
     }
-    TextLabel& tagline = label(scene, cardObject, "ReklamSlogan", t.tagline, {0.5f, 0.0f}, {0.0f, 95.0f},
-                               {340.0f, 60.0f}, 21.0f, white);
+    TextLabel& tagline = label(scene, cardObject, "ReklamSlogan", t.tagline, {0.5f, 0.0f},
+                               {0.0f, sideways ? 60.0f : 95.0f}, {340.0f, 60.0f}, 21.0f, white);
     tagline.order = 2;
-    TextLabel& count =
-        label(scene, &canvas, kCountdownName, "", {0.5f, 0.0f}, {0.0f, 135.0f}, {380.0f, 36.0f}, 24.0f, gold);
+    TextLabel& count = sideways ? label(scene, &canvas, kCountdownName, "", {0.8f, 0.5f}, {0.0f, 50.0f},
+                                        {300.0f, 36.0f}, 24.0f, gold)
+                                : label(scene, &canvas, kCountdownName, "", {0.5f, 0.0f}, {0.0f, 135.0f},
+                                        {380.0f, 36.0f}, 24.0f, gold);
     count.order = 2;
     auto& close =
-        element<Button>(scene, &canvas, kCloseButtonName, {0.5f, 0.0f}, {0.0f, 72.0f}, {220.0f, 62.0f});
+        sideways
+            ? element<Button>(scene, &canvas, kCloseButtonName, {0.8f, 0.5f}, {0.0f, -30.0f}, {220.0f, 62.0f})
+            : element<Button>(scene, &canvas, kCloseButtonName, {0.5f, 0.0f}, {0.0f, 72.0f}, {220.0f, 62.0f});
     close.image = "ui/button";
     close.caption = t.close;
     close.binding = "AdService.Close";

@@ -203,9 +203,11 @@ struct Shape {
     int w, h;
     float density = 1.0f;
 };
-// Upright phones, and sideways windows and tablets (16:9, 4:3, 19.5:9).
+// Upright phones; sideways windows and tablets (16:9, 4:3, 19.5:9) and a phone held sideways
+// (915 x 412 points).
 const Shape kShapes[] = {{450, 800},           {450, 975},  {600, 800},  {1080, 1920, 2.625f},
-                         {1082, 2402, 2.625f}, {1600, 900}, {1200, 900}, {1950, 900}};
+                         {1082, 2402, 2.625f}, {1600, 900}, {1200, 900}, {1950, 900},
+                         {2402, 1082, 2.625f}, {800, 450},  {1024, 768}, {1280, 720}};
 
 // The smallest target a finger hits reliably, in points (CSS px, dp).
 constexpr float kTouchTarget = 48.0f;
@@ -445,7 +447,7 @@ Measure measure(const std::vector<std::uint8_t>& with, const std::vector<std::ui
 // Every text of every screen reads against what is drawn behind it: 4.5:1, or 3:1 for large text
 // (the letters are bold, so 14 points and up), measured on the drawn frame in both languages.
 TEST(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
-    const Shape shapes[] = {{450, 800}, {1082, 2402, 2.625f}};
+    const Shape shapes[] = {{450, 800}, {1082, 2402, 2.625f}, {2402, 1082, 2.625f}, {800, 450}};
     double worst = 1e9;
     std::string worstWhere;
     for (const Shape shape : shapes) {

@@ -1,0 +1,202 @@
+// Phones held sideways, tablets and desktop windows: the menus laid out across the width.
+//
+// Sideways the interface's reference screen is 800 x 450 (platform/interface/Ui.h), so a control keeps
+// the size it has upright; what would not fit in a column that short stands beside it instead. Each
+// scene declares here, in one table, where its elements stand sideways; upright they keep the places
+// they were built with. One script per scene reads the screen's shape every frame and moves the
+// whole table across when it turns (a desktop window resized, a phone rotated), carrying the
+// elements' animated offsets (a panel's drop-in, a refused button's shake) along with them.
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/SceneParts.h"
+#include "gameflow/Ilerleme.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/interface/Ui.h"
+
+namespace roket {
+
+namespace {
+
+struct Placement {
+    Vec2 anchor, offset, size;
+};
+
+// One element's place sideways; a size of zero keeps the size it was built with.
+struct Sideways {
+    std::string name;
+    Vec2 anchor;
+    Vec2 offset;
+    Vec2 size{};
+};
+
+class EkranDuzeni : public Script {
+public:
+    const char* className() const override { return "EkranDuzeni"; }
+    struct Yer {
+        UiElement* element;
+        Placement other;  // the place it is not standing in now
+    };
+    std::vector<Yer> yerler;
+
+    void created() override { fit(); }
+    void perFrame() override { fit(); }
+
+private:
+    bool sideways_ = false;  // as built: upright
+
+    void fit() {
+        const bool now = UiElement::sideways(engine().screenSize());
+        if (now == sideways_) return;
+        sideways_ = now;
+        for (Yer& y : yerler) swap(y);
+    }
+
+    static void swap(Yer& y) {
+        UiElement& e = *y.element;
+        const Placement here{e.anchor, e.offset, e.size};
+        const Vec2 by{y.other.offset.x - e.offset.x, y.other.offset.y - e.offset.y};
+        e.anchor = y.other.anchor;
+        e.offset = y.other.offset;
+        e.size = y.other.size;
+        y.other = here;
+        // Tweens of the element's offset were written around its old place.
+        for (const auto& c : e.object().components()) {
+            auto* a = dynamic_cast<Animator*>(c.get());
+            if (!a) continue;
+            for (AnimationClip& clip : a->clips())
+                for (AnimationTrack& track : clip.tracks) {
+                    if (!track.child.empty()) continue;
+                    const float d = track.property == AnimatedProperty::UiOffsetX   ? by.x
+                                    : track.property == AnimatedProperty::UiOffsetY ? by.y
+                                                                                    : 0.0f;
+                    if (d != 0.0f)
+                        for (auto& key : track.keys) key.second += d;
+                }
+        }
+    }
+};
+
+// The scene's arrangement script over the table. A name the scene lacks is a mistake in the table
+// and stops the build.
+void arrange(Scene& scene, const std::vector<Sideways>& table) {
+    auto& script = scene.create("EkranDuzeni").add<EkranDuzeni>();
+    for (const Sideways& s : table) {
+        SceneObject* o = scene.find(s.name);
+        UiElement* e = o ? o->get<UiElement>() : nullptr;
+        if (!e) throw std::logic_error("sideways layout: no interface element \"" + s.name + "\"");
+        script.yerler.push_back({e, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
+    }
+}
+
+// Two columns, each centred on its quarter of the width.
+constexpr float kLeft = 0.27f, kRight = 0.73f;
+
+}  // namespace
+
+// The offline overlay, in both scenes: its logo where the menu has its own, the card beside it.
+static void addOfflineOverlay(std::vector<Sideways>& t) {
+    t.push_back({"logo", {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f}});
+    t.push_back({"onFade", {kRight, 0.5f}, {0.0f, 0.0f}});
+}
+
+void arrangeGirisSideways(Scene& scene) {
+    std::vector<Sideways> t = {
+        // The main menu: the logo and the chosen character on the left; play, the scores and the
+        // shop on the right; settings, progress and gift stay along the foot.
+        {"Logo", {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f}},
+        {"KarakterZemini", {kLeft, 0.5f}, {0.0f, -52.0f}},
+        {"MenuKarakterleri", {kLeft, 0.5f}, {0.0f, -52.0f}},
+        {"OynaButonu", {kRight, 0.5f}, {0.0f, 118.0f}},
+        {"SkorPaneli", {kRight, 0.5f}, {0.0f, 20.0f}},
+        {"MagazaButonu", {kRight, 0.5f}, {0.0f, -72.0f}},
+        // The shop: the browsed character and its offer on the left, the list on the right.
+        {"MagazaBaslik", {kLeft, 1.0f}, {30.0f, -40.0f}},
+        {"MagazaKarakterZemini", {kLeft, 1.0f}, {0.0f, -165.0f}},
+        {"MagazaKarakterleri", {kLeft, 1.0f}, {0.0f, -165.0f}},
+        {"SeciliIsareti", {kLeft, 1.0f}, {0.0f, -320.0f}},
+        {"KarakterListesi", {kRight, 0.5f}, {0.0f, -12.0f}},
+        {"RozetAfisi", {kLeft, 1.0f}, {0.0f, -92.0f}},
+        // The settings: the switches on the left, the course viewer and the reset on the right,
+        // the way back under both.
+        {"AyarlarPaneli", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 410.0f}},
+        {"AyarlarBaslik", {0.5f, 1.0f}, {0.0f, -44.0f}},
+        {"AnaMenuMuzik", {0.27f, 1.0f}, {0.0f, -120.0f}},
+        {"AnaMenuSes", {0.27f, 1.0f}, {0.0f, -192.0f}},
+        {"AnaMenuTitresim", {0.27f, 1.0f}, {0.0f, -264.0f}},
+        {"ParkurButonu", {0.73f, 1.0f}, {0.0f, -120.0f}},
+        {"VerileriSifirlaButonu", {0.73f, 1.0f}, {0.0f, -192.0f}},
+        {"AyarlarGeriButonu", {0.5f, 0.0f}, {0.0f, 50.0f}},
+        // The progress panel: the statistics on the left, the badges on the right.
+        {"IlerlemePaneliArka", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 420.0f}},
+        {"IlerlemeBaslik", {0.5f, 1.0f}, {0.0f, -36.0f}},
+        {"RozetlerBaslik", {0.74f, 1.0f}, {0.0f, -82.0f}},
+        {"IlerlemeGeriButonu", {0.27f, 0.0f}, {0.0f, 50.0f}},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const float y = -92.0f - 30.0f * static_cast<float>(i);
+        t.push_back({"IstatistikAdi" + n, {0.26f, 1.0f}, {-58.0f, y}});
+        t.push_back({"IstatistikDegeri" + n, {0.26f, 1.0f}, {98.0f, y}});
+    }
+    for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
+        const float x = i % 2 == 0 ? -90.0f : 90.0f;
+        const float y = -124.0f - 44.0f * static_cast<float>(i / 2);
+        t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
+    }
+    addOfflineOverlay(t);
+    arrange(scene, t);
+}
+
+void arrangeOyunSideways(Scene& scene) {
+    std::vector<Sideways> t = {
+        // During a run: the score under the logo in the side space, clear of the course and of
+        // the meteor warning over it; the guide's hint under the warning, a badge's banner
+        // under the hint, the "too early" lower still.
+        {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
+        {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
+        {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
+        {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
+        {"RozetAfisi", {0.5f, 0.42f}, {0.0f, 0.0f}},
+        {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
+        // The pause screen: its heading and switches on the left, the three ways on the right.
+        {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
+        {"DurdurmaBaslik", {0.5f, 0.5f}, {-170.0f, 70.0f}},
+        {"DevamButonu", {0.5f, 0.5f}, {170.0f, 90.0f}},
+        {"DurdurmaYenidenButonu", {0.5f, 0.5f}, {170.0f, 10.0f}},
+        {"DurdurmaMenuButonu", {0.5f, 0.5f}, {170.0f, -70.0f}},
+        {"OyunDurdurmaMuzik", {0.5f, 0.5f}, {-254.0f, -40.0f}},
+        {"OyunDurdurmaSes", {0.5f, 0.5f}, {-86.0f, -40.0f}},
+        // The game over: the run's story on the left, beside the offer, the buttons and the
+        // switches on the right (which rise into the offer's place when there is none).
+        {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
+        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
+        {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
+        {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
+        {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
+        {"KaybettinEnYuksekBaslik", {0.5f, 0.5f}, {-270.0f, 58.0f}},
+        {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
+        {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
+        {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
+        {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
+        {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
+        {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
+        {"KaybettinRozetler", {0.5f, 0.5f}, {-190.0f, -46.0f}},
+        {"KaybettinFark", {0.5f, 0.5f}, {-190.0f, -68.0f}},
+        {"menu", {0.5f, 0.5f}, {190.0f, 118.0f}},
+        {"KaybettinYenidenButonu", {0.5f, 0.5f}, {190.0f, 14.0f}},
+        {"KaybettinMenuButonu", {0.5f, 0.5f}, {190.0f, -56.0f}},
+        {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
+        {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
+    };
+    addOfflineOverlay(t);
+    arrange(scene, t);
+}
+
+}  // namespace roket
