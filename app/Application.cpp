@@ -9,6 +9,7 @@
 
 #include "app/Bot.h"
 #include "app/Services.h"
+#include "app/StartMarks.h"
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
@@ -18,6 +19,9 @@
 #include "platform/services/ReachabilityProbe.h"
 #include "platform/store/SqliteStore.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/interface/Assets.h"
 #include "platform/store/BrowserStore.h"
 #endif
 #include "platform/store/Store.h"
@@ -43,6 +47,12 @@ Application::~Application() {
 bool Application::saveInUseElsewhere() const { return opened_ && opened_->inUseElsewhere; }
 
 bool Application::start() {
+    startMark("main");
+#ifdef __EMSCRIPTEN__
+    // The page's late package (the sounds, a run's art: web/pre.js) comes after the first frame.
+    Assets::setArriving(
+        EM_ASM_INT({ return Module["roket"]["late"] && !Module["roket"]["late"]["in"] ? 1 : 0; }) != 0);
+#endif
     LogLevel level = LogLevel::Warning;
     Log::parseLevel(options_.log, level);
     log_.setLevel(level);
@@ -69,6 +79,7 @@ bool Application::start() {
 #endif
         opened_ = std::make_unique<OpenedStore>(openStore(storePath, log_));
 
+    startMark("store open");
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
     engine_->random().setSeed(options_.seed);
     engine_->setScreenSize(
@@ -91,10 +102,12 @@ bool Application::start() {
     addServiceDumpSections(*this);
 
     const int index = engine_->buildIndexOf(options_.scene);
+    startMark("scenes registered");
     if (index < 0 || !engine_->loadSceneNow(index)) {
         std::fprintf(stderr, "roket: no scene named %s\n", options_.scene.c_str());
         return false;
     }
+    startMark("first scene built");
     if (options_.bot) installBot(*this);
     return true;
 }

@@ -7,8 +7,10 @@
 
 #include "app/Application.h"
 #include "app/PauseRun.h"
+#include "app/StartMarks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/interface/Assets.h"
 #include "platform/interface/Ui.h"
 
 namespace roket {
@@ -34,6 +36,7 @@ BrowserRun& browserRun() {
 void oneFrame(void*) {
     BrowserRun& run = browserRun();
     const double started = emscripten_get_now();
+    if (run.frames == 0) startMark("first frame begins");
     const bool goOn = run.frame();
     const double spent = emscripten_get_now() - started;
     run.busyMs += spent;
@@ -101,6 +104,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void roket_pause_run() {
     roket::BrowserRun& run = roket::browserRun();
     if (run.app) roket::pauseRunIfPlaying(run.app->engine());
 }
+
+// The page's late files are in /assets now (web/pre.js): what waited for them goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void roket_late_files_in() { roket::Assets::setArriving(false); }
 
 // The page's safe-area insets (a notch, rounded corners, the home indicator), in drawable pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void roket_set_safe_insets(float left, float right, float top, float bottom) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BrowserLoop.h"
+#include "app/StartMarks.h"
 #include "app/WindowRun.h"
 
 namespace roket {
@@ -26,6 +27,7 @@ int driveWindow(Application& app, std::shared_ptr<OpenWindow> open) {
     openWindow = open;
     openApp = &app;
     open->run->begin();
+    startMark("splash presented");
     runInBrowser(app, [open] {
         if (open->run->frame()) return true;
         open->run->end();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/StartMarks.h"
 #include "app/WindowRun.h"
 
 namespace roket {
@@ -24,6 +25,7 @@ int runWindow(Application& app) {
                      window.error().c_str());
         return kPlayHeadlessDemo;
     }
+    startMark("window open");
     open->run = std::make_unique<WindowRun>(app, window);
     return driveWindow(app, std::move(open));
 }

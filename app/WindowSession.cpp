@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/draw/Window.h"
+#include "platform/interface/Assets.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Haptics.h"
 #include "platform/services/Share.h"
@@ -62,6 +63,8 @@ void WindowSession::begin() {
     engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||
                                     engine_.platform() == DevicePlatform::Web);
     refreshSize();
+    // A scene whose files are still on their way (a page's late package) is loaded once they are in.
+    engine_.setSceneLoadHold([] { return Assets::arriving(); });
 #ifdef __EMSCRIPTEN__
     // A page's first start rasterises every picture of the menu: the first frame should not wait
     // for all of them at the phone's full density.
@@ -79,6 +82,7 @@ bool WindowSession::frame(double frameTime) {
     while (SDL_PollEvent(&e)) handle(e);
     if (!running_) return false;
     refreshSize();
+    audio_.startArrivedMusic();
     const bool draw = drawable();
     engine_.setRenderer(draw ? &renderer_ : nullptr);
     if (!app_.step(frameTime)) return false;
@@ -95,6 +99,7 @@ bool WindowSession::frame(double frameTime) {
 }
 
 void WindowSession::end() {
+    engine_.setSceneLoadHold(nullptr);
     engine_.setRenderer(nullptr);
     if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
     engine_.setHaptics(nullptr);

@@ -2,7 +2,12 @@
 // rocket and character), the web app manifest, and the service worker that keeps the game's files.
 // Runs after every link of the page (web/CMakeLists.txt).
 //
-//   node web/make-app.js SITE_FOLDER ASSETS_FOLDER [KEEP_FOLDER]
+//   node web/make-app.js SITE_FOLDER ASSETS_FOLDER [KEEP_FOLDER] [LATE_LIST]
+//
+// LATE_LIST names the assets (one a line, relative to ASSETS_FOLDER) the page fetches after its
+// first frame: they are packed into SITE_FOLDER/late.data (without it, the late.data already
+// there is kept). The package: a 32-bit little-endian length, that many bytes of JSON
+// ({"files": [{"path", "size"}]}), then the files' bytes one after the other.
 //
 // Every build gets a name made from the content of its files. The page asks for its script, its
 // WebAssembly and its packed assets under that name (index.wasm?v=NAME), and the service worker
@@ -18,6 +23,7 @@ const { execFileSync } = require("child_process");
 const site = path.resolve(process.argv[2] || "build-web/site");
 const assets = path.resolve(process.argv[3] || path.join(__dirname, "..", "assets"));
 const keepFolder = path.resolve(process.argv[4] || path.join(site, "..", "app-files"));
+const lateList = process.argv[5] ? path.resolve(process.argv[5]) : null;
 
 // The menu's colours: its camera's background (content/GirisScene.cpp).
 const menuColour = "#1a1f40";
@@ -88,6 +94,22 @@ function manifest() {
   };
 }
 
+// The late package (above), from the list of its files.
+function packLate() {
+  const names = fs.readFileSync(lateList, "utf8").split("\n").map((l) => l.trim()).filter(Boolean);
+  const bodies = names.map((name) => {
+    if (!/^[A-Za-z0-9_./-]+$/.test(name) || name.split("/").includes("..")) {
+      console.error(`make-app: ${name} in ${lateList} is not an asset's name`);
+      process.exit(1);
+    }
+    return fs.readFileSync(path.join(assets, name));
+  });
+  const header = Buffer.from(JSON.stringify({ files: names.map((name, i) => ({ path: name, size: bodies[i].length })) }));
+  const length = Buffer.alloc(4);
+  length.writeUInt32LE(header.length, 0);
+  fs.writeFileSync(path.join(site, "late.data"), Buffer.concat([length, header, ...bodies]));
+}
+
 function main() {
   // The page as linked is kept beside the build, so the app can be made again without a new link
   // (after a change to this script or to the service worker).
@@ -103,10 +125,15 @@ function main() {
     console.error(`make-app: ${page} has no @ROKET_BUILD@ mark and no linked copy is kept; link the page again`);
     process.exit(1);
   }
+  if (lateList) packLate();
+  else if (!fs.existsSync(path.join(site, "late.data"))) {
+    console.error(`make-app: no late-files list given and no ${path.join(site, "late.data")} to keep`);
+    process.exit(1);
+  }
   renderIcons();
   fs.writeFileSync(path.join(site, "manifest.webmanifest"), JSON.stringify(manifest(), null, 2) + "\n");
 
-  const kept = ["index.js", "index.wasm", "index.data", "manifest.webmanifest", "icons/icon-192.png",
+  const kept = ["index.js", "index.wasm", "index.data", "late.data", "manifest.webmanifest", "icons/icon-192.png",
     "icons/icon-512.png", "icons/apple-touch-icon.png"];
   const whole = crypto.createHash("sha256").update(linked);
   for (const f of kept) whole.update(f).update(fs.readFileSync(path.join(site, f)));
@@ -115,13 +142,14 @@ function main() {
 
   // The page asks for this build's files by name, the preloads included.
   let html = linked.split("@ROKET_BUILD@").join(build);
+  html = html.split("@ROKET_LATE_SHA256@").join(digest(fs.readFileSync(path.join(site, "late.data"))));
   for (const f of ["index.js", "index.wasm", "index.data"])
     html = html.split(`"${f}"`).join(`"${f}?v=${build}"`);
   fs.writeFileSync(page, html);
 
   const files = [{ url: "./", sha256: digest(Buffer.from(html)) }];
   for (const f of kept) {
-    const versioned = /^index\./.test(f) ? `${f}?v=${build}` : f;
+    const versioned = /^(index\.|late\.data$)/.test(f) ? `${f}?v=${build}` : f;
     files.push({ url: versioned, sha256: digest(fs.readFileSync(path.join(site, f))) });
   }
   const worker = fs.readFileSync(path.join(__dirname, "sw.js"), "utf8")

@@ -17,11 +17,31 @@
 //    what it has and let go; only then are the values read, so the new tab starts with the newest
 //    ones. The tab that let go stays still and writes nothing more.
 // 4. The page itself: no scrolling, zooming or context menu from touches on the game.
+// 5. The late files. index.data holds what the menu draws; late.data (the sounds, a run's art)
+//    is fetched once the first frame is on screen and written into /assets, then the game is told
+//    (roket_late_files_in). Until then a sound asked for is skipped, the music starts when it
+//    comes and a run waits behind its curtain. A failed fetch is tried again, more slowly each time.
 "use strict";
 
 var roketSaveFolder = "/libsdl";
 
 Module["roket"] = Module["roket"] || {};
+// The start's moments, for the figures (the game adds its own: app/StartMarks.h).
+Module["roket"]["startMarks"] = Module["roket"]["startMarks"] || [];
+function roketStartMark(name) {
+  var marks = Module["roket"]["startMarks"];
+  if (marks.length < 64) marks.push([name, performance.now()]);
+}
+roketStartMark("script runs");
+(function () {
+  var before = Module["monitorRunDependencies"];
+  var most = 0;
+  Module["monitorRunDependencies"] = function (left) {
+    if (left === 0) roketStartMark("files and saves in");
+    else if (left > most) most = left;
+    if (before) before(left);
+  };
+})();
 var roketSaves = {
   ready: false,     // read back from IndexedDB (or found unusable)
   usable: true,     // false when the browser refused IndexedDB: the game plays without saving
@@ -254,36 +274,41 @@ function roketOpenValues(done) {
   };
 }
 
+// The saved values are asked for as soon as this script runs, while the WebAssembly still
+// compiles: on a slow phone the lock and IndexedDB's opening take as long as a tenth of a second.
+var roketOpening = { done: false, err: null, then: null, earlierFile: null };
+
 Module["preRun"] = Module["preRun"] || [];
 if (typeof Module["preRun"] === "function") Module["preRun"] = [Module["preRun"]];
 Module["preRun"].push(function () {
   FS.mkdir(roketSaveFolder);
   FS.mount(IDBFS, {}, roketSaveFolder);
   addRunDependency("roket-saves");
-  roketHoldSaves(function () {
-    function ready() {
-      roketSaves.ready = true;
-      removeRunDependency("roket-saves");
+  function ready() {
+    roketStartMark("saves read");
+    roketSaves.ready = true;
+    removeRunDependency("roket-saves");
+  }
+  function opened(err) {
+    if (err) {
+      roketSaves.usable = false;
+      roketLog("this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
+      roketStoreLine("store: this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
+      ready();
+      return;
     }
-    roketOpenValues(function (err) {
-      if (err) {
-        roketSaves.usable = false;
-        roketLog("this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
-        roketStoreLine("store: this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
-        ready();
-        return;
-      }
-      if (roketValues.seeded) {
-        ready();
-        return;
-      }
-      // An earlier build's file, read only (nothing is ever copied back into IDBFS).
-      FS.syncfs(true, function (e) {
-        if (e) roketLog("the saved file of an earlier build cannot be read (" + roketErrorText(e) + ")");
-        ready();
-      });
+    if (roketValues.seeded || roketOpening.earlierFile === false) {
+      ready();
+      return;
+    }
+    // An earlier build's file, read only (nothing is ever copied back into IDBFS).
+    FS.syncfs(true, function (e) {
+      if (e) roketLog("the saved file of an earlier build cannot be read (" + roketErrorText(e) + ")");
+      ready();
     });
-  });
+  }
+  if (roketOpening.done) opened(roketOpening.err);
+  else roketOpening.then = opened;
 });
 
 // --- One tab at a time ----------------------------------------------------------------------
@@ -402,6 +427,24 @@ function roketTakeOver(start) {
   }, roketTabs.takeOverMs);
 }
 
+roketHoldSaves(function () {
+  roketStartMark("saves held");
+  roketOpenValues(function (err) {
+    roketStartMark("values read");
+    function done() {
+      roketOpening.done = true;
+      roketOpening.err = err;
+      if (roketOpening.then) roketOpening.then(err);
+    }
+    // No record yet: is there an earlier build's file at all? (Opening IDBFS to find out costs
+    // another tenth of a second on a first start.)
+    if (err || roketValues.seeded || !indexedDB.databases) return done();
+    indexedDB.databases().then(function (list) {
+      roketOpening.earlierFile = list.some(function (d) { return d.name === roketSaveFolder; });
+    }, function () {}).then(done);
+  });
+});
+
 // Leaving the page (or the phone locking or freezing it): what is waiting goes now.
 document.addEventListener("visibilitychange", function () {
   if (document.visibilityState === "hidden") roketValuesWriteNow();
@@ -422,4 +465,98 @@ document.addEventListener("freeze", roketValuesWriteNow);
     }
   }
   events.forEach(function (name) { document.addEventListener(name, resume, true); });
+})();
+
+
+// --- The late files -------------------------------------------------------------------------
+
+var roketLate = { "in": false, fetchedAt: null, startedAt: null, inAt: null, files: 0, bytes: 0, tries: 0, failing: null };
+Module["roket"]["late"] = roketLate;
+
+// late.data: a 32-bit little-endian length, that much JSON ({files: [{path, size}]}), the bytes.
+function roketUnpackLate(buffer) {
+  var length = new DataView(buffer).getUint32(0, true);
+  var header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+  var at = 4 + length;
+  header.files.forEach(function (file) {
+    if (!/^[A-Za-z0-9_./-]+$/.test(file.path) || file.path.split("/").indexOf("..") >= 0) throw new Error("a bad name: " + file.path);
+    if (at + file.size > buffer.byteLength) throw new Error("the package is cut short");
+    var name = "/assets/" + file.path;
+    FS.mkdirTree(name.slice(0, name.lastIndexOf("/")));
+    FS.writeFile(name, new Uint8Array(buffer, at, file.size));
+    at += file.size;
+  });
+  roketLate.files = header.files.length;
+  roketLate.bytes = buffer.byteLength;
+}
+
+// Sets (or clears) a flag kept across reloads of this tab; answers whether it was set before.
+function roketSessionFlag(name, set) {
+  try {
+    var was = sessionStorage.getItem(name) === "1";
+    if (set) sessionStorage.setItem(name, "1");
+    else sessionStorage.removeItem(name);
+    return was;
+  } catch (e) {
+    return true;  // no session storage: never reload for it
+  }
+}
+
+// Whether late.data is the one this page was built with (its SHA-256, written into the page).
+function roketLateOfThisBuild(buffer) {
+  var expected = typeof roketLateDigest === "string" ? roketLateDigest : "";
+  if (!/^[0-9a-f]{64}$/.test(expected) || !(window.crypto && crypto.subtle)) return Promise.resolve(true);
+  return crypto.subtle.digest("SHA-256", buffer).then(function (d) {
+    var hex = Array.from(new Uint8Array(d), function (b) { return b.toString(16).padStart(2, "0"); }).join("");
+    return hex === expected;
+  });
+}
+
+function roketFetchLate() {
+  if (roketLate.startedAt !== null) return;
+  roketLate.startedAt = performance.now();
+  var url = Module["locateFile"] ? Module["locateFile"]("late.data", "") : "late.data";
+  function attempt() {
+    roketLate.tries++;
+    fetch(url).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      return roketLateOfThisBuild(buffer).then(function (ours) {
+        if (ours) return buffer;
+        // A new build took over while this page started: its files are not this page's. The page
+        // starts again, whole on the new build (once; after that the fetch is tried again later).
+        if (!roketSessionFlag("roket-late-reload", true)) {
+          roketLog("late.data is of another build; starting again on it");
+          roketLate.reloading = true;
+          location.reload();
+          return new Promise(function () {});
+        }
+        throw new Error("late.data is of another build");
+      });
+    }).then(function (buffer) {
+      roketSessionFlag("roket-late-reload", false);
+      roketLate.fetchedAt = performance.now();
+      // Written between two frames, never inside one.
+      roketUnpackLate(buffer);
+      roketLate["in"] = true;
+      roketLate.inAt = performance.now();
+      if (roketLate.failing) roketLog("the sounds and the run's art are in now");
+      roketLate.failing = null;
+      if (Module["_roket_late_files_in"]) Module["_roket_late_files_in"]();
+    }).catch(function (err) {
+      if (!roketLate.failing) roketLog("the sounds and the run's art did not come (" + roketErrorText(err) + "); trying again");
+      roketLate.failing = roketErrorText(err);
+      setTimeout(attempt, Math.min(30000, 1000 * Math.pow(2, roketLate.tries - 1)));
+    });
+  }
+  attempt();
+}
+
+(function () {
+  var before = Module["onGameFrame"];
+  Module["onGameFrame"] = function () {
+    if (before) before();
+    roketFetchLate();
+  };
 })();

@@ -204,7 +204,7 @@ void Engine::frame(double rawFrameTime) {
     commitFrameChanges(store_);
     scene_->flushDestroyed();
     ++clock_.frameCount_;
-    if (pendingLoad_ >= 0) switchScene(pendingLoad_);
+    if (pendingLoad_ >= 0 && !(sceneLoadHold_ && sceneLoadHold_())) switchScene(pendingLoad_);
 }
 
 Camera* Engine::mainCamera() const {

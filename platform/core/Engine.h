@@ -83,6 +83,9 @@ public:
     void requestSceneLoad(int buildIndex);
     // A load was asked for this frame and happens at its end.
     bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+    // While `hold` answers true a requested load waits, frame after frame, in the scene that asked
+    // for it (its curtain stays drawn): a page whose late files are not in yet. None by default.
+    void setSceneLoadHold(std::function<bool()> hold) { sceneLoadHold_ = std::move(hold); }
 
     // One whole frame; `rawFrameTime` in seconds is clamped.
     void frame(double rawFrameTime);
@@ -176,6 +179,7 @@ private:
     std::unique_ptr<Scene> scene_;
     long long sceneLoads_ = 0;
     int pendingLoad_ = -1;
+    std::function<bool()> sceneLoadHold_;
     double accumulator_ = 0.0;
     Vec2 screen_{450.0f, 800.0f};
     SafeInsets safeInsets_{};

@@ -58,7 +58,8 @@ bool ImageCache::warmOtherScenes(double seconds) {
         if (!done) break;
     }
     warming_ = false;
-    return done;
+    // Art whose files are still on their way is warmed once they are in.
+    return done && !Assets::arriving();
 }
 
 void ImageCache::readWarmList(const std::string& path) {

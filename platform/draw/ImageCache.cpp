@@ -161,6 +161,7 @@ void ImageCache::reportOnce(const std::string& name, const std::string& why) {
 
 ImageCache::Source& ImageCache::source(const std::string& name) {
     Source& s = sources_[name];
+    if (s.loaded && s.late && !Assets::arriving()) s = Source{};  // the late files are in: look again
     if (s.loaded) return s;
     s.loaded = true;
     if (!Assets::validName(name)) {
@@ -184,10 +185,19 @@ ImageCache::Source& ImageCache::source(const std::string& name) {
     }
     if (Assets::path(name, ".png").empty()) {
         s.failed = true;
+        // Perhaps only late: found or reported once the late files are in.
+        s.late = Assets::arriving();
+        if (s.late) return s;
         reportOnce(name, Assets::folder().empty() ? "no assets folder found"
                                                   : "no such image in " + Assets::folder());
     }
     return s;
+}
+
+bool ImageCache::stillArriving(const std::string& name) {
+    if (!Assets::arriving()) return false;
+    auto it = sources_.find(name);
+    return it != sources_.end() && it->second.late;
 }
 
 SDL_Surface* ImageCache::rasterise(const Source& s, int w, int h) {

@@ -100,6 +100,9 @@ public:
     // at the full density. Small art is made in full at once.
     void setQuickFirst(bool on) { quickFirst_ = on; }
     static constexpr int kQuickFrom = 96 * 96;
+    // True when `name` is not drawn because its file has not come yet (Assets::arriving()): the
+    // caller draws nothing there rather than a placeholder, and the art appears once it is in.
+    bool stillArriving(const std::string& name);
     // Makes one picture drawn at half size in full; true when there was one.
     bool refineOne();
     bool refining() const { return !provisional_.empty(); }
@@ -114,6 +117,7 @@ private:
     struct Source {
         bool loaded = false;
         bool failed = false;
+        bool late = false;  // not found while late files were on their way: looked for again
         bool svg = false;
         std::string bytes;  // the SVG text
         float brightness = -1.0f;

@@ -243,6 +243,7 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
         if (img->color.a <= 0.0f) return;
         if (!img->image.empty()) {
             if (drawImage(img->image, img->color, r.x, r.y, r.width, r.height)) return;
+            if (images_.stillArriving(img->image)) return;  // drawn once its file has come
             fillRounded(r.x, r.y, r.width, r.height, corner,
                         {0.5f, 0.5f, 0.56f, 0.45f * img->color.a});  // placeholder
             return;

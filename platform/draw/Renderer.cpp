@@ -375,6 +375,8 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
         texture = images_.get(sprite.image,
                               static_cast<int>(std::ceil(repeatW * view.pixelsPerUnit * rasterBoost_)),
                               static_cast<int>(std::ceil(repeatH * view.pixelsPerUnit * rasterBoost_)));
+    // Art whose file is on its way is left out until it comes (a page's late files).
+    if (!texture && images_.stillArriving(sprite.image)) return;
     Color base = sprite.color;
     if (!texture) base = {0.85f * base.r, 0.35f * base.g, 0.75f * base.b, 0.55f * base.a};  // placeholder
     const bool lit = sprite.lit && (atmosphere_ < 1.0f || !lights_.empty()) &&

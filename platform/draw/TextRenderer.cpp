@@ -30,27 +30,32 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(rendere
 
 TextRenderer::~TextRenderer() {
     clear();
-    for (auto& [size, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    fonts_.clear();
+    if (face_) TTF_CloseFont(face_);
+    face_ = nullptr;
     if (ttfReady_) TTF_Quit();
 }
 
 bool TextRenderer::hasFont() { return ttfReady_ && font(24) != nullptr; }
 
 TTF_Font* TextRenderer::font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if (ttfReady_ && !fontPath_.empty()) f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (!f && !fontMissingReported_) {
-        fontMissingReported_ = true;
-        log_.error("text", fontPath_.empty()
-                               ? std::string("no font found (fonts/DejaVuSans-Bold.ttf); no text is drawn")
-                               : "cannot open " + fontPath_ + " (" + TTF_GetError() + "); no text is drawn");
+    if (!faceTried_) {
+        faceTried_ = true;
+        if (ttfReady_ && !fontPath_.empty()) face_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+        if (!face_ && !fontMissingReported_) {
+            fontMissingReported_ = true;
+            log_.error("text",
+                       fontPath_.empty()
+                           ? std::string("no font found (fonts/DejaVuSans-Bold.ttf); no text is drawn")
+                           : "cannot open " + fontPath_ + " (" + TTF_GetError() + "); no text is drawn");
+        }
+        faceSize_ = pixelSize;
     }
-    fonts_[pixelSize] = f;
-    return f;
+    if (!face_) return nullptr;
+    if (faceSize_ != pixelSize) {
+        if (TTF_SetFontSize(face_, pixelSize) != 0) return nullptr;
+        faceSize_ = pixelSize;
+    }
+    return face_;
 }
 
 TextRenderer::Line TextRenderer::get(const std::string& text, int pixelSize) {

@@ -51,7 +51,11 @@ private:
     std::string fontPath_;
     bool fontMissingReported_ = false;
     bool ttfReady_ = false;
-    std::unordered_map<int, TTF_Font*> fonts_;
+    // One face of the font, set to each size as a line asks for it: opening the font anew for
+    // every size would parse it each time (a slow phone's first frame asks for several).
+    TTF_Font* face_ = nullptr;
+    int faceSize_ = 0;
+    bool faceTried_ = false;
     std::unordered_map<std::string, Entry> lines_;
     long long frame_ = 0;
     std::uint64_t generation_ = 0;

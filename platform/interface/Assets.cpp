@@ -26,7 +26,18 @@ std::string findFolder() {
 #endif
     return {};
 }
+bool lateFilesArriving = false;
+unsigned lateArrivals = 0;
 }  // namespace
+
+bool Assets::arriving() { return lateFilesArriving; }
+
+void Assets::setArriving(bool arriving) {
+    if (lateFilesArriving && !arriving) ++lateArrivals;
+    lateFilesArriving = arriving;
+}
+
+unsigned Assets::arrivals() { return lateArrivals; }
 
 const std::string& Assets::folder() {
     static const std::string f = findFolder();

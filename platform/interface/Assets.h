@@ -17,6 +17,15 @@ public:
     static bool validName(const std::string& name);
     // The file for `name` + `extension` ("characters/K1", ".svg"), empty when it does not exist.
     static std::string path(const std::string& name, const char* extension);
+
+    // Files that come after the start: a page draws its menu from a first package and fetches the
+    // rest (the sounds, a run's art) after its first frame. While they are on their way a file not
+    // found may only be late: it is neither reported nor remembered as missing, a sound asked for
+    // is skipped quietly and a scene load waits. Never set natively, where every file is there.
+    static bool arriving();
+    static void setArriving(bool arriving);
+    // How many times late files came in: a cache that kept a late file's absence looks again.
+    static unsigned arrivals();
 };
 
 }  // namespace roket

@@ -51,6 +51,7 @@ void MixerAudio::close() {
     musics_.clear();
     std::fill(owner_.begin(), owner_.end(), nullptr);
     musicOwner_ = nullptr;
+    musicWaiting_ = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
@@ -69,6 +70,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
     const std::string path = soundPath(clip);
+    if (path.empty() && Assets::arriving()) return nullptr;  // not in yet: skipped, asked again later
     if (!path.empty()) c = Mix_LoadWAV(path.c_str());
     if (!c && missing_.insert(clip).second)
         log_.warning(
@@ -84,6 +86,7 @@ Mix_Music* MixerAudio::music(const std::string& clip) {
     if (it != musics_.end()) return it->second;
     Mix_Music* m = nullptr;
     const std::string path = soundPath(clip);
+    if (path.empty() && Assets::arriving()) return nullptr;  // not in yet: it starts when it comes
     if (!path.empty()) m = Mix_LoadMUS(path.c_str());
     if (!m && missing_.insert(clip).second)
         log_.warning(
@@ -112,7 +115,11 @@ void MixerAudio::play(AudioSource& source, bool resume) {
             return;
         }
         Mix_Music* m = music(source.clip);
-        if (!m) return;
+        if (!m) {
+            if (soundPath(source.clip).empty() && Assets::arriving()) musicWaiting_ = &source;
+            return;
+        }
+        if (musicWaiting_ == &source) musicWaiting_ = nullptr;
         Mix_VolumeMusic(volume);
         if (Mix_PlayMusic(m, source.loop ? -1 : 1) == 0) {
             musicOwner_ = &source;
@@ -147,7 +154,15 @@ void MixerAudio::play(AudioSource& source, bool resume) {
     }
 }
 
+void MixerAudio::startArrivedMusic() {
+    if (!musicWaiting_ || Assets::arriving()) return;
+    AudioSource* source = musicWaiting_;
+    musicWaiting_ = nullptr;
+    if (source->state() == AudioSource::State::Playing) play(*source, false);
+}
+
 void MixerAudio::pause(AudioSource& source) {
+    if (musicWaiting_ == &source) musicWaiting_ = nullptr;
     if (!open_) return;
     if (source.music) {
         if (musicOwner_ == &source) {
@@ -163,6 +178,7 @@ void MixerAudio::pause(AudioSource& source) {
 }
 
 void MixerAudio::stop(AudioSource& source) {
+    if (musicWaiting_ == &source) musicWaiting_ = nullptr;
     if (!open_) return;
     if (source.music) {
         if (musicOwner_ == &source) {

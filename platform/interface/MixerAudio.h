@@ -36,6 +36,11 @@ public:
     void stop(AudioSource& source) override;
     void suspendAll(bool suspended) override;
     bool suspended() const { return suspended_; }
+    // Once a frame: music asked for while its file was still on its way (Assets::arriving()) starts
+    // when the file has come, if its source still wants it.
+    void startArrivedMusic();
+    // The source whose music waits for its file, if any.
+    const AudioSource* musicWaiting() const { return musicWaiting_; }
 
     static constexpr int kChannels = 16;
     // The file a clip plays from: NAME.ogg, else NAME.wav; empty when there is neither.
@@ -56,6 +61,7 @@ private:
     std::set<std::string> missing_;
     std::vector<const AudioSource*> owner_;  // by channel
     const AudioSource* musicOwner_ = nullptr;
+    AudioSource* musicWaiting_ = nullptr;
     std::vector<int> suspendedChannels_;
     bool musicSuspended_ = false;
 };

@@ -228,6 +228,24 @@ TEST_F(EngineFixture, SceneLoadsWaitForTheEndOfTheFrameAndUnknownIndexesLoadNoth
     EXPECT_EQ(engine.scene().buildIndex(), 1);
 }
 
+// A page whose late files are not in holds a requested load, frame after frame, in the scene
+// that asked; the load happens at the end of the first frame after the hold lets go.
+TEST_F(EngineFixture, AHeldSceneLoadWaitsInTheSceneThatAskedUntilTheHoldLetsGo) {
+    engine.registerScene(0, "First", [](Scene& s) { s.create("one"); });
+    engine.registerScene(1, "Second", [](Scene& s) { s.create("two"); });
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    bool holding = true;
+    engine.setSceneLoadHold([&] { return holding; });
+    engine.requestSceneLoad(1);
+    for (int i = 0; i < 5; ++i) engine.frame(0.02);
+    EXPECT_EQ(engine.scene().name(), "First");
+    EXPECT_TRUE(engine.sceneLoadPending());
+    holding = false;
+    engine.frame(0.02);
+    EXPECT_EQ(engine.scene().name(), "Second");
+    EXPECT_FALSE(engine.sceneLoadPending());
+}
+
 TEST_F(EngineFixture, ActiveInSceneNeedsEveryAncestor) {
     SceneObject *parent = nullptr, *child = nullptr;
     load([&](Scene& s) {

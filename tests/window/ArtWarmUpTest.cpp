@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/draw/ImageCache.h"
 #include "platform/draw/Renderer.h"
+#include "platform/interface/Assets.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;
@@ -150,4 +151,30 @@ TEST(ArtWarmUp, TheQuickFirstFrameIsMadeSharpWithinAFewFrames) {
     Renderer whole(screen.renderer, run.app().log());
     whole.render(run.engine(), 1.0f);
     EXPECT_TRUE(refined == pixels()) << "a picture stayed at half size";
+}
+
+// Art whose file is still on its way (a page's late package) is neither drawn as a placeholder nor
+// reported nor remembered as missing; once the late files are in it is looked for again, and a
+// file that still is not there is missing as any other.
+TEST(ArtWarmUp, ArtNotYetInIsLeftOutQuietlyAndLookedForAgainOnceTheFilesCame) {
+    SoftwareScreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    Log log;
+    int warnings = 0;
+    log.setSink([&](LogLevel, std::string_view line) {
+        if (line.find("not_yet") != std::string_view::npos) ++warnings;
+    });
+    ImageCache images(screen.renderer, log);
+    Assets::setArriving(true);
+    EXPECT_EQ(images.get("not_yet_art", 64, 64), nullptr);
+    EXPECT_EQ(images.get("not_yet_art", 64, 64), nullptr);
+    EXPECT_TRUE(images.stillArriving("not_yet_art"));
+    EXPECT_NE(images.get("coin", 64, 64), nullptr);  // a file already there is drawn at once
+    EXPECT_FALSE(images.stillArriving("coin"));
+    EXPECT_EQ(warnings, 0);
+    Assets::setArriving(false);
+    EXPECT_FALSE(images.stillArriving("not_yet_art"));
+    EXPECT_EQ(images.get("not_yet_art", 64, 64), nullptr);
+    EXPECT_EQ(images.get("not_yet_art", 64, 64), nullptr);
+    EXPECT_EQ(warnings, 1);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/core/SceneObject.h"
+#include "platform/interface/Assets.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/MixerAudio.h"
 #include "tests/support/SceneOf.h"
@@ -109,6 +110,50 @@ TEST_F(Sounds, AMissingClipPlaysAsSilenceAndIsReportedOnce) {
     EXPECT_EQ(missing->state(), AudioSource::State::Playing);  // the game sees what it asked for
     EXPECT_EQ(missing->channel, -1);
     EXPECT_EQ(warnings, 1);
+}
+
+// A page's sounds come after its first frame (Assets::arriving()): an effect asked for before is
+// skipped quietly, the music waits and starts once the files are in, a stopped source is let go,
+// and a file still missing after they came is reported as any missing file.
+TEST_F(Sounds, SoundsNotYetInAreSkippedQuietlyAndTheMusicStartsWhenTheyCome) {
+    int warnings = 0;
+    scene->log.setSink([&](LogLevel, std::string_view line) {
+        if (line.find("not_yet") != std::string_view::npos) ++warnings;
+    });
+    Assets::setArriving(true);
+    missing->clip = "sounds/not_yet_effect";
+    music->clip = "sounds/not_yet_music";
+    missing->play();
+    music->play();
+    climb->play();  // a file already there plays at once
+    EXPECT_EQ(missing->channel, -1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(mixer->musicWaiting(), music);
+    EXPECT_TRUE(sounding(*climb));
+    mixer->startArrivedMusic();  // still on their way: nothing changes
+    EXPECT_EQ(mixer->musicWaiting(), music);
+
+    // The files come (the music's under its name).
+    music->clip = "sounds/music";
+    Assets::setArriving(false);
+    mixer->startArrivedMusic();
+    EXPECT_TRUE(Mix_PlayingMusic() && !Mix_PausedMusic());
+    EXPECT_EQ(mixer->musicWaiting(), nullptr);
+    missing->play();  // not in the files that came: missing after all, and said so once
+    missing->play();
+    EXPECT_EQ(warnings, 1);
+
+    // Music stopped while it waited does not start when the files come.
+    music->stop();
+    music->clip = "sounds/not_yet_music";
+    Assets::setArriving(true);
+    music->play();
+    EXPECT_EQ(mixer->musicWaiting(), music);
+    music->stop();
+    EXPECT_EQ(mixer->musicWaiting(), nullptr);
+    Assets::setArriving(false);
+    mixer->startArrivedMusic();
+    EXPECT_FALSE(Mix_PlayingMusic());
 }
 
 TEST_F(Sounds, ALostDeviceLeavesEverySourceQuietAndHarmless) {

@@ -51,6 +51,8 @@ const limits = {
   gameMsPerFrame: 8,
   frameRateScale: Number(process.env.ROKET_WEB_FPS_SCALE || 1),
   hiddenCpuShare: 0.02,
+  // The second start against the first (medians): 0.48 measured on a quiet machine.
+  secondStartRatio: 0.6,
 };
 // A good 4G connection (the starts are timed over it): 100 ms there and back, 20 Mbit/s down.
 const phoneNetwork = { latency: 100, downloadThroughput: 2500000, uploadThroughput: 750000 };
@@ -254,10 +256,19 @@ function watchFiles(page) {
   const seen = {};
   page.on("response", (response) => {
     const name = new URL(response.url()).pathname.replace(/^.*\//, "") || "index.html";
-    if (!/^index\.(html|js|wasm|data)$/.test(name)) return;
+    if (!/^(index\.(html|js|wasm|data)|late\.data)$/.test(name)) return;
     seen[name] = { build: response.headers()["x-roket-build"] || null, fromServiceWorker: response.fromServiceWorker() };
   });
   return seen;
+}
+
+// The game's files: the page, its script, its WebAssembly, the menu's package and the late one.
+const gameFiles = 5;
+
+// Waits for the late package (the sounds, a run's art), fetched after the first frame.
+async function lateFilesIn(page, ms = 20000) {
+  return withTimeout(page.waitForFunction(() => Module.roket.late && Module.roket.late.in, null, { timeout: ms }),
+    ms + 5000, "the late files").then(() => true, () => false);
 }
 
 async function serviceWorkerReady(page, ms) {
@@ -401,7 +412,10 @@ function printFigures() {
       `raw (target under ${limits.downloadBytes / 1048576} MB compressed)`);
   }
   console.log(`  first frame after navigation: ${ms(f.firstFrameMs)} (target ${targets.firstFrameMs / 1000} s)`);
-  console.log(`  first frame after navigation with the CPU slowed 4 times: ${ms(f.firstFrameThrottledMs)} (target 1.0 s)`);
+  console.log(`  first frame after navigation with the CPU slowed 4 times: ${ms(f.firstFrameThrottledMs)} (target 1.0 s; ` +
+    `median of ${(f.firstFramesThrottledMs || []).map(Math.round).join(", ")} ms)`);
+  if (f.startMarksThrottled)
+    console.log(`  where that start's time went: ${f.startMarksThrottled.map(([n, t]) => `${n} ${Math.round(t)}`).join(", ")} (ms)`);
   console.log(`  frame rate of a run at ${limits.frameRateScale} pixel a point: ${rate(f.pace)} (target ${targets.framesPerSecond} fps)`);
   console.log(`  frame rate of a run at the phone's ${phone.deviceScaleFactor} pixels a point: ${rate(f.paceFullDensity)}`);
   console.log(`  the game's own time per frame: ${game(f.pace)} (at full density: ${game(f.paceFullDensity)})`);
@@ -471,8 +485,14 @@ async function main() {
     check(`the first frame appears soon after navigation (target ${targets.firstFrameMs / 1000} s)`,
       first.firstFrameMs < limits.firstFrameMs,
       `${Math.round(first.firstFrameMs)} ms; at most ${limits.firstFrameMs / 1000} s on a busy machine`);
-    check("the first start comes from the network", Object.keys(firstFiles).length === 4 &&
+    const firstLate = (await lateFilesIn(page)) ? await page.evaluate(() => Module.roket.late) : null;
+    results.figures.lateFiles = firstLate && { ...firstLate, firstFrameMs: first.firstFrameMs };
+    check("the first start comes from the network", Object.keys(firstFiles).length === gameFiles &&
       Object.values(firstFiles).every((f) => !f.fromServiceWorker), firstFiles);
+    check("the menu's first frame does not wait for the sounds and the run's art: they are asked for after it",
+      firstLate && firstLate.startedAt >= first.firstFrameMs && firstLate.files > 0,
+      firstLate && `asked for at ${Math.round(firstLate.startedAt)} ms, in at ${Math.round(firstLate.inAt)} ms ` +
+        `(${firstLate.files} files, ${Math.round(firstLate.bytes / 1024)} KiB); first frame at ${Math.round(first.firstFrameMs)} ms`);
     let d = await until(page, (x) => x.scene === "Giris", 5000);
     check("the page opens on the menu", d, d && d.scene);
     const layout = await page.evaluate(() => {
@@ -643,11 +663,11 @@ async function main() {
     listen(page, "C");
     const secondFiles = watchFiles(page);
     await page.goto(url, { waitUntil: "commit" });
-    const again = await firstFrameIn(page, 30000);
+    const again = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
     check("the game starts again when opened again", again);
     // (On this machine's own network, for the figures: the download costs next to nothing here.)
     results.figures.localStarts = { firstMs: first.firstFrameMs, secondMs: again ? await page.evaluate(() => Module.roket.firstFrameAt) : null };
-    check("the second start comes whole from the service worker, of one build", Object.keys(secondFiles).length === 4 &&
+    check("the second start comes whole from the service worker, of one build", Object.keys(secondFiles).length === gameFiles &&
       Object.values(secondFiles).every((f) => f.fromServiceWorker && f.build === firstBuild), secondFiles);
     d = again ? await until(page, (x) => x.scene === "Giris", 5000) : null;
     const coinsAfterReload = d ? storedInt(d, "coinDegeri") : null;
@@ -672,16 +692,16 @@ async function main() {
     const nextBuild = newBuildIn(served);
     const duringUpdate = watchFiles(page);
     await page.reload({ waitUntil: "commit" });
-    const updatingOk = await firstFrameIn(page, 30000);
+    const updatingOk = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
     // (Chromium may look for the new service worker before it answers the page or after.)
     const buildDuring = updatingOk ? await page.evaluate(() => roketBuild) : null;
-    const oldWhole = updatingOk && Object.keys(duringUpdate).length === 4 && [firstBuild, nextBuild].includes(buildDuring) &&
+    const oldWhole = updatingOk && Object.keys(duringUpdate).length === gameFiles && [firstBuild, nextBuild].includes(buildDuring) &&
       Object.values(duringUpdate).every((f) => f.build === buildDuring);
     const kept = await buildKept(page, nextBuild, 20000);
     const afterUpdate = watchFiles(page);
     await page.reload({ waitUntil: "commit" });
-    const updatedOk = await firstFrameIn(page, 30000);
-    const newWhole = updatedOk && Object.keys(afterUpdate).length === 4 &&
+    const updatedOk = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
+    const newWhole = updatedOk && Object.keys(afterUpdate).length === gameFiles &&
       Object.values(afterUpdate).every((f) => f.fromServiceWorker && f.build === nextBuild) &&
       (await page.evaluate(() => roketBuild)) === nextBuild;
     check("a new build replaces the old one whole, never mixing their files", oldWhole && kept.ok && newWhole,
@@ -735,37 +755,108 @@ async function main() {
     // The first and the second start over a phone's network (a good 4G one): the first downloads
     // the game, the second takes it from the service worker, in a new tab as an app opened again.
     browser = await chromium.launch({ executablePath, args });
-    const startsContext = await browser.newContext(phone);
     const overPhoneNetwork = async (p) => {
-      const session = await startsContext.newCDPSession(p);
+      const session = await p.context().newCDPSession(p);
       await session.send("Network.enable");
       await session.send("Network.emulateNetworkConditions", { offline: false, ...phoneNetwork });
     };
     // A mid-range phone's CPU: the first start with the CPU slowed four times, on this machine's network.
-    const throttledContext = await browser.newContext(phone);
-    const throttledPage = await throttledContext.newPage();
-    const throttle = await throttledContext.newCDPSession(throttledPage);
-    await throttle.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    const throttledStart = await open(throttledPage, url);
-    results.figures.firstFrameThrottledMs = throttledStart.ok ? throttledStart.firstFrameMs : null;
-    await throttledContext.close();
-    let startPage = await startsContext.newPage();
-    await overPhoneNetwork(startPage);
-    const coldStart = await open(startPage, url);
-    const keptForLater = coldStart.ok && (await serviceWorkerReady(startPage, 20000)).controlled;
-    await startPage.close();
-    startPage = await startsContext.newPage();
-    await overPhoneNetwork(startPage);
-    const warmStart = keptForLater ? await open(startPage, url) : { ok: false };
-    await startsContext.close();
-    results.figures.firstStartMs = coldStart.firstFrameMs;
-    results.figures.secondStartMs = warmStart.firstFrameMs;
-    results.figures.secondStartRatio = coldStart.ok && warmStart.ok ? warmStart.firstFrameMs / coldStart.firstFrameMs : null;
-    check(`the second start's first frame comes well before the first's (at most ${targets.secondStartRatio} of it)`,
-      results.figures.secondStartRatio !== null && results.figures.secondStartRatio <= targets.secondStartRatio,
+    // Three starts, each in a context of its own (nothing kept): the median and the spread.
+    const throttledMs = [];
+    for (let round = 0; round < 3; round++) {
+      const throttledContext = await browser.newContext(phone);
+      const throttledPage = await throttledContext.newPage();
+      const throttle = await throttledContext.newCDPSession(throttledPage);
+      await throttle.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+      const throttledStart = await open(throttledPage, url);
+      if (throttledStart.ok) throttledMs.push(throttledStart.firstFrameMs);
+      if (round === 0 && throttledStart.ok) results.figures.startMarksThrottled = await throttledPage.evaluate(() => Module.roket.startMarks);
+      await throttledContext.close();
+    }
+    throttledMs.sort((a, b) => a - b);
+    results.figures.firstFrameThrottledMs = throttledMs.length ? throttledMs[Math.floor(throttledMs.length / 2)] : null;
+    results.figures.firstFramesThrottledMs = throttledMs;
+    // A run asked for before the late files are in waits for them behind its curtain, and starts
+    // once they come (late.data held back here until the menu has asked for the run).
+    {
+      const heldContext = await browser.newContext(phone);
+      const heldPage = await heldContext.newPage();
+      let release;
+      const released = new Promise((resolve) => { release = resolve; });
+      await heldPage.route(/late\.data/, async (route) => { await released; await route.continue(); });
+      const heldOpen = await open(heldPage, url);
+      let waited = null;
+      let started = null;
+      if (heldOpen.ok && (await until(heldPage, (x) => x.scene === "Giris", 5000)) && (await touch(heldPage, "OynaButonu"))) {
+        await heldPage.waitForTimeout(1500);
+        waited = await heldPage.evaluate(() => ({ scene: Module.UTF8ToString(Module._roket_status()).split(" ")[0], late: Module.roket.late.in }));
+        release();
+        started = await until(heldPage, (x) => x.scene === "Oyun", 15000);
+      }
+      release();
+      check("a run asked for before the sounds and its art are in waits for them, then starts",
+        waited && waited.scene === "Giris" && !waited.late && started, { waited, started: started && started.scene });
+      await heldContext.close();
+    }
+    // A page handed another build's late.data (a new build took over while it started) never
+    // unpacks it: it starts again, and then plays on its own build's files.
+    {
+      const mixContext = await browser.newContext(phone);
+      const mixPage = await mixContext.newPage();
+      let loads = 0;
+      mixPage.on("load", () => loads++);
+      const other = Buffer.from(fs.readFileSync(path.join(site, "late.data")));
+      other[other.length - 1] ^= 0xff;  // the same names and sizes, other bytes
+      let handedOver = false;
+      await mixPage.route(/late\.data/, async (route) => {
+        if (handedOver) return route.continue();
+        handedOver = true;
+        await route.fulfill({ status: 200, contentType: "application/octet-stream", body: other });
+      });
+      const mixOpen = await open(mixPage, url);
+      const settled = mixOpen.ok && (await withTimeout(mixPage.waitForFunction(
+        () => window.Module && Module.roket && Module.roket.late && Module.roket.late.in, null, { timeout: 20000 }),
+      25000, "the late files").then(() => true, () => false));
+      const after = settled ? await mixPage.evaluate(() => ({ files: Module.roket.late.files, tries: Module.roket.late.tries })) : null;
+      check("a page handed another build's late.data starts again rather than mixing builds, then plays whole",
+        handedOver && settled && loads >= 2 && after.files > 0, { handedOver, loads, after });
+      await mixContext.close();
+    }
+    // The first and the second start, three times each (the medians: this machine is shared).
+    const coldMs = [];
+    const warmMs = [];
+    for (let round = 0; round < 3; round++) {
+      const roundContext = await browser.newContext(phone);
+      let startPage = await roundContext.newPage();
+      await overPhoneNetwork(startPage);
+      const coldStart = await open(startPage, url);
+      const keptForLater = coldStart.ok && (await serviceWorkerReady(startPage, 20000)).controlled;
+      await startPage.close();
+      startPage = await roundContext.newPage();
+      await overPhoneNetwork(startPage);
+      const warmStart = keptForLater ? await open(startPage, url) : { ok: false };
+      await roundContext.close();
+      if (coldStart.ok && warmStart.ok) {
+        coldMs.push(coldStart.firstFrameMs);
+        warmMs.push(warmStart.firstFrameMs);
+      }
+    }
+    const median = (xs) => {
+      const v = xs.slice().sort((a, b) => a - b);
+      return v.length ? (v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2) : null;
+    };
+    results.figures.firstStartMs = median(coldMs);
+    results.figures.secondStartMs = median(warmMs);
+    results.figures.firstStartsMs = coldMs;
+    results.figures.secondStartsMs = warmMs;
+    results.figures.secondStartRatio = coldMs.length ? results.figures.secondStartMs / results.figures.firstStartMs : null;
+    check(`the second start's first frame comes well before the first's (target ${targets.secondStartRatio} of it, ` +
+      `medians of three; at most ${limits.secondStartRatio} on a busy machine)`,
+      results.figures.secondStartRatio !== null && results.figures.secondStartRatio <= limits.secondStartRatio,
       results.figures.secondStartRatio !== null
-        ? `${Math.round(warmStart.firstFrameMs)} ms against ${Math.round(coldStart.firstFrameMs)} ms: ${results.figures.secondStartRatio.toFixed(2)}`
-        : { first: coldStart, second: warmStart });
+        ? `${Math.round(results.figures.secondStartMs)} ms against ${Math.round(results.figures.firstStartMs)} ms: ` +
+          `${results.figures.secondStartRatio.toFixed(2)} (first ${coldMs.map(Math.round).join(", ")}; second ${warmMs.map(Math.round).join(", ")})`
+        : { first: coldMs, second: warmMs });
 
     // The frame rate of a run. Headless Chromium has no GPU: its software rasteriser cannot fill a
     // phone's 2.6 million pixels 60 times a second even for an empty frame, so the rate is taken on
