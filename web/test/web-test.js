@@ -47,8 +47,9 @@ const limits = {
   // cores shared with a busy process, whatever the game does (its own work stays near 1 ms). The
   // floor catches a page that stalls or a game that draws far too much.
   framesPerSecond: 10,
-  // The game's own work for one frame on average (about 1 ms on two cores): a 60 Hz frame is 16.7 ms.
-  gameMsPerFrame: 8,
+  // The game's own work for one frame on average (1 to 3 ms; 8.7 ms once with a sanitizer build
+  // running beside it): a 60 Hz frame is 16.7 ms.
+  gameMsPerFrame: 12,
   frameRateScale: Number(process.env.ROKET_WEB_FPS_SCALE || 1),
   hiddenCpuShare: 0.02,
   // The second start against the first (medians): 0.48 measured on a quiet machine.
