@@ -173,12 +173,6 @@ int main(int argc, char** argv) {
             repeats = std::max(1, std::atoi(v.c_str()));
         else if (a == "--only")
             onlyModel = v;
-        else if (a == "--first-seed")
-            firstSeed = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--repeats")
-            repeats = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--only")
-            onlyModel = v;
         else if (a == "--svg")
             svg = v;
         else if (a == "--course")
