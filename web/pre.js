@@ -17,7 +17,12 @@
 //    what it has and let go; only then are the values read, so the new tab starts with the newest
 //    ones. The tab that let go stays still and writes nothing more.
 // 4. The page itself: no scrolling, zooming or context menu from touches on the game.
-// 5. The late files. index.data holds what the menu draws; late.data (the sounds, a run's art)
+// 5. WebGL's extensions after the first frame. Emscripten turns on every extension the browser
+//    offers as the window's context is made, a sync call each: about a tenth of a second on a slow
+//    phone, before anything is drawn. The renderer needs none of them (SDL draws with WebGL 1's
+//    core), so the first context is made without, and they are turned on after the first frame,
+//    one a frame; a context made later (one given back after a loss) has them all at once again.
+// 6. The late files. index.data holds what the menu draws; late.data (the sounds, a run's art)
 //    is fetched once the first frame is on screen and written into /assets, then the game is told
 //    (roket_late_files_in). Until then a sound asked for is skipped, the music starts when it
 //    comes and a run waits behind its curtain. A failed fetch is tried again, more slowly each time.
@@ -553,10 +558,53 @@ function roketFetchLate() {
   attempt();
 }
 
+// 5. above: the window's context without extensions, until its first frame is on screen.
+var roketExtensions = { deferred: false, left: null, turnedOn: 0, doneAt: null };
+Module["roket"]["extensions"] = roketExtensions;
+Module["preRun"].push(function () {
+  if (typeof EGL !== "object" || !EGL.contextAttributes) return;
+  EGL.contextAttributes.enableExtensionsByDefault = false;
+  roketExtensions.deferred = true;
+});
+
+function roketEnableExtensions() {
+  if (!roketExtensions.deferred || roketExtensions.left !== null) return;
+  // Every context from now on gets them as it is made.
+  delete EGL.contextAttributes.enableExtensionsByDefault;
+  var contexts = (typeof GL === "object" && GL.contexts ? GL.contexts : []).filter(function (c) {
+    return c && c.GLctx && !c.initExtensionsDone;
+  });
+  var names = [];
+  contexts.forEach(function (c) {
+    (c.GLctx.getSupportedExtensions() || []).forEach(function (name) {
+      if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) names.push([c, name]);
+    });
+  });
+  roketExtensions.left = names.length;
+  function next() {
+    var item = names.shift();
+    if (item) {
+      if (item[0].GLctx.getExtension(item[1])) roketExtensions.turnedOn++;
+      roketExtensions.left = names.length;
+      requestAnimationFrame(next);
+      return;
+    }
+    // What emscripten does as a context is made (its own hooks on the context besides): each
+    // extension is on already, so this costs little now.
+    contexts.forEach(function (c) {
+      if (GL.contexts[c.handle] === c) GL.initExtensions(c);
+    });
+    roketExtensions.left = 0;
+    roketExtensions.doneAt = performance.now();
+  }
+  requestAnimationFrame(next);
+}
+
 (function () {
   var before = Module["onGameFrame"];
   Module["onGameFrame"] = function () {
     if (before) before();
     roketFetchLate();
+    roketEnableExtensions();
   };
 })();

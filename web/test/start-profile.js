@@ -129,7 +129,7 @@ async function main() {
       .map(([name, t]) => `${name} ${Math.round(t)}`).join(", ");
     console.log(`${path.basename(site)}: the start's moments (medians, ms): ${line}`);
   });
-  for (const [n, ms] of byFunction) console.log(`${String(ms).padStart(6)} ms  ${n}`);
+  for (const [n, ms] of byFunction || []) console.log(`${String(ms).padStart(6)} ms  ${n}`);
   if (outFile) fs.writeFileSync(outFile, JSON.stringify({ frames, marks, byFunction, totals }, null, 2));
 }
 

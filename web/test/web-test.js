@@ -494,6 +494,18 @@ async function main() {
       firstLate && firstLate.startedAt >= first.firstFrameMs && firstLate.files > 0,
       firstLate && `asked for at ${Math.round(firstLate.startedAt)} ms, in at ${Math.round(firstLate.inAt)} ms ` +
         `(${firstLate.files} files, ${Math.round(firstLate.bytes / 1024)} KiB); first frame at ${Math.round(first.firstFrameMs)} ms`);
+    // WebGL's extensions: none as the window's context is made (a sync call each, before the first
+    // frame), every one the browser offers soon after it, as emscripten would have turned them on.
+    const extensions = await withTimeout(page.waitForFunction(() => {
+      const e = Module.roket.extensions;
+      if (!e || e.doneAt === null || typeof GL !== "object" || !GL.currentContext) return null;
+      const gl = GL.currentContext.GLctx;
+      const offered = (gl.getSupportedExtensions() || []).filter((n) => !/lose_context|debug/.test(n));
+      return { deferred: e.deferred, doneAt: e.doneAt, offered: offered.length, on: e.turnedOn,
+        initDone: !!GL.currentContext.initExtensionsDone };
+    }, null, { timeout: 10000 }).then((h) => h.jsonValue()), 11000, "the extensions").catch(() => null);
+    check("WebGL's extensions come on after the first frame, all of them", extensions && extensions.deferred &&
+      extensions.doneAt > first.firstFrameMs && extensions.initDone && extensions.on === extensions.offered, extensions);
     let d = await until(page, (x) => x.scene === "Giris", 5000);
     check("the page opens on the menu", d, d && d.scene);
     const layout = await page.evaluate(() => {
