@@ -147,7 +147,8 @@ void arrangeGirisSideways(Scene& scene) {
     }
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
         const float x = i % 2 == 0 ? -90.0f : 90.0f;
-        const float y = -124.0f - 44.0f * static_cast<float>(i / 2);
+        const int row = i / 2;
+        const float y = -124.0f - 44.0f * static_cast<float>(row);
         t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
     }
     addOfflineOverlay(t);

@@ -91,7 +91,6 @@ private:
     bool meteorCarpti_ = false;
     bool bitti_ = false;
     std::int32_t kacilanMeteor_ = 0;
-    std::uint64_t sonMeteor_ = 0;  // the meteor already counted or already past
     std::vector<Grup> gruplar_;
     std::vector<float> gruplarX_;
     std::size_t yeniGrupBasi_ = 0;  // groups from this frame's coins start here
