@@ -290,6 +290,9 @@ var Module = {
       receive(result.instance, result.module);
     }, function (err) {
       console.warn("web: the game's code did not come (" + err + ")");
+      // A copy that does not compile: the service worker checks everything it keeps again.
+      if (/CompileError/.test(String(err)) && navigator.serviceWorker && navigator.serviceWorker.controller)
+        navigator.serviceWorker.controller.postMessage({ roket: "recheck" });
       // A damaged copy the service worker could not mend says so in its answer.
       roketLoading.fail(/damaged|CompileError/.test(String(err)) ? "damaged" : "failed", roketRestartPage);
     });

@@ -102,8 +102,7 @@ function roketStoreLine(text) {
     line = document.createElement("div");
     line.id = "roket-store-line";
     line.style.cssText = "position:fixed;left:0;right:0;top:env(safe-area-inset-top,0);z-index:11;" +
-      "padding:4px 8px;background:rgba(120,20,20,0.88);color:#fff;font:13px sans-serif;white-space:nowrap;" +
-      "overflow:hidden;text-overflow:ellipsis;pointer-events:none";
+      "padding:4px 8px;background:rgba(120,20,20,0.88);color:#fff;font:13px/1.3 sans-serif;pointer-events:none";
     document.body.appendChild(line);
   }
   line.textContent = text;

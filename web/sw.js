@@ -161,11 +161,28 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("message", (event) => {
   const data = event.data || {};
   if (data.roket === "fill") event.waitUntil(fill());
+  else if (data.roket === "recheck") verified.clear();
   else if (data.roket === "figures" && event.source) event.source.postMessage({ roket: "figures", figures: { ...figures } });
 });
 
+// The page, from the navigation's own request (and a preload of it, if the browser made one).
+async function pageFromNetwork(file, event) {
+  let response = null;
+  try {
+    response = (await event.preloadResponse) || null;
+  } catch (err) {
+    response = null;
+  }
+  if (!response) response = await fetch(event.request);
+  if (!response.ok) throw new Error(`${file.url}: ${response.status}`);
+  const body = await response.arrayBuffer();
+  if (!(await matches(file, body))) throw new Error(`${file.url} is of another build`);
+  await storeBody(await caches.open(cacheName), file, body);
+  return body;
+}
+
 // A file of this build: the stored copy once checked, else from the network (and stored).
-async function serveFile(file, waitUntil) {
+async function serveFile(file, waitUntil, navigation) {
   const cache = await caches.open(cacheName);
   const stored = await cache.match(file.href);
   if (stored) {
@@ -178,7 +195,9 @@ async function serveFile(file, waitUntil) {
     console.warn(`roket: the kept ${file.url} is damaged; fetching it again`);
     await cache.delete(file.href);
     try {
-      const fresh = await fetchOnce(file, ["no-cache"]);
+      // The page itself: the browser may be fetching it already beside this worker's start (a
+      // navigation preload); that answer is the one download.
+      const fresh = navigation ? await pageFromNetwork(file, navigation) : await fetchOnce(file, ["no-cache"]);
       figures.repaired++;
       return responseOf(file, fresh);
     } catch (err) {
@@ -224,7 +243,7 @@ self.addEventListener("fetch", (event) => {
     const navigation = request.mode === "navigate" &&
       (url.pathname === pagePath || url.pathname === pagePath + "index.html");
     const file = byUrl.get(navigation ? page : request.url);
-    if (file) return serveFile(file, (p) => event.waitUntil(p));
+    if (file) return serveFile(file, (p) => event.waitUntil(p), navigation ? event : null);
     const cache = await caches.open(cacheName);
     return (await cache.match(request.url)) || fetch(request);
   })());

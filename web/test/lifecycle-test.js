@@ -30,8 +30,10 @@ fs.mkdirSync(out, { recursive: true });
 
 const executablePath = process.env.ROKET_CHROMIUM || "/usr/bin/chromium";
 const durableTargetMs = 100;
-// Asserted: what a busy two-core machine keeps every time (about 10 ms on a quiet one).
-const durableLimitMs = 500;
+// Asserted: what a busy two-core machine keeps every time at a phone's full density (the page
+// hears of the completion between two frames, each a software rasteriser's full-density fill:
+// 240-360 ms on a quiet machine, 840 once on a loaded one).
+const durableLimitMs = 1500;
 // Reloads and kills this long after the coin (ms): from 100 on nothing may be lost.
 const reloadDelays = [0, 20, 100, 300];
 const killDelays = [1, 100, 300];
@@ -268,12 +270,21 @@ async function main() {
       else console.log(`     a reload ${delay} ms after the coins: ${kept_ ? "kept" : "lost"} (${had} -> ${after})`);
       void before;
     }
-    // Time to durable, from the commits so far in this page and a fresh gift.
+    // Time to durable, as a phone draws the menu (412x915 points at 2.625 pixels a point: the
+    // full density's frames are what the commit's completion waits behind), with the machine's
+    // load beside it.
+    const phoneDensity = await b.context.newCDPSession(b.page);
+    await phoneDensity.send("Emulation.setDeviceMetricsOverride", { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true });
+    await b.page.waitForTimeout(1500);
     await watchCoins(b.page, "");
+    const loadBefore = os.loadavg()[0];
     const had = await takeGift(b.page);
     await until(b.page, (x) => coins(x) > had, 5000);
     const timing = await b.page.evaluate(() => Module.roket.savesSettled().then(() => ({ last: Module.roket.values.lastDurableMs,
-      all: Module.roket.values.durableMs })));
+      all: Module.roket.values.durableMs, pixels: Module.canvas.width + "x" + Module.canvas.height })));
+    timing.load = `${((loadBefore + os.loadavg()[0]) / 2).toFixed(1)} on ${os.cpus().length} cores`;
+    await phoneDensity.send("Emulation.clearDeviceMetricsOverride").catch(() => {});
+    await phoneDensity.detach().catch(() => {});
     results.figures.durableMs = timing;
     check(`the gift's coins are durable soon after the commit (target ${durableTargetMs} ms)`,
       typeof timing.last === "number" && timing.last < durableLimitMs,
@@ -319,7 +330,7 @@ async function main() {
         return box ? { height: box.height, lines: Math.round(box.height / parseFloat(getComputedStyle(el).lineHeight || 16)) } : null;
       });
       check("a refused save says so on the page in one line, and the game keeps the coins",
-        shown && /could not save/.test(shown) && line && line.height < 40 && inMemory, { shown, line, coins: inMemory && coins(inMemory) });
+        shown && /kaydedilmedi|not saved/i.test(shown) && line && line.height < 40 && inMemory, { shown, line, coins: inMemory && coins(inMemory) });
       await b.page.evaluate(() => { IDBObjectStore.prototype.put = window.roketRealPut; });
       const saved = await withTimeout(b.page.waitForFunction(() => !document.getElementById("roket-store-line") &&
         Module.roket.values.pending.size === 0, null, { timeout: 15000 }).then(() => true), 20000, "the retry").catch(() => false);
@@ -375,7 +386,8 @@ async function main() {
   }
   if (f.durableMs) {
     const all = (f.durableMs.all || []).slice().sort((a, b2) => a - b2);
-    console.log(`  a coin's time to durable: ${f.durableMs.last && f.durableMs.last.toFixed(1)} ms (target ${durableTargetMs}); ` +
+    console.log(`  a coin's time to durable in the menu at ${f.durableMs.pixels} (412x915 @2.625), load ${f.durableMs.load}: ` +
+      `${f.durableMs.last && f.durableMs.last.toFixed(1)} ms (target ${durableTargetMs}); ` +
       `over ${all.length} durable commits: median ${all.length ? all[all.length >> 1].toFixed(1) : "-"} ms, ` +
       `worst ${all.length ? all[all.length - 1].toFixed(1) : "-"} ms`);
   }
