@@ -79,7 +79,7 @@ var roketValues = {
   fallback: false,     // localStorage holds what IndexedDB refused (read back at the next start)
   fallbackFailed: null, // why localStorage refused it too
   restored: 0,         // values the last start took from the fallback
-  persist: { asked: 0, granted: null },
+  persist: { wanted: false, asked: 0, granted: null },
   durableMs: [],       // commit to complete, of the commits that must be kept (coins, purchases)
   lastDurableMs: null,
   commitMs: [],        // commit to complete, of every commit
@@ -217,14 +217,28 @@ function roketValuesSettle() {
 }
 
 // Once the player has something to lose, the browser is asked (once) to keep the site's storage
-// under storage pressure instead of evicting it with every coin.
+// under storage pressure instead of evicting it with every coin. Asked only once the coins are in
+// IndexedDB and the page is idle: the browser's answer holds IndexedDB's next write back (a coin's
+// commit took 160 ms instead of 25 beside it).
 function roketAskToPersist(key, value) {
   var v = roketValues;
-  if (v.persist.asked > 0 || !value) return;
+  if (v.persist.asked > 0 || v.persist.wanted || !value) return;
   if (key !== "coinDegeri" && !/SatinAlindi$/.test(key)) return;
+  v.persist.wanted = true;
+}
+
+function roketPersistWhenIdle() {
+  var v = roketValues;
+  if (!v.persist.wanted || v.persist.asked > 0) return;
   var storage = navigator.storage;
   if (!storage || typeof storage.persist !== "function") return;
   v.persist.asked++;
+  var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 500); };
+  idle(function () { roketPersistNow(storage); }, { timeout: 3000 });
+}
+
+function roketPersistNow(storage) {
+  var v = roketValues;
   Promise.resolve(typeof storage.persisted === "function" ? storage.persisted() : false).then(function (already) {
     return already || storage.persist();
   }).then(function (granted) {
@@ -305,6 +319,7 @@ function roketValuesWrite(durable, at) {
         if (v.durableMs.length > 1000) v.durableMs.shift();
       }
       if (v.pending.size === 0 && v.clearSeq === 0) roketValuesAllWritten();
+      roketPersistWhenIdle();
     }
     roketValuesSettle();
   }
