@@ -278,24 +278,35 @@ TEST(Layout, EveryControlIsAFingerWideBothWays) {
     });
 }
 
-TEST(Layout, TheOfflineOverlayCoversEveryControlOfBothScenes) {
-    for (const char* scene : {"Giris", "Oyun"}) {
+// The band says the internet is gone and hides nothing a player reads or taps, in the menu, a run,
+// the pause screen and a game over.
+TEST(Layout, TheOfflineBandCoversNoControlOrTextOfEitherScene) {
+    struct Case {
+        const char* scene;
+        const char* how;
+        const char* scenario;
+    };
+    const Case cases[] = {{"Giris", "the menu", ""},
+                          {"Oyun", "a run", ""},
+                          {"Oyun", "the pause screen", "press DurdurButonu"},
+                          {"Oyun", "a game over", "set-position Karakter 3 2"}};
+    for (const Case& c : cases) {
         for (const Shape shape : kShapes) {
-            GameRun run({.scene = scene, .screenWidth = shape.w, .screenHeight = shape.h});
+            GameRun run({.scene = c.scene, .screenWidth = shape.w, .screenHeight = shape.h});
             run.frames(2);
             run.command("reachability none");
+            if (*c.scenario) run.command(c.scenario);
             run.frames(120);
             const auto all = elements(run);
-            const Element* fade = find(all, "arkaFade");
-            ASSERT_NE(fade, nullptr) << scene;
-            EXPECT_GE(fade->alpha, 0.9f) << scene;
+            const Element* band = find(all, "arkaFade");
+            ASSERT_NE(band, nullptr) << c.how;
+            EXPECT_GE(band->alpha, 0.8f) << c.how;
             const std::string where =
-                std::string(scene) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+                std::string(c.how) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
             for (const Element& e : all) {
-                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label" && e.kind != "image"))
+                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label") || e.alpha < 0.05f)
                     continue;
-                EXPECT_LT(e.canvasOrder, fade->canvasOrder) << e.name << ", " << where;
-                EXPECT_TRUE(inside(e.rect, fade->rect)) << e.name << ", " << where;
+                EXPECT_FALSE(overlap(e.rect, band->rect)) << e.name << ", " << where;
             }
         }
     }
