@@ -46,8 +46,9 @@ struct LocalAdSettings {
     AdUnits units;
     std::optional<double> loadDelay;  // seconds; none: loads wait for the scenario
     bool loadFails = false;
-    double countdown = 5.0;          // seconds before the close button (and the reward)
-    double interstitialBreak = 2.0;  // seconds: the game-over panel drops in, then 1.5 s to read it
+    double countdown = 5.0;  // seconds before the close button (and the reward)
+    double interstitialBreak =
+        2.5;  // seconds: the game-over screen waits a beat and comes in, then 1.5 s and more to read it
     AdReward reward{"coins", 10.0};  // what a rewarded advert reports; the game may ignore it
     HouseAdvertTexts texts;
 };

@@ -60,7 +60,8 @@ TEST(OfflinePlay, ARunStartedWithoutTheInternetPlaysToItsGameOverAndKeepsItsCoin
     for (; frames < 1200 && !shown(run, "CanvasKaybettin"); ++frames) {
         run.frames(1);
         climbed = std::max(climbed, YuksekSkor::skor);
-        if (shown(run, "CanvasDurdurma") || (run.engine().timeScale() != 1.0f && !shown(run, "CanvasKaybettin")))
+        if (shown(run, "CanvasDurdurma") ||
+            (run.engine().timeScale() != 1.0f && !shown(run, "CanvasKaybettin")))
             ++pausedFrames;
     }
     EXPECT_EQ(pausedFrames, 0);
