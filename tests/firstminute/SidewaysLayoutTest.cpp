@@ -233,7 +233,8 @@ TEST(SidewaysLayout, TurnedAtAnyMomentEveryScreenLaysOutAsOneBuiltThatShape) {
                     for (const auto& [name, r] : rb) {
                         const Rect& t = ra.at(name);
                         EXPECT_TRUE(std::abs(t.x - r.x) < 0.6f && std::abs(t.y - r.y) < 0.6f &&
-                                    std::abs(t.width - r.width) < 0.6f && std::abs(t.height - r.height) < 0.6f)
+                                    std::abs(t.width - r.width) < 0.6f &&
+                                    std::abs(t.height - r.height) < 0.6f)
                             << name << " at " << t.x << "," << t.y << " " << t.width << "x" << t.height
                             << ", built there at " << r.x << "," << r.y << " " << r.width << "x" << r.height
                             << ", " << where << how;
