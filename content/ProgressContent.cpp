@@ -224,6 +224,7 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
     back.color = {0.45f, 0.62f, 1.0f, 1.0f};
     bind(open, script, "IlerlemeyeGit");
     bind(back, script, "IlerlemedenDon");
+    script.geriButonu = &back.object();
     addOpening(panel);
     canvas.setActive(false);
 

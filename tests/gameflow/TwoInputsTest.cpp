@@ -227,15 +227,22 @@ TEST(TwoInputs, AnArrowKeyUnderTheOfflineOverlayMovesNoClimber) {
 }
 
 TEST(TwoInputs, TheBackKeyUnderTheOfflineOverlayLeavesTheMenusPanelsAlone) {
-    GameRun run({.scene = "Giris"});
-    run.frames(5);
-    run.command("press AyarlarButonu");
-    run.frames(2);
-    ASSERT_TRUE(shown(run, "AyarlarMenu"));
-    goOffline(run);
-    run.command("key escape");
-    run.frames(2);
-    EXPECT_TRUE(shown(run, "AyarlarMenu"));
+    struct Panel {
+        const char* button;
+        const char* canvas;
+    };
+    for (const Panel p : {Panel{"AyarlarButonu", "AyarlarMenu"}, Panel{"IlerlemeButonu", "IlerlemeMenu"},
+                          Panel{"MagazaButonu", "KarakterMenu"}}) {
+        GameRun run({.scene = "Giris"});
+        run.frames(5);
+        run.command(std::string("press ") + p.button);
+        run.frames(2);
+        ASSERT_TRUE(shown(run, p.canvas)) << p.canvas;
+        goOffline(run);
+        run.command("key escape");
+        run.frames(2);
+        EXPECT_TRUE(shown(run, p.canvas)) << p.canvas;
+    }
 }
 
 TEST(TwoInputs, TheBackKeyClosesTheCourseViewerAsItsButtonDoes) {
