@@ -21,8 +21,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <utility>
 #include <map>
+#include <utility>
 
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/draw/Light.h"
@@ -540,8 +540,8 @@ TEST(Layout, TheTooEarlyCueReadsOnEverySkyByDayAtDuskAndByNight) {
             words->text = kept;
             const Measure m = measure(with, without, 450, 800, toSdlRect(words->screenRect(screen), screen));
             char where[96];
-            std::snprintf(where, sizeof where, "background %d, atmosphere %.1f: %.2f:1", background, atmosphere,
-                          m.ratio);
+            std::snprintf(where, sizeof where, "background %d, atmosphere %.1f: %.2f:1", background,
+                          atmosphere, m.ratio);
             EXPECT_GE(m.ratio, 4.5) << where;
             if (m.ratio < least) least = m.ratio, leastWhere = where;
         }
