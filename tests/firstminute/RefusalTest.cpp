@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -139,3 +140,58 @@ TEST(Refusal, AGiftWithNoAdvertToShowSaysSoAndAGiftThatLoadsDoesNot) {
         EXPECT_EQ(run.store().getInt("coinDegeri"), 0);
     }
 }
+
+// The reason stands centred (over its button, the panel that carries it, or the screen), clear of
+// the screen's edges and of every control, on every screen shape.
+TEST(Refusal, TheReasonStandsCentredClearOfTheEdgesAndOfEveryControl) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{450, 800}, Shape{1082, 2402}, Shape{2402, 1082}, Shape{800, 450}})
+        for (const bool gift : {true, false}) {
+            GameRun run({.scene = "Giris", .screenWidth = shape.w, .screenHeight = shape.h});
+            const std::string button = gift ? "HediyeButonu" : "K9SatinAlButonu";
+            if (gift) {
+                run.frames(2);
+                run.command("press HediyeButonu");
+                run.frames(3);
+                run.command("ad-load-fail");
+            } else {
+                openShopOn(run, "K9Butonu");
+                run.command("press K9SatinAlButonu");
+            }
+            run.frames(3);
+            const std::string where = button + " on " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            ASSERT_TRUE(run.object("RetNedeni")->activeInScene()) << where;
+            const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
+            const float margin = 16.0f * UiElement::scaleFor(screen) - 0.5f;
+            const Json dump = run.dump();
+            auto rectOf = [&](const std::string& name) {
+                for (const auto& e : dump["ui"])
+                    if (e["name"] == name)
+                        return Rect{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(), e["h"].get<float>()};
+                ADD_FAILURE() << name << " not drawn, " << where;
+                return Rect{};
+            };
+            const Rect pill = rectOf("RetNedeni");
+            EXPECT_GE(pill.x, margin) << where;
+            EXPECT_GE(pill.y, margin) << where;
+            EXPECT_LE(pill.x + pill.width, screen.x - margin) << where;
+            EXPECT_LE(pill.y + pill.height, screen.y - margin) << where;
+            for (const auto& e : dump["ui"]) {
+                if (e["kind"] != "button" && e["kind"] != "toggle") continue;
+                const Rect c{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(), e["h"].get<float>()};
+                const bool meets = pill.x < c.x + c.width && c.x < pill.x + pill.width && pill.y < c.y + c.height &&
+                                   c.y < pill.y + pill.height;
+                EXPECT_FALSE(meets) << "covers " << e["name"].get<std::string>() << ", " << where;
+            }
+            const float centre = pill.x + pill.width * 0.5f;
+            const Rect own = rectOf(button);
+            const Rect panel = gift ? own : rectOf("K9SatinAlmaMenu");
+            const bool centred = std::abs(centre - (own.x + own.width * 0.5f)) < 1.0f ||
+                                 std::abs(centre - (panel.x + panel.width * 0.5f)) < 1.0f ||
+                                 std::abs(centre - screen.x * 0.5f) < 1.0f;
+            EXPECT_TRUE(centred) << "centre at " << centre << ", " << where;
+        }
+}
+
