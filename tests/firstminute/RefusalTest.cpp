@@ -141,6 +141,39 @@ TEST(Refusal, AGiftWithNoAdvertToShowSaysSoAndAGiftThatLoadsDoesNot) {
     }
 }
 
+// The gift answers its tap at once: in the frame the advert is asked for, its caption says it is
+// loading and it dims as it breathes; it is itself again once the advert shows or has failed.
+TEST(Refusal, TheGiftAnswersItsTapAtOnceAndStopsWaitingWhenTheAdvertShowsOrFails) {
+    for (const bool fails : {false, true}) {
+        GameRun run({.scene = "Giris", .language = "en"});
+        run.frames(2);
+        TextLabel* caption = run.object("HediyeYazisi")->get<TextLabel>();
+        Button* gift = run.object("HediyeButonu")->get<Button>();
+        ASSERT_EQ(caption->text, "GIFT");
+        run.command("press HediyeButonu");
+        bool asked = false;
+        for (int i = 0; i < 5 && !asked; ++i) {
+            run.frames(1);
+            asked = !run.dump()["ads"].empty();
+        }
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(caption->text, "LOADING") << "in the frame of the tap";
+        float dimmest = 1.0f;
+        for (int i = 0; i < 40; ++i) {
+            run.frames(1);
+            dimmest = std::min(dimmest, gift->color.a);
+            EXPECT_EQ(caption->text, "LOADING");
+        }
+        EXPECT_LT(dimmest, 0.7f) << "it breathes while it waits";
+        EXPECT_TRUE(gift->interactable) << "another tap still asks again";
+        run.command(fails ? "ad-load-fail" : "ad-load-ok");
+        run.frames(3);
+        EXPECT_EQ(caption->text, "GIFT") << fails;
+        EXPECT_FLOAT_EQ(gift->color.a, 1.0f) << fails;
+        EXPECT_EQ(run.object("RetNedeni")->activeInScene(), fails);
+    }
+}
+
 // The reason stands centred (over its button, the panel that carries it, or the screen), clear of
 // the screen's edges and of every control, on every screen shape.
 TEST(Refusal, TheReasonStandsCentredClearOfTheEdgesAndOfEveryControl) {
