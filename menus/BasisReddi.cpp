@@ -55,7 +55,8 @@ Vec2 BasisReddi::yerBul(const Button& button) const {
             if (r.height <= screen.y * 0.2f && r.x <= ref.x && r.x + r.width >= ref.x + ref.width) ref = r;
         }
     float cx = ref.x + ref.width * 0.5f;
-    if (cx - w * 0.5f < left || cx + w * 0.5f > right) cx = safe.left + (screen.x - safe.left - safe.right) * 0.5f;
+    if (cx - w * 0.5f < left || cx + w * 0.5f > right)
+        cx = safe.left + (screen.x - safe.left - safe.right) * 0.5f;
 
     std::vector<Rect> controls;
     for (const SceneObject* o : e.scene().objects()) {

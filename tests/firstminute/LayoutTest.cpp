@@ -569,10 +569,11 @@ TEST(Layout, ThePauseIconShowsOnAnyBackground) {
         const char* what;
         Color colour;
     };
-    const Behind behinds[] = {{"white art", {1.0f, 1.0f, 1.0f, 1.0f}},     {"black", {0.0f, 0.0f, 0.0f, 1.0f}},
-                              {"grey", {0.5f, 0.5f, 0.5f, 1.0f}},          {"a pale sky", {0.85f, 0.9f, 1.0f, 1.0f}},
-                              {"sand", {0.96f, 0.82f, 0.62f, 1.0f}},       {"a red rocket", {0.9f, 0.2f, 0.2f, 1.0f}},
-                              {"a green rocket", {0.3f, 0.8f, 0.5f, 1.0f}}, {"the night", {0.05f, 0.06f, 0.2f, 1.0f}}};
+    const Behind behinds[] = {
+        {"white art", {1.0f, 1.0f, 1.0f, 1.0f}},      {"black", {0.0f, 0.0f, 0.0f, 1.0f}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1.0f}},           {"a pale sky", {0.85f, 0.9f, 1.0f, 1.0f}},
+        {"sand", {0.96f, 0.82f, 0.62f, 1.0f}},        {"a red rocket", {0.9f, 0.2f, 0.2f, 1.0f}},
+        {"a green rocket", {0.3f, 0.8f, 0.5f, 1.0f}}, {"the night", {0.05f, 0.06f, 0.2f, 1.0f}}};
     double least = 1e9;
     std::string leastWhere;
     for (const Behind& b : behinds) {

@@ -194,7 +194,8 @@ TEST(Refusal, TheReasonStandsCentredClearOfTheEdgesAndOfEveryControl) {
                 run.command("press K9SatinAlButonu");
             }
             run.frames(3);
-            const std::string where = button + " on " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            const std::string where =
+                button + " on " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
             ASSERT_TRUE(run.object("RetNedeni")->activeInScene()) << where;
             const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
             const float margin = 16.0f * UiElement::scaleFor(screen) - 0.5f;
@@ -202,7 +203,8 @@ TEST(Refusal, TheReasonStandsCentredClearOfTheEdgesAndOfEveryControl) {
             auto rectOf = [&](const std::string& name) {
                 for (const auto& e : dump["ui"])
                     if (e["name"] == name)
-                        return Rect{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(), e["h"].get<float>()};
+                        return Rect{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(),
+                                    e["h"].get<float>()};
                 ADD_FAILURE() << name << " not drawn, " << where;
                 return Rect{};
             };
@@ -213,9 +215,10 @@ TEST(Refusal, TheReasonStandsCentredClearOfTheEdgesAndOfEveryControl) {
             EXPECT_LE(pill.y + pill.height, screen.y - margin) << where;
             for (const auto& e : dump["ui"]) {
                 if (e["kind"] != "button" && e["kind"] != "toggle") continue;
-                const Rect c{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(), e["h"].get<float>()};
-                const bool meets = pill.x < c.x + c.width && c.x < pill.x + pill.width && pill.y < c.y + c.height &&
-                                   c.y < pill.y + pill.height;
+                const Rect c{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(),
+                             e["h"].get<float>()};
+                const bool meets = pill.x < c.x + c.width && c.x < pill.x + pill.width &&
+                                   pill.y < c.y + c.height && c.y < pill.y + pill.height;
                 EXPECT_FALSE(meets) << "covers " << e["name"].get<std::string>() << ", " << where;
             }
             const float centre = pill.x + pill.width * 0.5f;
@@ -227,4 +230,3 @@ TEST(Refusal, TheReasonStandsCentredClearOfTheEdgesAndOfEveryControl) {
             EXPECT_TRUE(centred) << "centre at " << centre << ", " << where;
         }
 }
-
