@@ -199,6 +199,12 @@ TEST(SidewaysLayout, TurnedAtAnyMomentEveryScreenLaysOutAsOneBuiltThatShape) {
         {"the pause screen", "Oyun", [](GameRun& r) { r.command("press DurdurButonu"); }},
         {"a game over with the offer", "Oyun", fallWith(2)},
         {"a game over without the offer", "Oyun", fallWith(0)},
+        {"the gift's advert", "Giris",
+         [](GameRun& r) {
+             r.command("press HediyeButonu");
+             r.frames(2);
+             r.command("ad-load-ok");
+         }},
     };
     struct Shape {
         int w, h;
