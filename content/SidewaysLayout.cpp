@@ -188,6 +188,9 @@ void arrangeOyunSideways(Scene& scene) {
         {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
         {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
         {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
+        // A double-coins reward's count rises beside the run's coins, clear of the buttons that
+        // rise into the offer's place.
+        {"OdulArtisi", {0.5f, 0.5f}, {-50.0f, 34.0f}},
         {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
         {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
         {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
