@@ -180,7 +180,7 @@ void arrangeOyunSideways(Scene& scene) {
         // The game over: the run's story on the left, beside the offer, the buttons and the
         // switches on the right (which rise into the offer's place when there is none).
         {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
-        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
+        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -52.0f}},
         {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
         {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
         {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
