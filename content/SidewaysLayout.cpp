@@ -128,7 +128,9 @@ void arrangeGirisSideways(Scene& scene) {
         {"RozetAfisi", {kLeft, 1.0f}, {0.0f, -92.0f}},
         // The settings: the switches on the left, the course viewer and the reset on the right,
         // the way back under both.
-        {"AyarlarPaneli", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 410.0f}},
+        // The settings and the progress stand on the foot of the screen: where a 4:3 screen
+        // leaves room above them, the logo stays whole over them.
+        {"AyarlarPaneli", {0.5f, 0.0f}, {0.0f, 225.0f}, {720.0f, 410.0f}},
         {"AyarlarBaslik", {0.5f, 1.0f}, {0.0f, -44.0f}},
         {"AnaMenuMuzik", {0.27f, 1.0f}, {0.0f, -120.0f}},
         {"AnaMenuSes", {0.27f, 1.0f}, {0.0f, -192.0f}},
@@ -137,7 +139,7 @@ void arrangeGirisSideways(Scene& scene) {
         {"VerileriSifirlaButonu", {0.73f, 1.0f}, {0.0f, -192.0f}},
         {"AyarlarGeriButonu", {0.5f, 0.0f}, {0.0f, 50.0f}},
         // The progress panel: the statistics on the left, the badges on the right.
-        {"IlerlemePaneliArka", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 420.0f}},
+        {"IlerlemePaneliArka", {0.5f, 0.0f}, {0.0f, 225.0f}, {760.0f, 420.0f}},
         {"IlerlemeBaslik", {0.5f, 1.0f}, {0.0f, -36.0f}},
         {"RozetlerBaslik", {0.74f, 1.0f}, {0.0f, -82.0f}},
         {"IlerlemeGeriButonu", {0.27f, 0.0f}, {0.0f, 50.0f}},
