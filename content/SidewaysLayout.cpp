@@ -103,12 +103,6 @@ constexpr float kLeft = 0.27f, kRight = 0.73f;
 
 }  // namespace
 
-// The offline overlay, in both scenes: its logo where the menu has its own, the card beside it.
-static void addOfflineOverlay(std::vector<Sideways>& t) {
-    t.push_back({"logo", {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f}});
-    t.push_back({"onFade", {kRight, 0.5f}, {0.0f, 0.0f}});
-}
-
 void arrangeGirisSideways(Scene& scene) {
     std::vector<Sideways> t = {
         // The main menu: the logo and the chosen character on the left; play, the scores and the
@@ -156,7 +150,6 @@ void arrangeGirisSideways(Scene& scene) {
         const float y = -124.0f - 44.0f * static_cast<float>(row);
         t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
     }
-    addOfflineOverlay(t);
     arrange(scene, t);
 }
 
@@ -204,7 +197,6 @@ void arrangeOyunSideways(Scene& scene) {
         {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
         {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
     };
-    addOfflineOverlay(t);
     arrange(scene, t);
 }
 

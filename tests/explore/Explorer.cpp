@@ -348,11 +348,12 @@ public:
                     return fail("no overlay while reachable", std::string(layer) + " up " +
                                                                   std::to_string(reachableFrames_) +
                                                                   " frames after the network came back");
-        if (shown(scene, "arkaFadeEngel")) {
-            SceneObject* back = scene.find("arkaFade");
-            const bool drawn =
-                back->get<UiImage>()->color.a > 0.0f || back->animator()->currentClip() == "AcilB";
-            if (!drawn) return fail("no input blocker without a visible overlay", "the back fade is clear");
+        // The offline band takes no press: the game under it plays on.
+        if (shown(scene, "arkaFade")) {
+            const Rect band = scene.find("arkaFade")->get<UiElement>()->screenRect(e.screenSize());
+            if (const UiElement* hit = e.interfaceElementAt(band.centre());
+                hit && canvasOf(hit->object()) == canvasOf(*scene.find("arkaFade")))
+                return fail("the offline band takes no press", hit->object().name() + " takes it");
         }
 
         const bool over = shown(scene, "CanvasKaybettin");
@@ -439,8 +440,8 @@ public:
         const Canvas* overCanvas = over ? canvasOf(*scene.find("CanvasKaybettin")) : nullptr;
         beatFrames_ = overCanvas && !overCanvas->shown ? beatFrames_ + 1 : 0;
         if (beatFrames_ > fps) return fail("never locked", "the game-over screen has not come in after 1 s");
-        if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
-            beatFrames_ == 0 && answeringControls(e).empty())
+        if (advertFrames_ >= 2 * fps && curtainFrames_ == 0 && beatFrames_ == 0 &&
+            answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
     }
