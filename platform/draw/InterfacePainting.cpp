@@ -140,7 +140,8 @@ void Renderer::drawInterface(Engine& engine) {
 // light and dark art alike.
 void Renderer::drawFocusRing(Engine& engine, float scale) {
     UiElement* focused = engine.keyFocus();
-    if (!focused || !engine.keyFocusRingShown()) return;
+    // A press this frame may have opened a screen over it: the focus moves on next frame.
+    if (!focused || !engine.keyFocusRingShown() || !engine.tapWouldReach(&focused->object())) return;
     frame_.currentOrigin = &focused->object();
     const Vec2 screen = engine.screenSize();
     const Rect area = toSdlRect(focused->screenRect(screen), screen);

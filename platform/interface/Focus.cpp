@@ -18,7 +18,9 @@ struct Candidate {
     Vec2 centre;
 };
 
-bool isControl(const UiElement* e) { return dynamic_cast<const Button*>(e) || dynamic_cast<const Toggle*>(e); }
+bool isControl(const UiElement* e) {
+    return dynamic_cast<const Button*>(e) || dynamic_cast<const Toggle*>(e);
+}
 
 // Every button and toggle a tap would reach now, in scene order.
 std::vector<Candidate> reachable(const Scene& scene, Vec2 screen) {
@@ -90,8 +92,9 @@ void KeyFocus::update(const Scene& scene, Vec2 screen, const Input& input, bool 
         clear();  // a run in play: the keys are the game's
         return;
     }
-    all.erase(std::remove_if(all.begin(), all.end(), [](const Candidate& c) { return !c.element->focusable; }),
-              all.end());
+    all.erase(
+        std::remove_if(all.begin(), all.end(), [](const Candidate& c) { return !c.element->focusable; }),
+        all.end());
     std::stable_sort(all.begin(), all.end(), readsBefore);
 
     // A main action that has just come up takes the focus: its screen has opened.
@@ -103,9 +106,11 @@ void KeyFocus::update(const Scene& scene, Vec2 screen, const Input& input, bool 
     mainsBefore_ = mains;
 
     auto at = [&](std::uint64_t id) {
-        return std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.element->object().id() == id; });
+        return std::find_if(all.begin(), all.end(),
+                            [&](const Candidate& c) { return c.element->object().id() == id; });
     };
-    if (at(focused_) == all.end()) focused_ = !mains.empty() ? mains.front() : all.empty() ? 0 : all.front().element->object().id();
+    if (at(focused_) == all.end())
+        focused_ = !mains.empty() ? mains.front() : all.empty() ? 0 : all.front().element->object().id();
 
     // The back key: the screen's own way back, where it marks one.
     if (input.keyWentDown(Key::Escape))
@@ -123,12 +128,14 @@ void KeyFocus::update(const Scene& scene, Vec2 screen, const Input& input, bool 
         if (!input.keyWentDown(keys[i])) continue;
         // The first key only shows where the focus is.
         if (ring_)
-            if (const Candidate* next = neighbour(all, *current, directions[i])) focused_ = next->element->object().id();
+            if (const Candidate* next = neighbour(all, *current, directions[i]))
+                focused_ = next->element->object().id();
         ring_ = true;
         return;
     }
     if (input.keyWentDown(Key::Tab)) {
-        if (ring_) focused_ = (current + 1 == all.end() ? all.front() : *(current + 1)).element->object().id();
+        if (ring_)
+            focused_ = (current + 1 == all.end() ? all.front() : *(current + 1)).element->object().id();
         ring_ = true;
         return;
     }
