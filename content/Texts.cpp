@@ -89,6 +89,9 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"PAYLAŞ", "SHARE"},
         {"Roket'te {m} m tırmandım", "I climbed {m} m in Roket"},
         {"Şu an reklam yok", "No advert right now"},
+        {"ve {n} rozet daha", "and {n} more"},
+        {"Rekora kıl payı kaldı", "A hair short of your best"},
+        {"Erken bastın: merdiven bitince bas", "Too early: tap as the ladder ends"},
     }};
     return entries;
 }

@@ -86,6 +86,9 @@ enum class Text {
     Share,
     ShareMessage,  // "{m}": the run's height
     NoAdvert,
+    MoreBadges,       // "{n}": the run's badges not named
+    HairShortOfBest,  // short of the best by less than a hundredth as shown
+    EndTooEarly,      // a fall after a press away from the ladder's end
     Count
 };
 

@@ -20,8 +20,12 @@
 #ifdef ROKET_LAYOUT_PIXELS
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <utility>
 
+#include "gameflow/OyunYoneticisi.h"
+#include "platform/draw/Light.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/interface/Ui.h"
 #include "tests/support/OffscreenFrame.h"
@@ -514,5 +518,44 @@ TEST(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
             }
     }
     std::printf("lowest contrast against its bound: %.2f of it, %s\n", worst, worstWhere.c_str());
+}
+
+// The "too early" cue comes at a press mid-ladder, in the guide and after it, wherever the climber
+// is: it reads against every background by day, at dusk and by night (4.5:1, as small text).
+TEST(Layout, TheTooEarlyCueReadsOnEverySkyByDayAtDuskAndByNight) {
+    roket::testing::OffscreenFrame frame(450, 800);
+    if (!frame.ready()) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+    const Vec2 screen{450.0f, 800.0f};
+    const char* names[4] = {"colArkaplan", "geceArkaplan", "dagArkaplan", "yesilArkaplan"};
+    double least = 1e9;
+    std::string leastWhere;
+    for (int background = 1; background <= 4; ++background)
+        for (const float atmosphere : {1.0f, 0.5f, 0.0f}) {
+            GameRun run;
+            run.store().setInt("rehberTamam", 1);
+            run.store().setInt("rehberMeteorTamam", 1);
+            run.frames(10);  // on the first ladder, far from its end
+            for (int i = 0; i < 4; ++i) run.object(names[i])->setActive(i + 1 == background);
+            OyunYoneticisi::arkaPlanRandom = background;
+            run.command("press SagButonu");
+            run.frames(3);
+            run.object("atmosferIsigi")->get<Light>()->intensity = atmosphere;
+            ASSERT_TRUE(run.object("ErkenUyari")->activeInScene());
+            TextLabel* words = nullptr;
+            for (SceneObject* o : run.scene().objects())
+                if (auto* l = o->get<TextLabel>(); l && o->activeInScene() && l->text == "ERKEN!") words = l;
+            ASSERT_NE(words, nullptr);
+            const auto with = frame.draw(run.engine());
+            const std::string kept = std::exchange(words->text, std::string());
+            const auto without = frame.draw(run.engine());
+            words->text = kept;
+            const Measure m = measure(with, without, 450, 800, toSdlRect(words->screenRect(screen), screen));
+            char where[96];
+            std::snprintf(where, sizeof where, "background %d, atmosphere %.1f: %.2f:1", background,
+                          atmosphere, m.ratio);
+            EXPECT_GE(m.ratio, 4.5) << where;
+            if (m.ratio < least) least = m.ratio, leastWhere = where;
+        }
+    std::printf("too early cue: least %s\n", leastWhere.c_str());
 }
 #endif
