@@ -94,12 +94,19 @@ void BasisReddi::reddet(Button& button, Animator* shake, const std::string& why)
     }
     if (retSesi && e.store().getInt(keys::kSesDurum) != 1) retSesi->playOnce();
     if (!neden || !nedenArkasi || why.empty()) return;
-    nedenArkasi->offset = yerBul(button);
-    nedenArkasi->anchor = {0.0f, 0.0f};
+    dugme_ = &button;
+    place();
     neden->text = why;
     fade(1.0f);
     nedenArkasi->object().setActive(true);
     kalan_ = gosterimSuresi;
+}
+
+// Again whenever the screen turns while the reason is up: the button moves with the screen.
+void BasisReddi::place() {
+    ekran_ = engine().screenSize();
+    nedenArkasi->offset = yerBul(*dugme_);
+    nedenArkasi->anchor = {0.0f, 0.0f};
 }
 
 void BasisReddi::fade(float alpha) {
@@ -114,6 +121,7 @@ void BasisReddi::perFrame() {
     bekleyen_.clear();
     if (!neden || !nedenArkasi || kalan_ <= 0.0f) return;
     kalan_ -= engine().clock().unscaledFrameTime();
+    if (dugme_ && !(engine().screenSize() == ekran_)) place();
     fade(std::clamp(kalan_ / (gosterimSuresi * 0.25f), 0.0f, 1.0f));
     if (kalan_ <= 0.0f) nedenArkasi->object().setActive(false);
 }
