@@ -467,7 +467,8 @@ TEST(Layout, TheBannerStandsClearOfTheClimbersPath) {
                 const Rect c{low.x, low.y, high.x - low.x, high.y - low.y};
                 const Rect a = banner->screenRect(screen);
                 const bool apartSideways = c.x >= a.x + a.width || a.x >= c.x + c.width;
-                const float gap = apartSideways ? 1e9f : std::max(c.y - (a.y + a.height), a.y - (c.y + c.height));
+                const float gap =
+                    apartSideways ? 1e9f : std::max(c.y - (a.y + a.height), a.y - (c.y + c.height));
                 nearest = std::min(nearest, gap);
             }
             EXPECT_GE(nearest, margin) << where;
