@@ -200,7 +200,9 @@ TEST_P(KeysAndPad, EveryScreenIsReachedAndLeftACharacterBoughtAndARunPlayedAndRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, KeysAndPad, ::testing::Values(Hands::Keyboard, Hands::Gamepad),
-                         [](const auto& hands) { return hands.param == Hands::Keyboard ? "Keyboard" : "Gamepad"; });
+                         [](const auto& hands) {
+                             return hands.param == Hands::Keyboard ? "Keyboard" : "Gamepad";
+                         });
 
 // Each screen with a main action gives it the focus as it comes up, wherever its place.
 TEST(KeysAndPad, TheFocusStartsOnTheScreensMainAction) {
@@ -211,10 +213,12 @@ TEST(KeysAndPad, TheFocusStartsOnTheScreensMainAction) {
     };
     const Case cases[] = {
         {"Giris", "", "OynaButonu"},
-        {"Giris", "5 call MenuPanelleri.AyarlaraGit\n10 call MenuPanelleri.SifirlamayiSor\n", "SifirlamaHayirButonu"},
+        {"Giris", "5 call MenuPanelleri.AyarlaraGit\n10 call MenuPanelleri.SifirlamayiSor\n",
+         "SifirlamaHayirButonu"},
         {"Oyun", "20 key escape\n", "DevamButonu"},
         // With the double-coins offer over it, Restart still has the focus.
-        {"Oyun", "20 set-position Coin -0.1 15.3\n24 set-position Coin -0.1 15.3\n40 set-position Karakter 3 2\n",
+        {"Oyun",
+         "20 set-position Coin -0.1 15.3\n24 set-position Coin -0.1 15.3\n40 set-position Karakter 3 2\n",
          "KaybettinYenidenButonu"},
     };
     for (const Case& c : cases) {
