@@ -614,4 +614,53 @@ TEST(Layout, TheTooEarlyCueReadsOnEverySkyByDayAtDuskAndByNight) {
         }
     std::printf("too early cue: least %s\n", leastWhere.c_str());
 }
+
+// The pause button carries its own contrast: its bars stand out from the gap between them (3:1, a
+// control's) whatever lies behind it, white rocket art as a black night sky and the colours between.
+TEST(Layout, ThePauseIconShowsOnAnyBackground) {
+    roket::testing::OffscreenFrame frame(450, 800);
+    if (!frame.ready()) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+    const Vec2 screen{450.0f, 800.0f};
+    struct Behind {
+        const char* what;
+        Color colour;
+    };
+    const Behind behinds[] = {
+        {"white art", {1.0f, 1.0f, 1.0f, 1.0f}},      {"black", {0.0f, 0.0f, 0.0f, 1.0f}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1.0f}},           {"a pale sky", {0.85f, 0.9f, 1.0f, 1.0f}},
+        {"sand", {0.96f, 0.82f, 0.62f, 1.0f}},        {"a red rocket", {0.9f, 0.2f, 0.2f, 1.0f}},
+        {"a green rocket", {0.3f, 0.8f, 0.5f, 1.0f}}, {"the night", {0.05f, 0.06f, 0.2f, 1.0f}}};
+    double least = 1e9;
+    std::string leastWhere;
+    for (const Behind& b : behinds) {
+        GameRun run;
+        run.frames(3);
+        // A plain picture over the whole course, under the interface.
+        SceneObject& backdrop = run.scene().create("Backdrop");
+        backdrop.add<Canvas>().sortingOrder = -1;
+        auto& image = run.scene().create("BackdropFill", &backdrop).add<UiImage>();
+        image.size = {4000.0f, 4000.0f};
+        image.color = b.colour;
+        const auto pixels = frame.draw(run.engine());
+        const Rect r = toSdlRect(run.object("DurdurButonu")->get<UiElement>()->screenRect(screen), screen);
+        auto lum = [&](float fx) {
+            double sum = 0.0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = static_cast<int>(r.x + r.width * fx) + dx;
+                    const int y = static_cast<int>(r.y + r.height * 0.5f) + dy;
+                    sum += luminance(&pixels[(static_cast<std::size_t>(y) * 450 + x) * 4]);
+                }
+            return sum / 9.0;
+        };
+        // The bars' middles, and the gap between them, halfway down.
+        const double gap = lum(0.5f);
+        const double ratio = std::min(contrast(lum(23.0f / 64.0f), gap), contrast(lum(41.0f / 64.0f), gap));
+        char where[96];
+        std::snprintf(where, sizeof where, "over %s: %.2f:1", b.what, ratio);
+        EXPECT_GE(ratio, 3.0) << where;
+        if (ratio < least) least = ratio, leastWhere = where;
+    }
+    std::printf("pause icon: least %s\n", leastWhere.c_str());
+}
 #endif
