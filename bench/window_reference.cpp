@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         std::fprintf(out,
                      "launched_unix_ns %lld\nfirst_present_unix_ns %lld\ncpu_ms_per_frame %.4f\n"
                      "cpu_s_per_s %.4f\nframes_per_s %.2f\nrenderer %s\n",
-                     started, firstPresent, cpuMs, wall > 0.0 ? cpu / wall : 0.0, fps, info.name ? info.name : "");
+                     started, firstPresent, cpuMs, wall > 0.0 ? cpu / wall : 0.0, fps,
+                     info.name ? info.name : "");
         std::fclose(out);
     }
     if (quad) SDL_DestroyTexture(quad);

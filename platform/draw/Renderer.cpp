@@ -60,6 +60,7 @@ Renderer::Renderer(SDL_Renderer* renderer, Log& log)
 
 Renderer::~Renderer() {
     images_.writeWarmList();
+    releaseWarmTextures();
     releaseWorldTarget();
     if (disc_) SDL_DestroyTexture(disc_);
     if (glowLayer_) SDL_DestroyTexture(glowLayer_);
@@ -93,6 +94,7 @@ void Renderer::drawGlowLayer() {
     SDL_SetTextureBlendMode(glowArt_, SDL_BLENDMODE_ADD);
     SDL_SetTextureColorMod(glowArt_, 255, 255, 255);
     SDL_SetTextureAlphaMod(glowArt_, 255);
+    if (noteStates_) noteState(glowArt_, SDL_BLENDMODE_ADD, false);
     SDL_RenderGeometry(renderer_, glowArt_, glowVertices_.data(), static_cast<int>(glowVertices_.size()),
                        glowIndices_.data(), static_cast<int>(glowIndices_.size()));
     SDL_SetRenderTarget(renderer_, drawingInto);
@@ -107,10 +109,7 @@ bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
     if (!glowLayer_ || w != glowWidth_ || h != glowHeight_) {
         if (glowLayer_) SDL_DestroyTexture(glowLayer_);
         glowLayer_ = nullptr;
-        // Added as it stands: the layer holds each halo's colour already multiplied by its strength.
-        addLayer_ =
-            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        addLayer_ = glowAddMode();
         if (SDL_RenderTargetSupported(renderer_))
             glowLayer_ =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -168,6 +167,7 @@ void Renderer::replay(const DrawList& list) {
         SDL_RenderClear(renderer_);
     }
     for (const DrawCommand& c : list.commands) {
+        if (noteStates_) noteState(c.kind == DrawCommand::Kind::Fill ? nullptr : c.texture, c.blend, false);
         switch (c.kind) {
             case DrawCommand::Kind::Geometry:
                 if (c.texture) {
@@ -285,6 +285,9 @@ void Renderer::render(Engine& engine, float blend) {
     // A frame that drew nothing leaves time to make the art the other scenes draw (a run's, while
     // the menu waits for a touch); once it is all made, a walk now and then keeps it alive.
     if (!drewLastFrame_ && (!warmDone_ || ++warmWalk_ % 60 == 0)) warmDone_ = images_.warmOtherScenes(0.004);
+    // And the drawing states a run uses, one a frame that drew nothing, so a driver's first use of
+    // them (shaders compiled or linked) falls on the idle menu, not on a run's first frames.
+    if (!drewLastFrame_) warmDrawingStates(0.004);
     images_.endFrame();
     text_.endFrame();
     texturesSeen_ = images_.generation() + text_.generation();

@@ -49,8 +49,8 @@ constexpr Moment kMoments[] = {
 constexpr int kWidth = 450, kHeight = 800;
 
 struct Frame {
-    std::vector<std::uint8_t> pixels;        // RGBA
-    std::vector<std::uint8_t> opaqueArt;     // 255 where opaque art was drawn
+    std::vector<std::uint8_t> pixels;     // RGBA
+    std::vector<std::uint8_t> opaqueArt;  // 255 where opaque art was drawn
 };
 
 // A bot run of `m.seed` for two seconds, held still and lit as the moment is, drawn once more.
@@ -81,7 +81,8 @@ Frame draw(const Moment& m) {
     Engine& engine = app.engine();
     engine.setTimeScale(0.0f);
     for (SceneObject* object : engine.scene().objects())
-        if (Light* l = object->get<Light>()) l->intensity = l->kind == Light::Kind::Atmosphere ? m.atmosphere : m.lamps;
+        if (Light* l = object->get<Light>())
+            l->intensity = l->kind == Light::Kind::Atmosphere ? m.atmosphere : m.lamps;
     for (int i = 0; i < 3; ++i) session.frame(1.0 / 60.0);
     Renderer& renderer = session.renderer();
     renderer.setWorldScale(1.0f);
@@ -113,8 +114,10 @@ Frame draw(const Moment& m) {
         for (int k = 0; k + 6 <= c.indexCount; k += 6) {
             float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
             for (int q = 0; q < 6; ++q) {
-                const SDL_FPoint p = list.vertices[c.firstVertex + list.indices[c.firstIndex + k + q]].position;
-                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                const SDL_FPoint p =
+                    list.vertices[c.firstVertex + list.indices[c.firstIndex + k + q]].position;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                y1 = std::max(y1, p.y);
             }
             mark(x0, x1, y0, y1, c.blend == SDL_BLENDMODE_NONE ? 255 : 0);
         }
@@ -125,8 +128,8 @@ Frame draw(const Moment& m) {
 std::string pictures(const std::string& file) { return std::string(ROKET_PICTURES_DIR) + "/" + file; }
 
 bool save(const std::vector<std::uint8_t>& rgba, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), kWidth, kHeight,
-                                                        32, kWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), kWidth,
+                                                        kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
     if (s) SDL_FreeSurface(s);
     return ok;
@@ -135,7 +138,8 @@ bool save(const std::vector<std::uint8_t>& rgba, const std::string& path) {
 std::vector<std::uint8_t> rgbaOf(const roket::testing::Picture& p) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(p.width()) * p.height() * 4);
     for (int y = 0; y < p.height(); ++y)
-        std::copy_n(p.pixel(0, y), p.width() * 4, out.begin() + static_cast<std::ptrdiff_t>(y) * p.width() * 4);
+        std::copy_n(p.pixel(0, y), p.width() * 4,
+                    out.begin() + static_cast<std::ptrdiff_t>(y) * p.width() * 4);
     return out;
 }
 
@@ -178,9 +182,10 @@ TEST(InAWindowThePicture, ARunByDayAtDuskAndByNightLooksAsItsKeptFrames) {
                     worstOpaque = std::max(worstOpaque, off);
                 }
             }
-        std::printf("%s: SSIM %.4f against the kept frame; opaque art %lld pixels, worst channel off %d; "
-                    "anywhere worst %d, %lld pixels off by more than 8\n",
-                    m.name, similar, opaquePixels, worstOpaque, worstAnywhere, offAnywhere);
+        std::printf(
+            "%s: SSIM %.4f against the kept frame; opaque art %lld pixels, worst channel off %d; "
+            "anywhere worst %d, %lld pixels off by more than 8\n",
+            m.name, similar, opaquePixels, worstOpaque, worstAnywhere, offAnywhere);
         EXPECT_GE(similar, 0.99) << m.name;
         EXPECT_LE(worstOpaque, 8) << m.name;
         EXPECT_GT(opaquePixels, kWidth * kHeight / 4) << m.name << ": the mask holds little opaque art";

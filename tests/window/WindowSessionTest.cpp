@@ -291,6 +291,40 @@ TEST_F(InAWindow, WhatOpaqueArtHidesIsLeftOutAndThePictureStaysAsDrawnInFull) {
     }
 }
 
+// A GL driver makes its code for a drawing state (shader, texture format, filtering, blending,
+// destination) the first time a draw uses it: on a machine with no shader cache that stalled a
+// run's first frames by a tenth of a second. The idle menu draws every state out of sight first.
+TEST_F(InAWindow, EveryDrawingStateARunUsesIsDrawnOutOfSightWhileNothingMoves) {
+    Renderer& renderer = session->renderer();
+    renderer.noteDrawStates(true);
+    auto lit = [&](float atmosphere, float lamps) {
+        for (SceneObject* o : engine().scene().objects())
+            if (Light* l = o->get<Light>())
+                l->intensity = l->kind == Light::Kind::Atmosphere ? atmosphere : lamps;
+    };
+    // By day, at dusk and by night, at the full scale and at the phone's budget scale.
+    for (float scale : {1.0f, RenderScale::ceilingFor(2.625f)}) {
+        renderer.setWorldScale(scale);
+        for (const auto& [atmosphere, lamps] : {std::pair{1.0f, 0.0f}, {0.5f, 0.6f}, {0.0f, 1.3f}}) {
+            lit(atmosphere, lamps);
+            renderer.render(engine(), 1.0f);
+        }
+    }
+    ASSERT_FALSE(renderer.statesDrawn().empty());
+    // Then nothing moves: frames that draw nothing, which the warm-up fills.
+    engine().setTimeScale(0.0f);
+    int idle = 0;
+    for (; idle < 1200 && !renderer.drawingStatesWarm(); ++idle) frames(1);
+    ASSERT_TRUE(renderer.drawingStatesWarm()) << "the warm-up did not finish in " << idle << " frames";
+    std::printf("drawing states: %zu drawn, %zu warmed in %d idle frames\n", renderer.statesDrawn().size(),
+                renderer.statesWarmed().size(), idle);
+    for (const Renderer::DrawState& s : renderer.statesDrawn())
+        EXPECT_TRUE(renderer.statesWarmed().count(s))
+            << "not warmed: " << (s.textured ? SDL_GetPixelFormatName(s.format) : "no texture") << " scale "
+            << s.scale << " pot " << s.powerOfTwoWide << s.powerOfTwoHigh << " blend " << s.blend << " into "
+            << (s.intoTarget ? "a target" : "the window");
+}
+
 // The pixel budget at a phone's density: the world drawn at 1.5 pixels a point (the budget's
 // ceiling for 2.625) and filtered up, the interface at the full density, against the same moment
 // drawn in full. ROKET_SSIM_WINDOW=WxH draws at another size (bench/render-scale-ssim runs it at a
