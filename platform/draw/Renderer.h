@@ -183,8 +183,9 @@ private:
     bool quickFirstFrame_ = false;
     long long warmWalk_ = 0;
     bool stale_ = true;
-    // The lamps' halos summed once into a layer of the screen's size, added in one pass while they
-    // stay the same (they ride with the camera, so they change only as the lights step).
+    // The lamps' halos summed once into a layer of a quarter of the screen's size each way, filtered
+    // up and added in one pass while they stay the same (they ride with the camera, so they change
+    // only as the lights step).
     SDL_Texture* glowLayer_ = nullptr;
     int glowWidth_ = 0, glowHeight_ = 0;
     SDL_Texture* glowArt_ = nullptr;

@@ -225,7 +225,7 @@ TEST_F(InAWindow, ALostSoundDeviceLeavesTheGameSilentAndRunning) {
     EXPECT_FALSE(paused());
 }
 
-TEST_F(InAWindow, TheLampsHalosSummedIntoOneLayerLookAsDrawnOneByOne) {
+TEST_F(InAWindow, TheLampsHalosSummedIntoALayerAtAQuarterOfTheScreenLookAsDrawnOneByOne) {
     // Night, lamps at full strength, nothing moving.
     for (SceneObject* o : engine().scene().objects())
         if (Light* l = o->get<Light>()) l->intensity = l->kind == Light::Kind::Atmosphere ? 0.0f : 1.3f;
@@ -249,7 +249,14 @@ TEST_F(InAWindow, TheLampsHalosSummedIntoOneLayerLookAsDrawnOneByOne) {
     int worst = 0;
     for (std::size_t i = 0; i < withLayer.size(); ++i)
         if (i % 4 != 3) worst = std::max(worst, std::abs(withLayer[i] - without[i]));
-    EXPECT_LE(worst, 1);
+    // The layer has a texel for four pixels each way, filtered up: soft light loses nothing to it
+    // but the last level or two of rounding.
+    const Vec2 size = window->pixelSize();
+    const double similar =
+        roket::testing::ssim(withLayer, without, static_cast<int>(size.x), static_cast<int>(size.y));
+    std::printf("halos: the layer against one by one: SSIM %.4f, worst channel off %d\n", similar, worst);
+    EXPECT_LE(worst, 4);
+    EXPECT_GE(similar, 0.995);
     EXPECT_LT(summed, oneByOne - 0.2) << "the layer was not used";
 }
 
