@@ -164,6 +164,7 @@ private:
     void runStarts();
     void dispatchInterface();
     void viewTest();
+    void noteReachability();
     void switchScene(int buildIndex);
     template <class F>
     void eachScript(F&& f);
@@ -188,6 +189,7 @@ private:
     AudioBackend* audio_ = nullptr;
     AdService* ads_ = nullptr;
     ReachabilitySource* reachability_ = nullptr;
+    bool saidOffline_ = false;  // the log has said the internet is gone, and not yet that it is back
     std::map<std::string, std::function<void()>> classOperations_;
     long long physicsSteps_ = 0;
     std::vector<PlayedEffect> effects_;
