@@ -103,8 +103,8 @@ void Renderer::drawGlowLayer() {
         v.position.x /= kGlowDivisor;
         v.position.y /= kGlowDivisor;
     }
-    SDL_RenderGeometry(renderer_, glowArt_, scaled.data(), static_cast<int>(scaled.size()), glowIndices_.data(),
-                       static_cast<int>(glowIndices_.size()));
+    SDL_RenderGeometry(renderer_, glowArt_, scaled.data(), static_cast<int>(scaled.size()),
+                       glowIndices_.data(), static_cast<int>(glowIndices_.size()));
     SDL_SetRenderTarget(renderer_, drawingInto);
     glowLayerDirty_ = false;
 }
@@ -162,10 +162,11 @@ bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
               bottom = std::min(h, static_cast<int>(std::ceil(y1 / kGlowDivisor)));
     if (right > left && bottom > top) {
         const SDL_Rect source{left, top, right - left, bottom - top};
-        frame_.addCopy(glowLayer_, addLayer_, {255, 255, 255, 255}, &source,
-                       SDL_FRect{static_cast<float>(left) * kGlowDivisor, static_cast<float>(top) * kGlowDivisor,
-                                 static_cast<float>(source.w) * kGlowDivisor,
-                                 static_cast<float>(source.h) * kGlowDivisor});
+        frame_.addCopy(
+            glowLayer_, addLayer_, {255, 255, 255, 255}, &source,
+            SDL_FRect{static_cast<float>(left) * kGlowDivisor, static_cast<float>(top) * kGlowDivisor,
+                      static_cast<float>(source.w) * kGlowDivisor,
+                      static_cast<float>(source.h) * kGlowDivisor});
     }
     return true;
 }
