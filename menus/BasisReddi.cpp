@@ -20,10 +20,20 @@ void BasisReddi::reddet(Button& button, Animator* shake, const std::string& why)
     }
     if (retSesi && e.store().getInt(keys::kSesDurum) != 1) retSesi->playOnce();
     if (!neden || !nedenArkasi || why.empty()) return;
+    dugme_ = &button;
+    place();
+    neden->text = why;
+    fade(1.0f);
+    nedenArkasi->object().setActive(true);
+    kalan_ = gosterimSuresi;
+}
+
+void BasisReddi::place() {
     // Just above the button, kept on the screen; in reference pixels from the lower-left corner.
-    const Vec2 screen = e.screenSize();
+    const Vec2 screen = engine().screenSize();
+    ekran_ = screen;
     const float scale = UiElement::scaleFor(screen);
-    const Rect r = button.screenRect(screen);
+    const Rect r = dugme_->screenRect(screen);
     UiElement& back = *nedenArkasi;
     const float half = back.size.x * 0.5f + 4.0f;
     const float widthRef = screen.x / scale;
@@ -33,10 +43,6 @@ void BasisReddi::reddet(Button& button, Animator* shake, const std::string& why)
                              screen.y / scale - back.size.y * 0.5f - 4.0f);
     back.anchor = {0.0f, 0.0f};
     back.offset = {x, y};
-    neden->text = why;
-    fade(1.0f);
-    back.object().setActive(true);
-    kalan_ = gosterimSuresi;
 }
 
 void BasisReddi::fade(float alpha) {
@@ -51,6 +57,7 @@ void BasisReddi::perFrame() {
     bekleyen_.clear();
     if (!neden || !nedenArkasi || kalan_ <= 0.0f) return;
     kalan_ -= engine().clock().unscaledFrameTime();
+    if (dugme_ && !(engine().screenSize() == ekran_)) place();
     fade(std::clamp(kalan_ / (gosterimSuresi * 0.25f), 0.0f, 1.0f));
     if (kalan_ <= 0.0f) nedenArkasi->object().setActive(false);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -31,6 +32,10 @@ public:
 
 private:
     void fade(float alpha);
+    // Just above the button on the screen as it is now: a turned screen moves the button.
+    void place();
+    Button* dugme_ = nullptr;             // the button the reason stands above
+    Vec2 ekran_{};                        // the screen it was placed on
     std::vector<Animator*> indirilecek_;  // shakes raised this frame, lowered at the next
     std::vector<Animator*> bekleyen_;
     float kalan_ = 0.0f;

@@ -270,6 +270,62 @@ TEST(Layout, NoTwoVisibleControlsOverlap) {
     });
 }
 
+// A screen's panel drawn over what lies beneath (a menu, a run, a card's own words) covers each
+// text or picture there all or not at all: half a word cut by a card, half the score card beside
+// (or through) the game-over panel read as faults. What an opaque picture already hides, or a
+// screen's dimming puts away, is left out, and so are backdrops as large as the screen, panels
+// under a question put over them, and a panel's own texts and pictures.
+TEST(Layout, NothingIsHalfCoveredByAPanelDrawnOverIt) {
+    everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2 screen, float) {
+        std::vector<std::string> canvases;
+        for (const Element& e : all)
+            if (std::find(canvases.begin(), canvases.end(), e.canvas) == canvases.end())
+                canvases.push_back(e.canvas);
+        auto drawnAfter = [&](std::size_t i, std::size_t j) {  // j over i
+            const Element &a = all[i], &b = all[j];
+            if (a.canvasOrder != b.canvasOrder) return b.canvasOrder > a.canvasOrder;
+            const auto ca = std::find(canvases.begin(), canvases.end(), a.canvas);
+            const auto cb = std::find(canvases.begin(), canvases.end(), b.canvas);
+            if (ca != cb) return cb > ca;
+            if (a.order != b.order) return b.order > a.order;
+            return j > i;
+        };
+        auto on = [&](const Element& e, const Element& picture) {  // e lies on picture
+            for (const Element* p = &e; p && !p->parent.empty(); p = find(all, p->parent))
+                if (p->parent == picture.name) return true;
+            return false;
+        };
+        auto isPanel = [&](const Element& e) {
+            return e.kind == "image" && e.alpha >= 0.5f && e.rect.width >= 0.3f * screen.x &&
+                   e.rect.height >= 0.3f * screen.y;
+        };
+        const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Element& e = all[i];
+            if (e.kind != "label" && !(e.kind == "image" && e.alpha >= 0.5f && !isPanel(e))) continue;
+            // Hidden, or put away under a screen's dimming.
+            bool away = false;
+            for (std::size_t j = 0; j < all.size() && !away; ++j) {
+                const Element& c = all[j];
+                away = c.kind == "image" && drawnAfter(i, j) && !on(c, e) &&
+                       (c.alpha >= 0.9f ? inside(e.rect, c.rect, 1.0f)
+                                        : c.alpha >= 0.3f && inside(whole, c.rect, 1.0f));
+            }
+            if (away) continue;
+            for (std::size_t j = 0; j < all.size(); ++j) {
+                const Element& over = all[j];
+                if (j == i || !isPanel(over) || inside(whole, over.rect, 1.0f) || !drawnAfter(i, j)) continue;
+                if (on(over, e) || on(e, over)) continue;
+                // A picture of a screen lies on its panel as the content has it; its words do not.
+                if (e.kind == "image" && over.canvas == e.canvas) continue;
+                if (overlap(e.rect, over.rect, 2.0f) && !inside(e.rect, over.rect, 1.0f)) {
+                    ADD_FAILURE() << e.name << " half under " << over.name << ", " << where;
+                }
+            }
+        }
+    });
+}
+
 // Every control a finger can press, in points, at least kTouchTarget across both ways.
 TEST(Layout, EveryControlIsAFingerWideBothWays) {
     everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float density) {

@@ -139,3 +139,30 @@ TEST(Refusal, AGiftWithNoAdvertToShowSaysSoAndAGiftThatLoadsDoesNot) {
         EXPECT_EQ(run.store().getInt("coinDegeri"), 0);
     }
 }
+
+// Found by the explorer: the reason stood where it was put for the screen it was refused on, and a
+// screen turned while it showed left it off the edge.
+TEST(Refusal, TheReasonFollowsItsButtonWhenTheScreenTurns) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape to : {Shape{2402, 1082}, Shape{800, 450}, Shape{450, 800}}) {
+        GameRun run({.scene = "Giris", .screenWidth = 1082, .screenHeight = 2402});
+        openShopOn(run, "K15Butonu");
+        run.command("press K15SatinAlButonu");
+        run.frames(3);
+        SceneObject* reason = run.object("RetNedeni");
+        ASSERT_TRUE(reason->activeInScene());
+        run.command("screen " + std::to_string(to.w) + " " + std::to_string(to.h));
+        run.frames(20);  // the shake has settled
+        ASSERT_TRUE(reason->activeInScene());
+        const Vec2 screen{static_cast<float>(to.w), static_cast<float>(to.h)};
+        const Rect b = run.object("K15SatinAlButonu")->get<UiElement>()->screenRect(screen);
+        const Rect r = reason->get<UiElement>()->screenRect(screen);
+        const std::string where = std::to_string(to.w) + "x" + std::to_string(to.h);
+        EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+            << where;
+        EXPECT_GE(r.y, b.y + b.height - 0.5f) << where;
+        EXPECT_LE(r.y, b.y + b.height + 20.0f * screen.y / 800.0f) << where;
+    }
+}
