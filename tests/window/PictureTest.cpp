@@ -74,6 +74,9 @@ Frame draw(const Moment& m) {
         ADD_FAILURE() << window.error();
         return f;
     }
+    // What the last moment's window left queued (its closing, its focus) is not this one's.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     WindowSession session(app, window);
     session.begin();
     for (int i = 0; i < 120; ++i)
