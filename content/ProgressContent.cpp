@@ -8,6 +8,7 @@
 #include "content/Texts.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "gameflow/KarakterTemasi.h"
+#include "gameflow/OyunEfektleri.h"
 #include "gameflow/RozetAfisi.h"
 #include "menus/IlerlemePaneli.h"
 #include "platform/core/Animator.h"
@@ -125,7 +126,9 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     tracker.rekorMetni = text(Text::PassedBest);
     if (parts.contact) parts.contact->ilerleme = &tracker;
 
-    RozetAfisi& banner = addBanner(scene, canvas, {0.5f, 1.0f}, {0.0f, -265.0f}, {320.0f, 46.0f});
+    // Low, just over the direction buttons and under the lowest the climber stands on the screen:
+    // what the climber climbs toward stays in view.
+    RozetAfisi& banner = addBanner(scene, canvas, {0.5f, 0.0f}, {0.0f, 176.0f}, {320.0f, 36.0f});
     banner.ortuler = {parts.overScreen, parts.pauseScreen};
     tracker.afis = &banner;
 
@@ -135,11 +138,15 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     tracker.farkYazi = &storyLine(scene, *parts.overScreen, "KaybettinFark", 4.0f, kPale);
     tracker.dustunMetni = text(Text::EndFall);
     tracker.meteorMetni = text(Text::EndMeteor);
+    tracker.erkenMetni = text(Text::EndTooEarly);
+    if (SceneObject* effects = scene.find("OyunEfektleri")) tracker.efektler = effects->get<OyunEfektleri>();
     tracker.rozetOnEk = text(Text::RunBadges);
     tracker.rozetYokMetni = text(Text::RunNoBadge);
     tracker.kalanMetni = text(Text::ShortOfBest);
     tracker.gecilenMetni = text(Text::PastBest);
     tracker.ilkRekorMetni = text(Text::FirstBest);
+    tracker.dahaMetni = text(Text::MoreBadges);
+    tracker.beraberMetni = text(Text::HairShortOfBest);
     tracker.rozetAdlari = badgeNames();
     if (parts.offer)
         if (auto* e = parts.offer->get<UiElement>()) e->offset.y -= kStoryRoom;
@@ -219,6 +226,7 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
     back.color = {0.45f, 0.62f, 1.0f, 1.0f};
     bind(open, script, "IlerlemeyeGit");
     bind(back, script, "IlerlemedenDon");
+    script.geriButonu = &back.object();
     addOpening(panel);
     canvas.setActive(false);
 

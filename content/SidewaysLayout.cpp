@@ -4,8 +4,9 @@
 // the size it has upright; what would not fit in a column that short stands beside it instead. Each
 // scene declares here, in one table, where its elements stand sideways; upright they keep the places
 // they were built with. One script per scene reads the screen's shape every frame and moves the
-// whole table across when it turns (a desktop window resized, a phone rotated), carrying the
-// elements' animated offsets (a panel's drop-in, a refused button's shake) along with them.
+// whole table across when it turns (a desktop window resized, a phone rotated), at any moment:
+// the elements' animated offsets (a panel's drop-in, a refused button's shake) and what scripts
+// add to a place (the game-over rows raised) go along with them.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,7 +42,8 @@ public:
     const char* className() const override { return "EkranDuzeni"; }
     struct Yer {
         UiElement* element;
-        Placement other;  // the place it is not standing in now
+        Placement upright;   // as built
+        Placement sideways;  // from the table
     };
     std::vector<Yer> yerler;
 
@@ -55,18 +57,18 @@ private:
         const bool now = UiElement::sideways(engine().screenSize());
         if (now == sideways_) return;
         sideways_ = now;
-        for (Yer& y : yerler) swap(y);
+        for (Yer& y : yerler) move(*y.element, now ? y.upright : y.sideways, now ? y.sideways : y.upright);
     }
 
-    static void swap(Yer& y) {
-        UiElement& e = *y.element;
-        const Placement here{e.anchor, e.offset, e.size};
-        const Vec2 by{y.other.offset.x - e.offset.x, y.other.offset.y - e.offset.y};
-        e.anchor = y.other.anchor;
-        e.offset = y.other.offset;
-        e.size = y.other.size;
-        y.other = here;
-        // Tweens of the element's offset were written around its old place.
+    // From one of its places to the other. The places are the ones the element rests in; what
+    // stands on top of them now (a drop-in's tween half done, the game-over rows raised into the
+    // offer's place, the panel shortened with them) is carried across as it stands, and the
+    // element's offset tweens are moved by as much as its place moves.
+    static void move(UiElement& e, const Placement& from, const Placement& to) {
+        const Vec2 by{to.offset.x - from.offset.x, to.offset.y - from.offset.y};
+        e.anchor = to.anchor;
+        e.offset = {e.offset.x + by.x, e.offset.y + by.y};
+        e.size = {to.size.x + (e.size.x - from.size.x), to.size.y + (e.size.y - from.size.y)};
         for (const auto& c : e.object().components()) {
             auto* a = dynamic_cast<Animator*>(c.get());
             if (!a) continue;
@@ -91,7 +93,8 @@ void arrange(Scene& scene, const std::vector<Sideways>& table) {
         SceneObject* o = scene.find(s.name);
         UiElement* e = o ? o->get<UiElement>() : nullptr;
         if (!e) throw std::logic_error("sideways layout: no interface element \"" + s.name + "\"");
-        script.yerler.push_back({e, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
+        script.yerler.push_back(
+            {e, {e->anchor, e->offset, e->size}, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
     }
 }
 
@@ -99,12 +102,6 @@ void arrange(Scene& scene, const std::vector<Sideways>& table) {
 constexpr float kLeft = 0.27f, kRight = 0.73f;
 
 }  // namespace
-
-// The offline overlay, in both scenes: its logo where the menu has its own, the card beside it.
-static void addOfflineOverlay(std::vector<Sideways>& t) {
-    t.push_back({"logo", {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f}});
-    t.push_back({"onFade", {kRight, 0.5f}, {0.0f, 0.0f}});
-}
 
 void arrangeGirisSideways(Scene& scene) {
     std::vector<Sideways> t = {
@@ -125,7 +122,9 @@ void arrangeGirisSideways(Scene& scene) {
         {"RozetAfisi", {kLeft, 1.0f}, {0.0f, -92.0f}},
         // The settings: the switches on the left, the course viewer and the reset on the right,
         // the way back under both.
-        {"AyarlarPaneli", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 410.0f}},
+        // The settings and the progress stand on the foot of the screen: where a 4:3 screen
+        // leaves room above them, the logo stays whole over them.
+        {"AyarlarPaneli", {0.5f, 0.0f}, {0.0f, 225.0f}, {720.0f, 410.0f}},
         {"AyarlarBaslik", {0.5f, 1.0f}, {0.0f, -44.0f}},
         {"AnaMenuMuzik", {0.27f, 1.0f}, {0.0f, -120.0f}},
         {"AnaMenuSes", {0.27f, 1.0f}, {0.0f, -192.0f}},
@@ -134,7 +133,7 @@ void arrangeGirisSideways(Scene& scene) {
         {"VerileriSifirlaButonu", {0.73f, 1.0f}, {0.0f, -192.0f}},
         {"AyarlarGeriButonu", {0.5f, 0.0f}, {0.0f, 50.0f}},
         // The progress panel: the statistics on the left, the badges on the right.
-        {"IlerlemePaneliArka", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 420.0f}},
+        {"IlerlemePaneliArka", {0.5f, 0.0f}, {0.0f, 225.0f}, {760.0f, 420.0f}},
         {"IlerlemeBaslik", {0.5f, 1.0f}, {0.0f, -36.0f}},
         {"RozetlerBaslik", {0.74f, 1.0f}, {0.0f, -82.0f}},
         {"IlerlemeGeriButonu", {0.27f, 0.0f}, {0.0f, 50.0f}},
@@ -151,20 +150,21 @@ void arrangeGirisSideways(Scene& scene) {
         const float y = -124.0f - 44.0f * static_cast<float>(row);
         t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
     }
-    addOfflineOverlay(t);
     arrange(scene, t);
 }
 
 void arrangeOyunSideways(Scene& scene) {
     std::vector<Sideways> t = {
         // During a run: the score under the logo in the side space, clear of the course and of
-        // the meteor warning over it; the guide's hint under the warning, a badge's banner
-        // under the hint, the "too early" lower still.
+        // the meteor warning over it; the guide's hint under the warning, the "too early" lower
+        // still; a badge's banner in the right side space, between the pause button and the
+        // arrow, clear of the climber's column.
         {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
         {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
         {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
         {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
-        {"RozetAfisi", {0.5f, 0.42f}, {0.0f, 0.0f}},
+        {"RozetAfisi", {1.0f, 0.5f}, {-122.0f, -40.0f}, {220.0f, 46.0f}},
+        {"RozetAfisiYazi", {0.5f, 0.5f}, {0.0f, 0.0f}, {204.0f, 36.0f}},
         {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
         // The pause screen: its heading and switches on the left, the three ways on the right.
         {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
@@ -177,7 +177,7 @@ void arrangeOyunSideways(Scene& scene) {
         // The game over: the run's story on the left, beside the offer, the buttons and the
         // switches on the right (which rise into the offer's place when there is none).
         {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
-        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
+        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -52.0f}},
         {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
         {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
         {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
@@ -185,6 +185,9 @@ void arrangeOyunSideways(Scene& scene) {
         {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
         {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
         {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
+        // A double-coins reward's count rises beside the run's coins, clear of the buttons that
+        // rise into the offer's place.
+        {"OdulArtisi", {0.5f, 0.5f}, {-50.0f, 34.0f}},
         {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
         {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
         {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
@@ -196,7 +199,6 @@ void arrangeOyunSideways(Scene& scene) {
         {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
         {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
     };
-    addOfflineOverlay(t);
     arrange(scene, t);
 }
 

@@ -20,6 +20,7 @@ namespace roket {
 
 class Animator;
 class AudioSource;
+class OyunEfektleri;
 class RozetAfisi;
 class SceneObject;
 class TextLabel;
@@ -45,13 +46,17 @@ public:
     TextLabel* rozetYazi = nullptr;
     TextLabel* farkYazi = nullptr;
     std::string dustunMetni, meteorMetni;                 // what ended the run
+    std::string erkenMetni;                               // a fall after a press that came too early
+    const OyunEfektleri* efektler = nullptr;              // which knows of that press
     std::string rozetOnEk, rozetYokMetni;                 // "Rozet: ", "No badge this run"
+    std::string dahaMetni;                                // "and {n} more", the badges not named
     std::string kalanMetni, gecilenMetni, ilkRekorMetni;  // "{d} m short", "{d} m past", first best
+    std::string beraberMetni;                             // short by less than the figures show
     std::array<std::string, ilerleme::kRozetSayisi> rozetAdlari;
 
     // Screen band, as fractions of the height, outside of which the captions hide (the score
-    // above, the direction buttons below).
-    float yaziAlt = 0.24f;
+    // above, the direction buttons and the banner over them below).
+    float yaziAlt = 0.27f;
     float yaziUst = 0.8f;
 
     void created() override;
@@ -61,6 +66,9 @@ public:
     // From the climber's contacts, before its controller acts on them.
     void coinAlindi(const SceneObject& coin);
     void meteorCarpti() { meteorCarpti_ = true; }
+    // The program ends during the run (the window closed): the run is counted now, at its height,
+    // as a game over would have counted it; once counted it is not counted again.
+    void programKapaniyor();
 
     // What the run has done so far, for tests and the dump.
     std::int32_t kacilanMeteor() const { return kacilanMeteor_; }

@@ -145,6 +145,7 @@ void Engine::frame(double rawFrameTime) {
     // 1. Input, device events, the interface, queued service events.
     input_.beginFrame(clock_.timeScale());
     if (reachability_) reachability_->poll();
+    noteReachability();
     {
         std::deque<std::function<void()>> tasks;
         {
@@ -241,6 +242,19 @@ void Engine::viewTest() {
     }
 }
 
+// A player at a desktop with no network sees the band, and the log says the same in words: the
+// game plays on, only what needs the internet is off.
+void Engine::noteReachability() {
+    const bool offline = reachability() == Reachability::NotReachable;
+    if (offline == saidOffline_) return;
+    saidOffline_ = offline;
+    if (offline)
+        log_.warning("network",
+                     "no internet: the game plays on; adverts and the gift are off until it is back");
+    else
+        log_.warning("network", "the internet is back: adverts and the gift are on again");
+}
+
 Reachability Engine::reachability() const {
     return reachability_ ? reachability_->current() : Reachability::LocalNetwork;
 }
@@ -277,6 +291,10 @@ bool Engine::tapWouldReach(const SceneObject* control) const {
     if (!scene_ || !control || control->destroyPending() || !control->activeInScene()) return false;
     return tapLandsOn(*scene_, screen_, *control);
 }
+
+UiElement* Engine::keyFocus() const { return scene_ ? presses_->focused(*scene_) : nullptr; }
+
+bool Engine::keyFocusRingShown() const { return presses_->focusRingShown(); }
 
 void Engine::dispatchInterface() { presses_->dispatch(*scene_, screen_, input_); }
 

@@ -48,7 +48,8 @@ LocalAdProvider::LocalAdProvider(Engine& engine, LocalAdSettings settings)
 LocalAdProvider::~LocalAdProvider() = default;
 
 void LocalAdProvider::startLoad(const std::shared_ptr<Advert>& ad) {
-    pending_.push_back(PendingLoad{ad, settings_.loadDelay.value_or(0.0)});
+    const double pause = ad->format() == AdFormat::Interstitial ? settings_.interstitialBreak : 0.0;
+    pending_.push_back(PendingLoad{ad, settings_.loadDelay.value_or(0.0), pause, engine().sceneLoads()});
 }
 
 void LocalAdProvider::completeLoad(const std::shared_ptr<Advert>& ad, bool fail) {
@@ -78,7 +79,8 @@ void LocalAdProvider::advance(double seconds) {
         std::vector<std::shared_ptr<Advert>> done;
         for (auto it = pending_.begin(); it != pending_.end();) {
             it->secondsLeft -= seconds;
-            if (it->secondsLeft <= 0.0) {
+            it->breakLeft = engine().sceneLoads() != it->sceneLoads ? 0.0 : it->breakLeft - seconds;
+            if (it->secondsLeft <= 0.0 && it->breakLeft <= 0.0) {
                 done.push_back(it->ad);
                 it = pending_.erase(it);
             } else {
@@ -97,7 +99,13 @@ void LocalAdProvider::advance(double seconds) {
             reportReward(current_, settings_.reward);
         }
     }
-    if (!canvas_) buildAdvert();  // the scene changed under the advert
+    if (!canvas_) {
+        buildAdvert();  // the scene changed under the advert
+    } else if (builtSideways_ != UiElement::sideways(engine().screenSize())) {
+        // The screen turned under the advert: laid out again for its new shape.
+        takeDown();
+        buildAdvert();
+    }
     refreshAdvert();
 }
 
@@ -186,12 +194,13 @@ void LocalAdProvider::buildAdvert() {
     label(scene, &canvas, "ReklamRozet", t.badge, {0.0f, 1.0f}, {60.0f, -28.0f}, {100.0f, 30.0f}, 16.0f,
           gold);
 
-    // Sideways the card stands on the left and its countdown and close button beside it; the
-    // advert is laid out for the screen it opens on.
+    // Sideways the card stands on the left and its countdown and close button beside it, under
+    // the badge; the advert is laid out for the screen it is on, and again when the screen turns.
     const bool sideways = UiElement::sideways(e.screenSize());
+    builtSideways_ = sideways;
     auto& card =
         sideways
-            ? element<UiImage>(scene, &canvas, "ReklamKart", {0.34f, 0.5f}, {}, {440.0f, 410.0f})
+            ? element<UiImage>(scene, &canvas, "ReklamKart", {0.34f, 0.5f}, {0.0f, -15.0f}, {440.0f, 380.0f})
             : element<UiImage>(scene, &canvas, "ReklamKart", {0.5f, 0.5f}, {0.0f, 40.0f}, {380.0f, 520.0f});
     card.image = "ui/panel";
     card.color = {0.2f, 0.28f, 0.62f, 1.0f};
@@ -229,6 +238,8 @@ void LocalAdProvider::buildAdvert() {
     close.binding = "AdService.Close";
     close.order = 2;
     close.onClick = [this] { closeShowing(); };
+    close.mainAction = true;
+    close.backAction = true;  // the back key closes the advert once it may be closed
     close.object().setActive(false);
 
     canvas_ = &canvas;

@@ -28,7 +28,13 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
         {"-1 quit\n", "t:1: '-1' is not a frame number"},
         {"3\n", "t:1: a command must follow the frame number"},
         {"# fine\n\n5 jump\n", "t:3: unknown command 'jump'"},
-        {"0 key up\n", "t:1: key: unknown key 'up' (left, right, space or escape)"},
+        {"0 key jump\n",
+         "t:1: key: unknown key 'jump' (left, right, up, down, space, return, tab or escape)"},
+        {"0 pad a\n",
+         "t:1: pad: unknown pad button 'a' (south, east, west, north, back, start, l1, r1, up, down, "
+         "left or right)"},
+        {"0 stick 0\n", "t:1: stick: expected stick X Y"},
+        {"0 stick 0 1.5\n", "t:1: stick: '1.5' is not a stick position (-1 to 1)"},
         {"0 tap 10\n", "t:1: tap: expected tap X Y"},
         {"0 tap 10 abc\n", "t:1: tap: 'abc' is not a number"},
         {"0 set-int coinDegeri 99999999999\n", "t:1: set-int: '99999999999' is not a 32-bit integer"},
@@ -37,6 +43,10 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
         {"0 call Nothing\n", "t:1: call: 'Nothing' is not Class.Operation"},
         {"0 time-scale -1\n", "t:1: time-scale: '-1' is not a time scale (0 or more)"},
         {"0 dump now\n", "t:1: dump: expected no arguments"},
+        {"0 screen 800\n", "t:1: screen: expected screen W H"},
+        {"0 screen 0 450\n", "t:1: screen: '0 450' is not a screen in pixels (1 to 16384 each way)"},
+        {"0 screen 800 16385\n", "t:1: screen: '800 16385' is not a screen in pixels (1 to 16384 each way)"},
+        {"0 screen 800.5 450\n", "t:1: screen: '800.5 450' is not a screen in pixels (1 to 16384 each way)"},
         {"0 set-position Karakter 1e6 0\n",
          "t:1: set-position: '1e6' is outside the world (-100000 to 100000)"},
         {"0 set-position Karakter 0 -100001\n",
@@ -56,6 +66,7 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
     EXPECT_FALSE(Scenario::parse(
         "# comment\n0 key left   # trailing\n10 set-position Karakter 0.1 15\n12 quit\n", "t", ok));
     EXPECT_EQ(ok.quitFrame(), 12);
+    EXPECT_FALSE(Scenario::parse("0 screen 800 450\n1 screen 16384 1\n", "t", ok));
     EXPECT_FALSE(
         Scenario::parse("0 set-position Karakter -100000 100000\n0 set-int seçilenKarakterNo 2\n", "t", ok))
         << "the edge of the world and Turkish keys are fine";

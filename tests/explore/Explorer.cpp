@@ -4,10 +4,13 @@
 // plain regression test.
 //
 //   roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]
+//   roket_explore [--seed N] --replay FILE
 //
 // --seconds bounds the exploring (cutting a find down has a time of its own); --seed picks the
 // first game's seed (the next games take the following ones); --keep-going 1 explores on after a
-// find (for long runs). Exit code 0: nothing found; 1: a find.
+// find (for long runs). --replay plays the seed's game with the commands of FILE instead of random
+// ones, one "FRAME command" a line as a find prints them ('#' starts a comment, a line "seed N"
+// names the game's seed): a find cut down, kept as a regression test. Exit code 0: nothing found; 1: a find.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -90,7 +93,7 @@ struct Command {
 // What the games went through, for the closing summary.
 struct Tally {
     long long commands = 0, together = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0,
-              sceneLoads = 0, badges = 0, purseCredits = 0, purseSpends = 0;
+              sceneLoads = 0, badges = 0, purseCredits = 0, purseSpends = 0, turns = 0;
 };
 Tally tally;
 
@@ -142,6 +145,95 @@ std::vector<std::string> everyControl(Engine& engine) {
     return names;
 }
 
+// The screen shapes a turn goes to: phones upright and sideways, a tablet both ways, a window.
+const Shape kTurns[] = {{450, 800},  {800, 450},  {1082, 2402}, {2402, 1082},
+                        {768, 1024}, {1024, 768}, {1280, 720}};
+
+// Whether an interface element's tween (a panel's drop-in, an offer sliding in, a shake) is under way.
+bool interfaceMoving(Engine& engine) {
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        for (const auto& c : o->components()) {
+            auto* a = dynamic_cast<Animator*>(c.get());
+            if (!a || a->currentClip().empty()) continue;
+            for (const AnimationClip& clip : a->clips()) {
+                if (clip.name != a->currentClip() || a->clipTime() >= clip.length) continue;
+                for (const AnimationTrack& t : clip.tracks)
+                    if (t.property == AnimatedProperty::UiOffsetX ||
+                        t.property == AnimatedProperty::UiOffsetY)
+                        return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The clean-screen rules on what is drawn now: every control and text on the screen, every text
+// inside its parent, no two controls that a finger could reach on top of each other. Empty when
+// they hold, else what broke them.
+std::string layoutFault(Engine& engine) {
+    struct Drawn {
+        SceneObject* object;
+        UiElement* element;
+        const Canvas* canvas;
+        Rect rect;
+    };
+    const Vec2 screen = engine.screenSize();
+    std::vector<Drawn> drawn;
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        auto* e = o->get<UiElement>();
+        const Canvas* c = canvasOf(*o);
+        if (!e || !c || !c->shown) continue;
+        float alpha = 1.0f;
+        if (auto* image = dynamic_cast<UiImage*>(e)) alpha = image->color.a;
+        if (auto* label = dynamic_cast<TextLabel*>(e)) alpha = label->color.a;
+        if (auto* button = dynamic_cast<Button*>(e)) alpha = button->color.a;
+        if (alpha > 0.02f) drawn.push_back({o, e, c, e->screenRect(screen)});
+    }
+    auto inside = [](const Rect& a, const Rect& b) {
+        return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.width <= b.x + b.width + 0.5f &&
+               a.y + a.height <= b.y + b.height + 0.5f;
+    };
+    auto isControl = [](const Drawn& d) { return d.object->get<Button>() || d.object->get<Toggle>(); };
+    auto describe = [](const Rect& r) {
+        char text[96];
+        std::snprintf(text, sizeof text, " (%.0f,%.0f %.0fx%.0f)", static_cast<double>(r.x),
+                      static_cast<double>(r.y), static_cast<double>(r.width), static_cast<double>(r.height));
+        return std::string(text);
+    };
+    const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+    for (const Drawn& d : drawn) {
+        const bool label = dynamic_cast<TextLabel*>(d.element) != nullptr;
+        if ((isControl(d) || label) && !inside(d.rect, whole))
+            return d.object->name() + " off the screen" + describe(d.rect);
+        if (!label) continue;
+        for (SceneObject* p = d.object->parent(); p; p = p->parent())
+            if (auto* pe = p->get<UiElement>()) {
+                if (!inside(d.rect, pe->screenRect(screen)))
+                    return d.object->name() + " outside " + p->name() + describe(d.rect);
+                break;
+            }
+    }
+    const auto answering = answeringControls(engine);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            const Drawn &a = drawn[i], &b = drawn[j];
+            if (!isControl(a) || !isControl(b)) continue;
+            const Rect &ra = a.rect, &rb = b.rect;
+            if (!(ra.x + 1.0f < rb.x + rb.width && rb.x + 1.0f < ra.x + ra.width &&
+                  ra.y + 1.0f < rb.y + rb.height && rb.y + 1.0f < ra.y + ra.height))
+                continue;
+            // Where one is hidden from the finger under the other screen's cover, they do not meet.
+            const bool bothAnswer =
+                std::find(answering.begin(), answering.end(), a.object->name()) != answering.end() &&
+                std::find(answering.begin(), answering.end(), b.object->name()) != answering.end();
+            if (bothAnswer)
+                return a.object->name() + " over " + b.object->name() + describe(ra) + describe(rb);
+        }
+    return {};
+}
+
 // A failed invariant: what, and on which frame.
 struct Find {
     std::string rule;
@@ -159,6 +251,7 @@ public:
     // went from the scene instead.
     Watch(Application& app, bool earlierCourse) : app_(app), earlierCourse_(earlierCourse) {
         remember();
+        screen_ = app.engine().screenSize();
         Wallet::setListener([this](const Wallet::Entry& entry) { ledger_.push_back(entry); });
     }
     ~Watch() { Wallet::setListener(nullptr); }
@@ -255,11 +348,19 @@ public:
                     return fail("no overlay while reachable", std::string(layer) + " up " +
                                                                   std::to_string(reachableFrames_) +
                                                                   " frames after the network came back");
-        if (shown(scene, "arkaFadeEngel")) {
-            SceneObject* back = scene.find("arkaFade");
-            const bool drawn =
-                back->get<UiImage>()->color.a > 0.0f || back->animator()->currentClip() == "AcilB";
-            if (!drawn) return fail("no input blocker without a visible overlay", "the back fade is clear");
+        // The keyboard's focus rests only on a control a tap would reach: a press may open a
+        // screen over it, and by the next frame it has moved on.
+        const UiElement* focus = e.keyFocus();
+        coveredFocusFrames_ = focus && !e.tapWouldReach(&focus->object()) ? coveredFocusFrames_ + 1 : 0;
+        if (coveredFocusFrames_ > 1)
+            return fail("the focus rests only on a control a tap would reach", focus->object().name());
+
+        // The offline band takes no press: the game under it plays on.
+        if (shown(scene, "arkaFade")) {
+            const Rect band = scene.find("arkaFade")->get<UiElement>()->screenRect(e.screenSize());
+            if (const UiElement* hit = e.interfaceElementAt(band.centre());
+                hit && canvasOf(hit->object()) == canvasOf(*scene.find("arkaFade")))
+                return fail("the offline band takes no press", hit->object().name() + " takes it");
         }
 
         const bool over = shown(scene, "CanvasKaybettin");
@@ -295,12 +396,7 @@ public:
                         "up " + std::to_string(returnFrames_) + " frames in the game scene");
 
         // The stored best is a height the climber reached.
-        if (scene.name() == "Oyun") {
-            for (SceneObject* o : scene.objects())
-                if (auto* score = o->get<YuksekSkor>(); score && !o->destroyPending() && score->Karakter) {
-                    highest_ = std::max(highest_, score->Karakter->position().y - score->baslangicPosition.y);
-                }
-        }
+        sampleHeight();
         // The score is the height difference either way, so a run that ends in a fall below its
         // start scores the fall: allowed for, as far as a run can fall before it ends (a frame's
         // movement unseen, the last one before a scene load, included).
@@ -325,6 +421,23 @@ public:
             }
         }
 
+        // A turned screen lays out cleanly once its tweens are done: checked once after each turn.
+        const Vec2 size = e.screenSize();
+        if (size.x != screen_.x || size.y != screen_.y) {
+            screen_ = size;
+            turnFrames_ = 0;
+            ++tally.turns;
+        } else if (turnFrames_ >= 0) {
+            ++turnFrames_;
+        }
+        if (turnFrames_ >= 2 && !advert && !interfaceMoving(e)) {
+            turnFrames_ = -1;
+            if (std::string fault = layoutFault(e); !fault.empty())
+                return fail("a turned screen lays out cleanly",
+                            fault + " on " + std::to_string(static_cast<int>(size.x)) + "x" +
+                                std::to_string(static_cast<int>(size.y)) + " in " + scene.name());
+        }
+
         // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
         // An advert that opens over a falling curtain (a gift asked for before Play) holds it
         // still until it closes: those frames are the advert's.
@@ -334,10 +447,22 @@ public:
         const Canvas* overCanvas = over ? canvasOf(*scene.find("CanvasKaybettin")) : nullptr;
         beatFrames_ = overCanvas && !overCanvas->shown ? beatFrames_ + 1 : 0;
         if (beatFrames_ > fps) return fail("never locked", "the game-over screen has not come in after 1 s");
-        if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
-            beatFrames_ == 0 && answeringControls(e).empty())
+        if (advertFrames_ >= 2 * fps && curtainFrames_ == 0 && beatFrames_ == 0 &&
+            answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
+    }
+
+    // The climber's height over its run's start. Sampled after each frame and again once the
+    // frame's commands are in, before its work: a climber moved in the frame that ends its scene
+    // (a restart pressed on the game-over screen, where the score follows the climber) is scored
+    // by that frame's work and gone by its end.
+    void sampleHeight() {
+        Scene& scene = app_.engine().scene();
+        if (scene.name() != "Oyun") return;
+        for (SceneObject* o : scene.objects())
+            if (auto* score = o->get<YuksekSkor>(); score && !o->destroyPending() && score->Karakter)
+                highest_ = std::max(highest_, score->Karakter->position().y - score->baslangicPosition.y);
     }
 
 private:
@@ -431,7 +556,10 @@ private:
     long long curtainFrames_ = 0;
     long long beatFrames_ = 0;
     long long returnFrames_ = 0;
+    Vec2 screen_{};
+    long long turnFrames_ = -1;  // frames since the last turn, until its layout is checked
     float highest_ = 0.0f;
+    int coveredFocusFrames_ = 0;
     bool wasOver_ = false;
     long long reachableFrames_ = 1000000;
     long long advertFrames_ = 1000000;
@@ -461,6 +589,14 @@ public:
         Dice& d = dice_;
         Engine& e = app.engine();
         std::string line;
+        // The phone turned (or the window resized) at any moment: on a screen in play, a panel
+        // opening, a game over's beat, an advert.
+        if (d.chance(4)) {
+            out.push_back({app.frameIndex(), turn()});
+            ++tally.commands;
+            next_ = app.frameIndex() + (d.chance(30) ? 1 + d.below(4) : 5 + d.below(90));
+            return;
+        }
         const int roll = d.below(100);
         if (roll < 46) {
             const auto controls = answeringControls(e);
@@ -468,7 +604,11 @@ public:
                 line =
                     "press " + controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
         } else if (roll < 56) {
-            line = d.chance(50) ? "key left" : "key right";
+            // The arrows of a run, or a keyboard or gamepad player's moves of the focus.
+            const char* keys[] = {"key left", "key right", "key up",    "key down",  "key return",
+                                  "key tab",  "pad south", "pad east",  "pad up",    "pad down",
+                                  "pad l1",   "pad r1",    "pad start", "stick 1 0", "stick 0 0"};
+            line = d.chance(50) ? (d.chance(50) ? "key left" : "key right") : keys[d.below(15)];
         } else if (roll < 61) {
             line = d.chance(90) ? "key escape" : "key space";
         } else if (roll < 65) {
@@ -567,10 +707,21 @@ public:
     long long frames() const { return frames_; }
 
 private:
+    std::string turn() {
+        const Shape to = kTurns[dice_.below(static_cast<int>(std::size(kTurns)))];
+        return "screen " + std::to_string(to.width) + " " + std::to_string(to.height);
+    }
+
     // A second command for the same frame.
     std::string companion(Application& app, const std::string& first) {
         Dice& d = dice_;
         Engine& e = app.engine();
+        // A press that opens a panel, and the phone turned while it drops in.
+        if (first.rfind("press ", 0) == 0 && d.chance(15)) {
+            pending_ = turn();
+            next_ = app.frameIndex() + 1 + d.below(12);
+            return {};
+        }
         // Two fingers mostly: after a press, most often a press on another control.
         const int roll = first.rfind("press ", 0) == 0 && d.chance(50) ? 0 : d.below(100);
         if (roll < 55) {
@@ -655,6 +806,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
         }
         for (const std::string& line : wayOut) applyLine(a, line);
         wayOut.clear();
+        watch.sampleHeight();
     });
     auto step = [&]() -> bool {
         app.step(frameSeconds);
@@ -742,6 +894,45 @@ long long gameLength(std::uint64_t seed) {
     return (10 + d.below(50)) * framesPerSecondFor(seed);
 }
 
+// Plays the seed's game with the commands of a file; 1 when a rule fails (or the file is bad).
+int replayFind(std::uint64_t seed, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "roket_explore: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::vector<Command> commands;
+    long long length = gameLength(seed);
+    for (std::string raw; std::getline(in, raw);) {
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        if (raw.rfind("seed ", 0) == 0) {
+            seed = std::stoull(raw.substr(5));
+            length = gameLength(seed);
+            continue;
+        }
+        Command c;
+        if (!(words >> c.frame)) continue;
+        std::getline(words >> std::ws, c.line);
+        Scenario check;
+        if (auto err = Scenario::parse("0 " + c.line + "\n", path, check)) {
+            std::fprintf(stderr, "roket_explore: %s\n", err->c_str());
+            return 1;
+        }
+        commands.push_back(c);
+        length = std::max(length, c.frame + 1);
+    }
+    Outcome o = play(seed, length, commands, nullptr);
+    if (o.find) {
+        std::printf("FOUND (seed %llu, %s): %s: %s, at frame %lld\n", static_cast<unsigned long long>(seed),
+                    path.c_str(), o.find->rule.c_str(), o.find->detail.c_str(), o.find->frame);
+        return 1;
+    }
+    std::printf("replayed %s on seed %llu, %lld frames: nothing found\n", path.c_str(),
+                static_cast<unsigned long long>(seed), o.frames);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -749,6 +940,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     long long games = -1;
     bool keepGoing = false;
+    std::string replay;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--seconds")
@@ -759,12 +951,16 @@ int main(int argc, char** argv) {
             games = std::stoll(argv[i + 1]);
         else if (a == "--keep-going")
             keepGoing = std::string(argv[i + 1]) == "1";
+        else if (a == "--replay")
+            replay = argv[i + 1];
         else {
             std::fprintf(stderr,
-                         "usage: roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]\n");
+                         "usage: roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]\n"
+                         "       roket_explore [--seed N] --replay FILE\n");
             return 2;
         }
     }
+    if (!replay.empty()) return replayFind(seed, replay);
     using WallClock = std::chrono::steady_clock;
     const auto started = WallClock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(WallClock::now() - started).count(); };
@@ -821,8 +1017,8 @@ int main(int argc, char** argv) {
         "with the replays, they went through %lld random commands (%lld of them a second one in the same "
         "frame),\n%lld network flaps, %lld scene loads, %lld game overs, %lld credited rewards, %lld "
         "purchases and %lld badges earned;\nthe purse wrote %lld credits and %lld spends, each in its "
-        "ledger\n",
+        "ledger; the screen turned %lld times\n",
         tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
-        tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends);
+        tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends, tally.turns);
     return finds > 0 ? 1 : 0;
 }

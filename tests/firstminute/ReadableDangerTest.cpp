@@ -195,6 +195,56 @@ TEST(MeteorCountdown, TheMarkerStandsInTheMeteorsColumnAtTheClimbersHeightClearO
     }
 }
 
+// The warning marker says what its rock is doing: bright while the rock is still above the view,
+// faded once the rock is in view (and drawn under it, so the rock is never hidden), grey and faint
+// once the rock has gone by, for as long as the warning's own rule keeps it up.
+TEST(MeteorWarning, LooksBrightThenFadesUnderItsRockInViewThenGreyOnceTheRockHasGoneBy) {
+    GameRun run;
+    run.frames(2);
+    run.command("time-scale 0");
+    SceneObject* climber = run.object("Karakter");
+    SceneObject* spawn = run.object("meteorOlusturmaNoktasi");
+    const float y = spawn->position().y + 0.1f;
+    climber->setPosition({climber->position().x, y, 0.0f});
+    run.object("Kamera")->setPosition({0.2f, y, -10.0f});
+    run.frames(2);
+    ASSERT_TRUE(shown(run, "MeteorUyari"));
+    auto* countdown = run.object("MeteorGeriSayim")->get<MeteorGeriSayim>();
+    auto* picture = run.object("MeteorUyari")->get<SpriteRenderer>();
+    SceneObject* rock = nullptr;
+    for (SceneObject* o : run.scene().objects())
+        if (o->compareTag("DusecekMetero") && !o->destroyPending()) rock = o;
+    ASSERT_NE(rock, nullptr);
+    EXPECT_LT(picture->sortingOrder, rock->get<SpriteRenderer>()->sortingOrder) << "under the rock";
+    using G = MeteorGeriSayim::UyariGorunumu;
+    struct Step {
+        float rockAbove;  // the rock's place above the climber
+        G look;
+        const char* what;
+    };
+    for (const Step st : {Step{3.0f, G::Parlak, "above the view"}, Step{1.0f, G::Soluk, "in view"},
+                          Step{0.3f, G::Soluk, "near"}, Step{-0.6f, G::Gecti, "gone by"},
+                          Step{-1.2f, G::Gecti, "far below"}}) {
+        rock->setPosition({rock->position().x, y + st.rockAbove + 0.1f, 0.0f});
+        run.frames(2);
+        ASSERT_TRUE(shown(run, "MeteorUyari")) << st.what << ": the warning's own rule keeps it up";
+        EXPECT_EQ(countdown->uyariGorunumu(), st.look) << st.what;
+        const Color& c = MeteorGeriSayim::renkOf(st.look);
+        EXPECT_FLOAT_EQ(picture->color.a, c.a) << st.what;
+    }
+    EXPECT_LT(MeteorGeriSayim::renkOf(G::Soluk).a, 0.6f);
+    EXPECT_LT(MeteorGeriSayim::renkOf(G::Gecti).a, MeteorGeriSayim::renkOf(G::Soluk).a);
+    // The next warning starts bright again.
+    climber->setPosition({climber->position().x, spawn->position().y + 0.1f, 0.0f});
+    run.frames(2);  // the warning goes
+    ASSERT_FALSE(shown(run, "MeteorUyari"));
+    climber->setPosition({climber->position().x, spawn->position().y + 0.1f, 0.0f});
+    run.object("Kamera")->setPosition({0.2f, climber->position().y, -10.0f});
+    run.frames(2);
+    ASSERT_TRUE(shown(run, "MeteorUyari"));
+    EXPECT_EQ(countdown->uyariGorunumu(), G::Parlak);
+}
+
 // --- The death and its beat ---
 
 // The game over's state changes (counter, saved score, time scale 0) happen at the moment the run
@@ -400,20 +450,39 @@ TEST(MeteorLesson, TheLessonsNeverChangeTheRun) {
     EXPECT_EQ(paths[0], paths[1]);
 }
 
-TEST(TooEarly, APressOnTheLadderAwayFromItsEndSaysTooEarlyWhileTheGuideIsUp) {
+TEST(TooEarly, APressOnTheLadderAwayFromItsEndSaysTooEarlyInTheGuideAndAfterIt) {
     for (const bool guide : {true, false}) {
         GameRun run;
-        if (!guide) run.store().setInt("rehberTamam", 1);
+        if (!guide) {
+            run.store().setInt("rehberTamam", 1);
+            run.store().setInt("rehberMeteorTamam", 1);
+        }
         run.frames(10);  // on the first ladder, far from its end
+        EXPECT_EQ(shown(run, "IlkOyunRehberi"), guide);
         const float x = run.object("Karakter")->position().x;
         run.command("press SagButonu");
         run.frames(2);
-        EXPECT_EQ(shown(run, "ErkenUyari"), guide);
+        EXPECT_TRUE(shown(run, "ErkenUyari")) << "guide " << guide;
         // The press is not lost: the climber leaves the ladder toward the other column.
         run.frames(10);
         EXPECT_GT(run.object("Karakter")->position().x, x + 0.05f) << "guide " << guide;
         run.frames(60);
         EXPECT_FALSE(shown(run, "ErkenUyari")) << "the cue is short";
+        // The fall that follows is told as that press's doing.
+        for (int i = 0; i < 300 && !gameOver(run); ++i) run.frames(1);
+        ASSERT_TRUE(gameOver(run)) << "guide " << guide;
+        run.frames(2);
+        EXPECT_EQ(run.object("KaybettinSebep")->get<TextLabel>()->text, "Erken bastın: merdiven bitince bas");
+    }
+    // A fall with no early press is a plain fall.
+    {
+        GameRun run;
+        run.store().setInt("rehberTamam", 1);
+        run.frames(2);
+        for (int i = 0; i < 900 && !gameOver(run); ++i) run.frames(1);
+        ASSERT_TRUE(gameOver(run));
+        run.frames(2);
+        EXPECT_EQ(run.object("KaybettinSebep")->get<TextLabel>()->text, "Düştün");
     }
     // A press at the ladder's end, where the guide points, is not too early.
     GameRun run;
