@@ -183,16 +183,21 @@ async function menu(page) {
 // Back to the menu, by a new start when a run is on.
 async function toMenu(page) {
   const d = await until(page, (x) => x.scene === "Giris" || x.scene === "Oyun", 10000);
-  if (d && d.scene === "Giris") return menu(page);
+  if (d && d.scene === "Giris" && visible(d, "OynaButonu")) return d;
   await page.reload({ waitUntil: "commit" });
   await started(page);
   return menu(page);
 }
+// A run under way: the paused one goes on, else a new one from the menu (a run that ended, too).
 async function runOn(page) {
   let d = await until(page, (x) => x.scene === "Giris" || x.scene === "Oyun", 10000);
   if (d && d.scene === "Oyun" && d.timeScale === 1) return d;
-  if (d && d.scene === "Oyun") await touch(page, "DevamButonu");
-  else await touch(page, "OynaButonu");
+  if (d && d.scene === "Oyun" && visible(d, "DevamButonu")) {
+    await touch(page, "DevamButonu");
+  } else {
+    await toMenu(page);
+    await touch(page, "OynaButonu");
+  }
   d = await until(page, (x) => x.scene === "Oyun" && x.timeScale === 1, 15000);
   return d;
 }
@@ -554,9 +559,12 @@ async function backForward(page, front, where) {
 
 // Frozen by the browser while visible, told nothing: the run pauses.
 async function frozenVisible(page, context) {
+  // A new run: one left going unplayed ends by itself before long.
+  await toMenu(page);
   const d = await runOn(page);
   if (!check("a run is on for the freeze", d)) return;
   const freezesBefore = await page.evaluate(() => Module.roket.quiet.freezes);
+  const gapsBefore = await page.evaluate(() => (Module.roket.frameGap || {}).gaps || 0);
   const session = await context.newCDPSession(page);
   // The browser is told to freeze the visible page. This Chromium then neither stops its script
   // nor tells it (no `freeze`); a phone's browser does stop it, so the page's main thread is held
@@ -570,10 +578,12 @@ async function frozenVisible(page, context) {
   await session.send("Page.setWebLifecycleState", { state: "active" });
   await session.send("Debugger.disable").catch(() => {});
   const paused = await until(page, (x) => x.scene === "Oyun" && x.timeScale === 0 && visible(x, "CanvasDurdurma"), 5000);
+  const now = paused || (await dump(page).catch(() => null));
   const heard = await page.evaluate(() => ({ freezes: Module.roket.quiet.freezes || 0, gaps: (Module.roket.frameGap || {}).gaps }));
   await session.detach().catch(() => {});
   check("a visible page frozen by the browser pauses its run when it thaws", paused,
-    { freezeEvents: heard.freezes - freezesBefore, frameGaps: heard.gaps });
+    { freezeEvents: heard.freezes - freezesBefore, frameGaps: heard.gaps - gapsBefore, atFreeze: d.timeScale,
+      screen: now && { scene: now.scene, timeScale: now.timeScale, pause: visible(now, "CanvasDurdurma"), over: visible(now, "CanvasKaybettin") } });
 }
 
 // Each kept file damaged in turn in the service worker's cache.
