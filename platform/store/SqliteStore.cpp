@@ -163,16 +163,23 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         }
     } lockGuard{lock};
     // Recovery would drop what it cannot read, and the next checkpoint would delete the journal: keep
-    // a copy first. Without a copy the journal is not touched at all this launch.
-    if (notRegular(path).empty()) {
+    // a copy first. Without a copy the journal is not touched at all this launch. A database that is
+    // no database goes aside whole, its journal with it.
+    const bool database = !orphanJournal(path) && (fileSize(path) <= 0 || startsLikeADatabase(path));
+    if (notRegular(path).empty() && database) {
         if (const JournalVerdict journal = judgeJournalFile(path + "-wal"); journal.droppedFrames > 0) {
             std::string why;
             const int dropped = journal.lostChanges();
-            const std::string lost = dropped > 0 ? "the journal of " + path + " is damaged and " +
-                                                       std::to_string(dropped) + " saved change" +
-                                                       (dropped == 1 ? "" : "s") + " in it cannot be read"
-                                                 : "the last change in the journal of " + path +
-                                                       " was cut short or damaged and cannot be read";
+            const std::string changes =
+                std::to_string(dropped) + " saved change" + (dropped == 1 ? "" : "s") + " in it cannot be read";
+            // A damaged header loses everything in the journal, however little of it is still found.
+            const bool lostAll = journal.damagedHeader;
+            const std::string lost =
+                lostAll ? "the journal of " + path + " is damaged (its header) and " +
+                              (dropped > 0 ? changes : "whatever changes it held cannot be read")
+                : dropped > 0 ? "the journal of " + path + " is damaged and " + changes
+                              : "the last change in the journal of " + path +
+                                    " was cut short or damaged and cannot be read";
             if (!keepUnrecoverableJournal(path, result.journalKeptAt, why)) {
                 ValueMap values;
                 std::string unread;
@@ -185,8 +192,8 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
             }
             const std::string line = lost + "; kept a copy at " + result.journalKeptAt +
                                      " (with -wal) and going on with the " +
-                                     (dropped > 0 ? "older values" : "values before it");
-            if (dropped > 0)
+                                     (dropped > 0 || lostAll ? "older values" : "values before it");
+            if (dropped > 0 || lostAll)
                 log.error("store", line);
             else
                 log.warning("store", line);
