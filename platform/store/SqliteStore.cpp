@@ -100,6 +100,20 @@ int lockSaveFile(const std::string& path, bool& heldElsewhere) {
     return fd;
 }
 
+// Tries to open a store before it gives up on it this launch: enough for a fault or two.
+constexpr int kOpenTries = 3;
+
+// Makes an empty file at `path` when nothing is there (nor a journal, which would make it that
+// journal's database). True when it made one.
+bool createEmptyIfAbsent(const std::string& path) {
+    if (pathExists(path) || pathExists(path + "-wal")) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    storefile::syncFolder(parentFolder(path));
+    return true;
+}
+
 void loadInto(Store& store, const ValueMap& values) {
     for (const auto& [key, value] : values) {
         if (const auto* integer = std::get_if<std::int32_t>(&value))
@@ -145,6 +159,10 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     result.store = std::make_unique<Store>();
     const std::string unsaved = "; nothing will be saved until the game is started again with a usable file";
     bool heldElsewhere = false;
+    // Two copies started at the same moment on a first launch must not both make the file: the
+    // lock is taken on an empty file made first, and the copy that does not get it finds the game
+    // already open, as it would later.
+    const bool made = createEmptyIfAbsent(path);
     int lock = !orphanJournal(path) ? lockSaveFile(path, heldElsewhere) : -1;
     if (heldElsewhere) {
         ValueMap values;
@@ -201,6 +219,12 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     }
     const bool existed = pathExists(path);
     auto attempt = openChecked(path, log);
+    // A write or a sync that fails once while the file is opened is tried again, as it would be
+    // during play, rather than leaving the whole launch unsaved.
+    for (int tries = 1; attempt.status == Status::Unavailable && attempt.transient && tries < kOpenTries; ++tries)
+        attempt = openChecked(path, log);
+    // The empty file made for the lock is no save: it goes when nothing could be written into it.
+    if (attempt.status != Status::Ready && made && fileSize(path) == 0) ::unlink(path.c_str());
     // A file made just now is locked now that it is there.
     if (attempt.status == Status::Ready && !existed && lock < 0) lock = lockSaveFile(path, heldElsewhere);
     if (heldElsewhere) {
