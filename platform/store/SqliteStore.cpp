@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -62,18 +63,42 @@ bool startsLikeADatabase(const std::string& path) {
     return n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
+// Reads a private copy of the database and its journal, in a folder of this process's own where
+// SQLite can make the index a journal's reader needs.
+Status readACopy(const std::string& path, ValueMap& out, std::string& why) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/roket-read-XXXXXX";
+    if (!::mkdtemp(folder.data())) return Status::Unavailable;
+    const std::string copy = folder + "/roket.db";
+    std::string unused;
+    Status status = Status::Unavailable;
+    if (storefile::copyFile(path, copy, unused) && storefile::copyFile(path + "-wal", copy + "-wal", unused))
+        status = SqliteStoreBackend::readOnly(copy, false, out, why);
+    for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((copy + suffix).c_str());
+    ::rmdir(folder.c_str());
+    return status;
+}
+
 // What can still be read from a file the game cannot write, so the player at least sees their coins.
-// Without write access SQLite may be unable to make the -shm file a WAL reader needs; then, as long as
-// no journal holds newer data, the database file alone is the whole truth and is read as immutable.
-Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& why) {
+// Without write access SQLite may be unable to make the -shm file a WAL reader needs, or the journal
+// or its index may be closed to this user: the journal is then read from a copy, and when even that
+// cannot be, the database file alone is read as immutable and `journalUnread` says that the changes
+// in its journal are missing.
+Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& why,
+                          bool* journalUnread = nullptr) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Unavailable;
     // A journal or index that is no file (a FIFO, a folder) cannot be read, and a FIFO would block:
     // the database alone is then all there is to read.
     const bool journalUsable = notRegular(path).empty();
+    const bool journal = fileSize(path + "-wal") > 0;
     Status status = journalUsable ? SqliteStoreBackend::readOnly(path, false, out, why) : Status::Unavailable;
-    if (status == Status::Unavailable && (!journalUsable || fileSize(path + "-wal") <= 0))
+    if (status == Status::Unavailable && journalUsable && journal && ::access((path + "-wal").c_str(), R_OK) == 0)
+        status = readACopy(path, out, why);
+    if (status == Status::Unavailable) {
         status = SqliteStoreBackend::readOnly(path, true, out, why);
+        if (status == Status::Ready && journal && journalUnread) *journalUnread = true;
+    }
     if (status != Status::Ready) out.clear();
     return status;
 }
@@ -258,11 +283,14 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         ValueMap values;
         std::string why;
         std::string found = "an empty store";
-        const Status read = readWithoutWriting(path, values, why);
+        bool journalUnread = false;
+        const Status read = readWithoutWriting(path, values, why, &journalUnread);
         if (read == Status::Damaged) found += " (the file is damaged too: " + why + ")";
         if (read == Status::Ready) {
             loadInto(*result.store, values);
-            found = "the values read from it";
+            found = journalUnread ? "the values read from the database alone (the changes in its journal, " +
+                                        path + "-wal, cannot be read)"
+                                  : "the values read from it";
         }
         log.error("store", "cannot use " + path + " (" + attempt.reason +
                                "); left it as it is and playing from memory with " + found + unsaved);

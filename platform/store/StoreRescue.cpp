@@ -20,45 +20,11 @@ namespace roket {
 
 namespace {
 
+using storefile::copyFile;
 using storefile::fileSize;
 using storefile::parentFolder;
 using storefile::pathExists;
 using storefile::syncFolder;
-
-// Copies `from` to `to` (which must not exist yet) and makes the copy durable.
-bool copyFile(const std::string& from, const std::string& to, std::string& why) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) {
-        why = "cannot read " + from + ": " + std::strerror(errno);
-        return false;
-    }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        why = "cannot create " + to + ": " + std::strerror(errno);
-        ::close(in);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        for (ssize_t written = 0; ok && written < n;) {
-            const ssize_t w = ::write(out, buffer + written, static_cast<std::size_t>(n - written));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            written += w > 0 ? w : 0;
-        }
-    }
-    ok = ok && ::fsync(out) == 0;
-    if (!ok) why = "cannot copy " + from + " to " + to + ": " + std::strerror(errno);
-    ::close(in);
-    ::close(out);
-    if (!ok) ::unlink(to.c_str());
-    return ok;
-}
 
 std::string timeStamp() {
     char stamp[32];

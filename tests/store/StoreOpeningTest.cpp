@@ -39,7 +39,31 @@ std::string inFolder(const std::string& root, const std::string& name, mode_t mo
     return folder + "/roket.db";
 }
 
+// A save of 42 coins in its database and 43 in the journal of a game that stopped without closing
+// it, every file writable by anyone but `closed` (a suffix: "-wal" or "-shm"), which no one may open.
+std::string journalClosedToThePlayer(const std::string& root, const char* closed) {
+    const std::string p = inFolder(root, "open", 0777);
+    makeStoreFile(p);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Log quiet;
+        auto opened = openStore(p, quiet);
+        opened.store->setInt("coinDegeri", 43);
+        ::_exit(opened.store->flush() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ::chmod((p + suffix).c_str(), std::string(suffix) == closed ? 0000 : 0666);
+    return p;
+}
+
 const LockedCase kLockedCases[] = {
+    // The journal closed: the database's own values; its index closed: the journal read from a copy.
+    {"JournalClosedToThePlayer", [](const std::string& root) { return journalClosedToThePlayer(root, "-wal"); },
+     "unsaved, coinDegeri 42, 1 error, file unchanged, nothing moved"},
+    {"IndexClosedToThePlayer", [](const std::string& root) { return journalClosedToThePlayer(root, "-shm"); },
+     "unsaved, coinDegeri 43, 1 error, file unchanged, nothing moved"},
     {"HealthyFileInAReadOnlyFolder",
      [](const std::string& root) {
          const std::string p = inFolder(root, "locked", 0777);
