@@ -389,6 +389,8 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
             return fail((rc & 0xff) == SQLITE_ERROR ? Status::Damaged : classify(rc), errorText(db, rc));
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // During play a frame never waits on a lock: a commit that finds one is tried at the next frame.
+    sqlite3_busy_timeout(db, 0);
     backend->loadedValid_ = true;
     attempt.status = Status::Ready;
     attempt.backend = std::move(backend);
