@@ -75,16 +75,18 @@ int main(int argc, char** argv) {
             peak = std::max(peak, now);
         if (minute == 1 || minute % 10 == 0 || minute == minutes) {
             const roket::Engine& e = app.engine();
-            std::printf("  minute %4lld: %6.1f MB resident; sounds %lld (%zu kept), vibrations %lld, game overs %d\n",
-                        minute, now, e.effects().total(), e.effects().size(), e.vibrations().total(),
-                        bot.runsEnded());
+            std::printf(
+                "  minute %4lld: %6.1f MB resident; sounds %lld (%zu kept), vibrations %lld, game overs %d\n",
+                minute, now, e.effects().total(), e.effects().size(), e.vibrations().total(),
+                bot.runsEnded());
             std::fflush(stdout);
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double growth = first > 0.0 ? peak / first : 0.0;
     std::printf("memory_bench: %lld minutes of play (seed %llu) in %.1f s\n", minutes, seed, wall);
-    std::printf("  after the first minute %.1f MB, peak of the later minutes %.1f MB: x%.3f (target <= x%.2f: %s)\n",
-                first, peak, growth, kGrowthTarget, growth <= kGrowthTarget ? "met" : "missed");
+    std::printf(
+        "  after the first minute %.1f MB, peak of the later minutes %.1f MB: x%.3f (target <= x%.2f: %s)\n",
+        first, peak, growth, kGrowthTarget, growth <= kGrowthTarget ? "met" : "missed");
     return growth <= kGrowthTarget ? 0 : 1;
 }

@@ -45,7 +45,8 @@ struct Walk {
 };
 
 // Reads the journal with `page` bytes a page and words in the order `bigEndianWords`.
-Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bigEndianWords, bool headerSound) {
+Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bigEndianWords,
+          bool headerSound) {
     Walk result;
     JournalVerdict& verdict = result.verdict;
     Checksum header;
@@ -144,7 +145,8 @@ JournalVerdict judgeJournal(const unsigned char* data, std::size_t size) {
     // bytes), and says how many commits recovery throws away with it.
     Walk best;
     bool first = true;
-    for (const std::size_t page : {pageSizeSound ? std::size_t{pageSize} : std::size_t{4096}, std::size_t{4096}}) {
+    for (const std::size_t page :
+         {pageSizeSound ? std::size_t{pageSize} : std::size_t{4096}, std::size_t{4096}}) {
         for (const bool bigEndianWords : {(magic & 1) != 0, (magic & 1) == 0}) {
             Walk read = walk(data, size, page, bigEndianWords, false);
             if (first || read.soundFrames > best.soundFrames) best = read;

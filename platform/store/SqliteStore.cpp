@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -93,7 +93,8 @@ Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& w
     const bool journalUsable = notRegular(path).empty();
     const bool journal = fileSize(path + "-wal") > 0;
     Status status = journalUsable ? SqliteStoreBackend::readOnly(path, false, out, why) : Status::Unavailable;
-    if (status == Status::Unavailable && journalUsable && journal && ::access((path + "-wal").c_str(), R_OK) == 0)
+    if (status == Status::Unavailable && journalUsable && journal &&
+        ::access((path + "-wal").c_str(), R_OK) == 0)
         status = readACopy(path, out, why);
     if (status == Status::Unavailable) {
         status = SqliteStoreBackend::readOnly(path, true, out, why);
@@ -213,8 +214,8 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         if (const JournalVerdict journal = judgeJournalFile(path + "-wal"); journal.droppedFrames > 0) {
             std::string why;
             const int dropped = journal.lostChanges();
-            const std::string changes =
-                std::to_string(dropped) + " saved change" + (dropped == 1 ? "" : "s") + " in it cannot be read";
+            const std::string changes = std::to_string(dropped) + " saved change" +
+                                        (dropped == 1 ? "" : "s") + " in it cannot be read";
             // A damaged header loses everything in the journal, however little of it is still found.
             const bool lostAll = journal.damagedHeader;
             const std::string lost =
@@ -246,7 +247,8 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     auto attempt = openChecked(path, log);
     // A write or a sync that fails once while the file is opened is tried again, as it would be
     // during play, rather than leaving the whole launch unsaved.
-    for (int tries = 1; attempt.status == Status::Unavailable && attempt.transient && tries < kOpenTries; ++tries)
+    for (int tries = 1; attempt.status == Status::Unavailable && attempt.transient && tries < kOpenTries;
+         ++tries)
         attempt = openChecked(path, log);
     // The empty file made for the lock is no save: it goes when nothing could be written into it.
     if (attempt.status != Status::Ready && made && fileSize(path) == 0) ::unlink(path.c_str());

@@ -76,7 +76,8 @@ std::vector<KeptCopy> keptCopies(const std::string& path, std::string_view kind)
         if (rest.size() < kStamp) continue;
         KeptCopy copy{std::string(rest.substr(0, kStamp)), 1, {}};
         for (std::size_t i = 0; i < kStamp; ++i)
-            if ((i == 8) != (copy.stamp[i] == '-') || (i != 8 && (copy.stamp[i] < '0' || copy.stamp[i] > '9')))
+            if ((i == 8) != (copy.stamp[i] == '-') ||
+                (i != 8 && (copy.stamp[i] < '0' || copy.stamp[i] > '9')))
                 copy.n = -1;
         if (copy.n < 0) continue;
         if (rest.size() > kStamp) {

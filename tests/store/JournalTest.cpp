@@ -90,8 +90,16 @@ const JournalCase kJournalCases[] = {
     {"TornTail", {}, 0, 5, [](std::string& wal) { wal.resize(wal.size() - 1000); }},
     // The magic's low bit says in which order the checksums read their words.
     {"MagicOfTheJournalHeaderChanged", {0}, 6, 0},
-    {"ByteOrderBitOfTheMagicChanged", {}, 6, 0, [](std::string& wal) { wal[3] = static_cast<char>(wal[3] ^ 1); }},
-    {"PageSizeOfTheJournalHeaderChanged", {}, 6, 0, [](std::string& wal) { wal.replace(8, 4, "\0\0\x20\0", 4); }},
+    {"ByteOrderBitOfTheMagicChanged",
+     {},
+     6,
+     0,
+     [](std::string& wal) { wal[3] = static_cast<char>(wal[3] ^ 1); }},
+    {"PageSizeOfTheJournalHeaderChanged",
+     {},
+     6,
+     0,
+     [](std::string& wal) { wal.replace(8, 4, "\0\0\x20\0", 4); }},
     {"AllZeroJournal", {}, kUncounted, 0, [](std::string& wal) { wal.assign(wal.size(), '\0'); }},
     {"NoiseForAJournal", {}, kUncounted, 0, [](std::string& wal) { wal = garbage(wal.size()); }},
 };

@@ -60,7 +60,8 @@ std::string journalClosedToThePlayer(const std::string& root, const char* closed
 
 const LockedCase kLockedCases[] = {
     // The journal closed: the database's own values; its index closed: the journal read from a copy.
-    {"JournalClosedToThePlayer", [](const std::string& root) { return journalClosedToThePlayer(root, "-wal"); },
+    {"JournalClosedToThePlayer",
+     [](const std::string& root) { return journalClosedToThePlayer(root, "-wal"); },
      "unsaved, coinDegeri 42, 1 error, file unchanged, nothing moved"},
     {"IndexClosedToThePlayer", [](const std::string& root) { return journalClosedToThePlayer(root, "-shm"); },
      "unsaved, coinDegeri 43, 1 error, file unchanged, nothing moved"},
@@ -339,7 +340,8 @@ TEST(TwoCopiesOnAFirstLaunch, ExactlyOneSavesAndTheOtherSaysTheGameIsAlreadyOpen
                 char said = '?';
                 if (opened.outcome == Outcome::Opened && flushed && log.lines.empty())
                     said = 'o';
-                else if (opened.inUseElsewhere && log.lines.size() == 1 && contains(log.lines[0], "already open"))
+                else if (opened.inUseElsewhere && log.lines.size() == 1 &&
+                         contains(log.lines[0], "already open"))
                     said = 'e';
                 if (said == '?')
                     std::fprintf(stderr, "copy %d: %s, %s\n", copy, outcomeName(opened.outcome),
@@ -377,8 +379,8 @@ TEST(TwoCopiesOnAFirstLaunch, ExactlyOneSavesAndTheOtherSaysTheGameIsAlreadyOpen
         }
         if (HasFailure()) break;
     }
-    std::printf("[ figure ] %d rounds: both saved %d, neither saved %d, other words %d\n", kRounds, bothOpened,
-                neitherSaved, otherWords);
+    std::printf("[ figure ] %d rounds: both saved %d, neither saved %d, other words %d\n", kRounds,
+                bothOpened, neitherSaved, otherWords);
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST_F(StoreFile, SixLaunchesOnADamagedSaveKeepTheNewestThreeDamagedFiles) {
     }
     std::set<std::string> sets;
     for (const std::string& name : filesContaining(folder.path(), ".damaged-"))
-        sets.insert(name.ends_with("-wal") || name.ends_with("-shm") ? name.substr(0, name.size() - 4) : name);
+        sets.insert(name.ends_with("-wal") || name.ends_with("-shm") ? name.substr(0, name.size() - 4)
+                                                                     : name);
     EXPECT_EQ(sets.size(), kCopiesKept);
     for (std::size_t launch = 0; launch < moved.size(); ++launch) {
         const bool newest = launch + kCopiesKept >= moved.size();
