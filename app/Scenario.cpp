@@ -204,6 +204,22 @@ void addCoreScenarioVerbs(ScenarioVerbs& v) {
                            parseFloatArg(a[0], f);
                            app.engine().setTimeScale(f);
                        }};
+    // The screen turned or resized, as a window's resize or a phone's rotation hands it to the game.
+    v["screen"] = {
+        [](const auto& a) -> std::string {
+            int w, h;
+            if (a.size() != 2) return "expected screen W H";
+            if (!parseIntArg(a[0], w) || !parseIntArg(a[1], h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                return "'" + a[0] + " " + a[1] + "' is not a screen in pixels (1 to 16384 each way)";
+            return {};
+        },
+        [](Application& app, const auto& a) {
+            int w, h;
+            parseIntArg(a[0], w);
+            parseIntArg(a[1], h);
+            app.log().info("window", "now " + a[0] + "x" + a[1] + " pixels");
+            app.engine().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        }};
     v["dump"] = {noArgs, [](Application& app, const auto&) { app.printDump(); }};
     v["quit"] = {noArgs, [](Application& app, const auto&) { app.requestQuit(); }};
 }

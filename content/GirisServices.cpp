@@ -19,7 +19,8 @@ void buildGirisServices(Scene& scene, GirisParts& parts) {
         button = &makeButton(scene, parts.mainPanel, "HediyeButonu", text(Text::Gift), "ui/button",
                              {1.0f, 0.0f}, {-80.0f, 74.0f}, {130.0f, 56.0f});
     bind(*button, gift, "CreateAndLoadRewardedAd");
-    buildConnectivityOverlay(scene);
+    // The offline band: in the menu's top-left corner, beside the coin bar and over nothing.
+    buildConnectivityOverlay(scene, {{0.0f, 1.0f}, {137.0f, -33.0f}, {266.0f, 50.0f}});
 }
 
 }  // namespace roket

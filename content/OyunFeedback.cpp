@@ -31,15 +31,16 @@ namespace {
 
 using namespace oyun;
 
-constexpr float kPop = 0.35f;        // seconds of a coin's pop
-constexpr float kShake = 0.35f;      // the game-over shake and flash
-constexpr float kFall = 0.9f;        // the climber's tumble out of the frame
-constexpr float kNudge = 0.3f;       // a direction button's shake
-constexpr float kPulse = 0.6f;       // the guide's arrow and light
-constexpr float kArrowLift = 70.0f;  // the guide's arrow, above its button
-constexpr float kKnock = 0.9f;       // the climber knocked away by a meteor
-constexpr float kImpact = 0.5f;      // the burst where a meteor struck
-constexpr float kTooEarly = 0.8f;    // the "too early" cue
+constexpr float kPop = 0.35f;              // seconds of a coin's pop
+constexpr float kShake = 0.35f;            // the game-over shake and flash
+constexpr float kFall = 0.9f;              // the climber's tumble out of the frame
+constexpr float kNudge = 0.3f;             // a direction button's shake
+constexpr float kPulse = 0.6f;             // the guide's arrow and light
+constexpr float kArrowLift = 70.0f;        // the guide's arrow, above its button
+constexpr float kKnock = 0.9f;             // the climber knocked away by a meteor
+constexpr float kImpact = 0.5f;            // the burst where a meteor struck
+constexpr float kTooEarly = 0.8f;          // the "too early" cue
+constexpr float kTooEarlyBacking = 0.92f;  // its pill's opacity
 // The meteor warning's countdown marker, in world units: about 60 px across on a 450 x 800 screen
 // (the view is 2.9 units high), its ring starting 2.6 times as wide.
 constexpr float kCountdownSize = 0.22f;
@@ -382,11 +383,14 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
                                 {0.5f, 0.5f}, {}, {400.0f, 36.0f}, 22.0f);
     hint.color = {1.0f, 0.86f, 0.3f, 1.0f};
 
-    // "Too early": a press on the ladder away from its end, while the guide is up, over the
-    // direction buttons.
-    TextLabel& early = makeLabel(scene, parts.inGame, "ErkenUyari", text(Text::GuideTooEarly), {0.5f, 0.0f},
-                                 {0.0f, 250.0f}, {300.0f, 44.0f}, 32.0f);
-    early.color = {1.0f, 0.45f, 0.35f, 1.0f};
+    // "Too early": a press on the ladder away from its end, over the direction buttons, in the
+    // guide and after it. Its dark pill keeps it readable on the desert's sand as on the night sky.
+    UiImage& early = makePanel(scene, parts.inGame, "ErkenUyari", {0.5f, 0.0f}, {0.0f, 250.0f},
+                               {250.0f, 52.0f}, {0.04f, 0.05f, 0.14f, kTooEarlyBacking}, "ui/panel");
+    early.blocksPointer = false;
+    TextLabel& earlyWords = makeLabel(scene, &early.object(), "ErkenUyariYazi", text(Text::GuideTooEarly),
+                                      {0.5f, 0.5f}, {}, {234.0f, 44.0f}, 30.0f);
+    earlyWords.color = {1.0f, 0.45f, 0.35f, 1.0f};
     auto& earlyPulse = early.object().add<Animator>();
     earlyPulse.declare("Erken");
     earlyPulse.unscaledTime = true;
@@ -398,12 +402,14 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
          kTooEarly,
          false,
          {track(AnimatedProperty::UiOffsetY, {{0.0f, 236.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
-          track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}}),
+          track(AnimatedProperty::Alpha,
+                {{0.0f, kTooEarlyBacking}, {kTooEarly * 0.6f, kTooEarlyBacking}, {kTooEarly, 0.0f}}),
+          track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}},
+                "ErkenUyariYazi"),
           track(AnimatedProperty::Visible, {{0.0f, 1.0f}, {kTooEarly, 0.0f}})},
          {}});
     early.object().setActive(false);
     effects.erkenIsareti = &early.object();
-    effects.rehber = &guideElement;
 
     SceneObject& light = scene.create("RehberMerdivenSonu");
     auto& lightSprite = light.add<SpriteRenderer>("guide_glow", 0.34f, 0.13f);

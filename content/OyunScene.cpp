@@ -294,7 +294,6 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     pauseControls.CanvasDurdurma = &pauseScreen;
     pauseControls.CanvasKaybettin = &overScreen;
     pauseControls.DevamButonu = &resume.object();
-    pauseControls.ortuEngeli = scene.find("arkaFadeEngel");
 }
 
 }  // namespace roket

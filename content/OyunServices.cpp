@@ -65,7 +65,9 @@ void buildDoubleCoinsOffer(Scene& scene, OyunParts& parts) {
 void buildOyunServices(Scene& scene, OyunParts& parts) {
     buildDoubleCoinsOffer(scene, parts);
     scene.create("GoogleAdsOlumArasi").add<GoogleAdsOlumArasi>();
-    buildConnectivityOverlay(scene);
+    // The offline band: along the foot of the screen, under the direction buttons, where it hides
+    // nothing of the course.
+    buildConnectivityOverlay(scene, {{0.5f, 0.0f}, {0.0f, 15.0f}, {430.0f, 26.0f}});
 }
 
 }  // namespace roket

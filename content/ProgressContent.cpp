@@ -8,6 +8,7 @@
 #include "content/Texts.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "gameflow/KarakterTemasi.h"
+#include "gameflow/OyunEfektleri.h"
 #include "gameflow/RozetAfisi.h"
 #include "menus/IlerlemePaneli.h"
 #include "platform/core/Animator.h"
@@ -135,11 +136,15 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     tracker.farkYazi = &storyLine(scene, *parts.overScreen, "KaybettinFark", 4.0f, kPale);
     tracker.dustunMetni = text(Text::EndFall);
     tracker.meteorMetni = text(Text::EndMeteor);
+    tracker.erkenMetni = text(Text::EndTooEarly);
+    if (SceneObject* effects = scene.find("OyunEfektleri")) tracker.efektler = effects->get<OyunEfektleri>();
     tracker.rozetOnEk = text(Text::RunBadges);
     tracker.rozetYokMetni = text(Text::RunNoBadge);
     tracker.kalanMetni = text(Text::ShortOfBest);
     tracker.gecilenMetni = text(Text::PastBest);
     tracker.ilkRekorMetni = text(Text::FirstBest);
+    tracker.dahaMetni = text(Text::MoreBadges);
+    tracker.beraberMetni = text(Text::HairShortOfBest);
     tracker.rozetAdlari = badgeNames();
     if (parts.offer)
         if (auto* e = parts.offer->get<UiElement>()) e->offset.y -= kStoryRoom;
@@ -219,6 +224,7 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
     back.color = {0.45f, 0.62f, 1.0f, 1.0f};
     bind(open, script, "IlerlemeyeGit");
     bind(back, script, "IlerlemedenDon");
+    script.geriButonu = &back.object();
     addOpening(panel);
     canvas.setActive(false);
 

@@ -103,6 +103,19 @@ private:
     std::size_t izlenen_ = kYok;
 };
 
+bool offline(const Button& b) {
+    return b.object().scene().engine().reachability() == Reachability::NotReachable;
+}
+
+// The double-coins offer says on its button that it needs the internet while there is none.
+class InternetGerekli : public Script {
+public:
+    const char* className() const override { return "InternetGerekli"; }
+    Button* buton = nullptr;
+    std::string yazi;  // the button's own caption
+    void perFrame() override { buton->caption = offline(*buton) ? text(Text::NeedsInternet) : yazi; }
+};
+
 }  // namespace
 
 void addRefusals(Scene& scene) {
@@ -130,11 +143,31 @@ void addRefusals(Scene& scene) {
             watch.sallama = &addShake(*b);
             HediyeReddi* w = &watch;
             auto inner = b->onClick;
-            b->onClick = [w, inner] {
+            // The gift is an advert: without the internet there is none to ask for.
+            b->onClick = [answer, b, w, inner] {
+                if (offline(*b)) {
+                    answer->reddet(*b, w->sallama, text(Text::NeedsInternet));
+                    return;
+                }
                 w->basildi();
                 if (inner) inner();
             };
             b->onRefused = [answer, b, w] { answer->reddet(*b, w->sallama, ""); };
+            continue;
+        }
+        if (b->object().name() == "buton" && b->object().parent() && b->object().parent()->name() == "menu") {
+            auto& says = b->object().add<InternetGerekli>();
+            says.buton = b;
+            says.yazi = b->caption;
+            auto inner = b->onClick;
+            b->onClick = [answer, b, inner] {
+                if (offline(*b)) {
+                    answer->reddet(*b, nullptr, text(Text::NeedsInternet));
+                    return;
+                }
+                if (inner) inner();
+            };
+            b->onRefused = [answer, b] { answer->reddet(*b, nullptr, ""); };
             continue;
         }
         const int character = characterBoughtBy(b->object().name());

@@ -1,5 +1,5 @@
-// The connectivity overlay: three layers, opened one after the other while the device is offline
-// and closed in the reverse order once it is back.
+// The connectivity overlay: a band of three layers (the band, its message, the logo), opened one
+// after the other while the device is offline and closed in the reverse order once it is back.
 //
 // The gate sets the layers' animator parameters; the animations call the gate back at their ends:
 //   back fade opened  -> ArkaFadeAcildi     back fade closed  -> ArkaFadeKapandi
@@ -17,10 +17,12 @@
 // open it only in part.
 // The animators run on unscaled time, since a game over or a pause stops the clock.
 //
-// Presses are held back by one invisible full-screen element under the back fade, shown by the
-// back fade's opening and hidden at the end of its closing.
+// The overlay is a band that takes no press: without the internet only the adverts (the gift, the
+// double coins, the interstitial) are missing, and the game plays on under it. The front fade and
+// the logo are the band's children, so hiding the back fade takes the whole band away.
 #include "content/ServicesContent.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -72,11 +74,10 @@ private:
     bool holding_ = false;
 };
 
-constexpr float kBackAlpha = 0.93f;
+constexpr float kBackAlpha = 0.9f;
 constexpr float kOpen = 0.35f;  // seconds
 constexpr float kClose = 0.3f;
-constexpr float kLogoY = -150.0f;  // from the top: where the menu has its own logo
-constexpr float kCardY = -20.0f;
+constexpr float kRise = 8.0f;  // how far the band's message and logo rise into place as they fade in
 
 Animator& layerAnimator(SceneObject& layer, Network& gate) {
     layer.add<AnimationEventRelay>(gate);
@@ -93,74 +94,74 @@ AnimationTrack alpha(float from, float to, float length, const char* child = "")
 
 }  // namespace
 
-Network& buildConnectivityOverlay(Scene& scene) {
+Network& buildConnectivityOverlay(Scene& scene, const OfflineBandPlace& place) {
     SceneObject& root = makeCanvas(scene, "Network", kConnectivityOverlayOrder);
     auto& gate = root.add<Network>();
 
-    // The back fade darkens the whole screen.
-    UiImage& back = makePanel(scene, &root, "arkaFade", {0.5f, 0.5f}, {}, {4000.0f, 4000.0f},
-                              {0.02f, 0.03f, 0.09f, 0.0f});
+    // The back fade is the band itself: a strip that says what is missing and lets every press
+    // through to the game under it.
+    UiImage& back = makePanel(scene, &root, "arkaFade", place.anchor, place.offset, place.size,
+                              {0.04f, 0.05f, 0.14f, 0.0f}, "ui/panel");
     back.blocksPointer = false;
-    SceneObject& blocker = scene.create("arkaFadeEngel", &back.object());
-    auto& wall = blocker.add<UiElement>();
-    wall.size = {4000.0f, 4000.0f};
-    blocker.setActive(false);
     Animator& backAnimator = layerAnimator(back.object(), gate);
     backAnimator.declare("AcilB");
     backAnimator.declare("KapanB");
-    const AnimationClip backOpen{
-        "AcilB",
-        "AcilB",
-        0.5f,
-        false,
-        kOpen,
-        false,
-        {alpha(0.0f, kBackAlpha, kOpen), {AnimatedProperty::Visible, {{0.0f, 1.0f}}, "arkaFadeEngel"}},
-        {{kOpen, "ArkaFadeAcildi"}}};
-    AnimationClip backClose{"KapanB",
-                            "KapanB",
-                            0.5f,
-                            false,
-                            kClose,
-                            false,
-                            {alpha(kBackAlpha, 0.0f, kClose),
-                             {AnimatedProperty::Visible,
-                              {{0.0f, 1.0f}, {kClose * 0.999f, 1.0f}, {kClose, 0.0f}},
-                              "arkaFadeEngel"}},
-                            {{kClose, "ArkaFadeKapandi"}}};
+    const AnimationClip backOpen{"AcilB",
+                                 "AcilB",
+                                 0.5f,
+                                 false,
+                                 kOpen,
+                                 false,
+                                 {alpha(0.0f, kBackAlpha, kOpen)},
+                                 {{kOpen, "ArkaFadeAcildi"}}};
+    const AnimationClip backClose{"KapanB",
+                                  "KapanB",
+                                  0.5f,
+                                  false,
+                                  kClose,
+                                  false,
+                                  {alpha(kBackAlpha, 0.0f, kClose)},
+                                  {{kClose, "ArkaFadeKapandi"}}};
     backAnimator.addClip(backClose);
     backAnimator.addClip(backOpen);
 
-    // The front fade: the message card, sliding up as it fades in.
-    UiImage& front = makePanel(scene, &root, "onFade", {0.5f, 0.5f}, {0.0f, kCardY}, {360.0f, 230.0f},
-                               {0.14f, 0.18f, 0.42f, 0.0f}, "ui/panel");
+    // The logo at the band's left end, the message beside it: one line, or a heading over a line.
+    const bool twoLines = place.size.y >= 44.0f;
+    const float logoWidth = twoLines ? 66.0f : place.size.y * 2.4f;
+    const float logoX = 8.0f + logoWidth * 0.5f;
+    const float textLeft = logoWidth + 16.0f;
+    const float textWidth = place.size.x - textLeft - 8.0f;
+    const float textX = textLeft + textWidth * 0.5f;
+
+    // The front fade: the message, rising into place as it fades in.
+    UiImage& front = makePanel(scene, &back.object(), "onFade", {0.0f, 0.5f}, {textX, 0.0f},
+                               {textWidth, place.size.y}, {1.0f, 1.0f, 1.0f, 0.0f});
     front.order = 1;
     front.blocksPointer = false;
-    UiImage& icon = makePanel(scene, &front.object(), "onFadeIkon", {0.5f, 1.0f}, {0.0f, -62.0f},
-                              {84.0f, 84.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, "ui/wifi_off");
-    icon.blocksPointer = false;
-    icon.order = 2;
-    // Inside the card's frame with a margin: a line too long for its box is set smaller to fit.
-    TextLabel& title = makeLabel(scene, &front.object(), "onFadeBaslik", text(Text::NoInternet), {0.5f, 0.0f},
-                                 {0.0f, 78.0f}, {300.0f, 36.0f}, 18.0f);
-    title.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    const float lineHeight = twoLines ? place.size.y * 0.42f : place.size.y * 0.8f;
+    TextLabel& title = makeLabel(scene, &front.object(), "onFadeBaslik",
+                                 text(twoLines ? Text::NoInternet : Text::OfflineLine), {0.5f, 0.5f},
+                                 {0.0f, twoLines ? lineHeight * 0.5f : 0.0f}, {textWidth, lineHeight},
+                                 twoLines ? 16.0f : 14.0f);
+    title.color = {1.0f, 0.86f, 0.3f, 0.0f};
+    title.align = TextLabel::Align::Left;
     title.order = 2;
-    TextLabel& hint = makeLabel(scene, &front.object(), "onFadeAciklama", text(Text::CheckConnection),
-                                {0.5f, 0.0f}, {0.0f, 40.0f}, {300.0f, 28.0f}, 18.0f);
-    hint.color = {0.78f, 0.84f, 0.95f, 0.0f};
+    TextLabel& hint = makeLabel(scene, &front.object(), "onFadeAciklama",
+                                twoLines ? text(Text::OfflineWhatIsOff) : std::string(), {0.5f, 0.5f},
+                                {0.0f, -lineHeight * 0.5f}, {textWidth, lineHeight}, 13.0f);
+    hint.color = {0.86f, 0.9f, 0.98f, 0.0f};
+    hint.align = TextLabel::Align::Left;
     hint.order = 2;
+    hint.object().setActive(twoLines);
     Animator& frontAnimator = layerAnimator(front.object(), gate);
     frontAnimator.declare("AcilP");
     frontAnimator.declare("KapanP");
-    auto card = [](float from, float to, float length) {
-        return std::vector<AnimationTrack>{
-            alpha(from * 0.95f, to * 0.95f, length),
-            alpha(from, to, length, "onFadeIkon"),
-            alpha(from, to, length, "onFadeBaslik"),
-            alpha(from, to, length, "onFadeAciklama"),
-            {AnimatedProperty::UiOffsetY,
-             {{0.0f, kCardY - 50.0f * (1.0f - from)}, {length, kCardY - 50.0f * (1.0f - to)}},
-             ""}};
+    auto message = [](float from, float to, float length) {
+        return std::vector<AnimationTrack>{alpha(from, to, length, "onFadeBaslik"),
+                                           alpha(from, to, length, "onFadeAciklama"),
+                                           {AnimatedProperty::UiOffsetY,
+                                            {{0.0f, -kRise * (1.0f - from)}, {length, -kRise * (1.0f - to)}},
+                                            ""}};
     };
     AnimationClip frontClose{"KapanP",
                              "KapanP",
@@ -168,14 +169,15 @@ Network& buildConnectivityOverlay(Scene& scene) {
                              false,
                              kClose,
                              false,
-                             card(1.0f, 0.0f, kClose),
+                             message(1.0f, 0.0f, kClose),
                              {{kClose, "ArkaFadeAcildi"}}};
     frontAnimator.addClip(frontClose);
     frontAnimator.addClip(
-        {"AcilP", "AcilP", 0.5f, false, kOpen, false, card(0.0f, 1.0f, kOpen), {{kOpen, "OnFadeAcildi"}}});
+        {"AcilP", "AcilP", 0.5f, false, kOpen, false, message(0.0f, 1.0f, kOpen), {{kOpen, "OnFadeAcildi"}}});
 
-    // The logo drops in over the card, then bobs while the game waits for the network.
-    UiImage& logo = makePanel(scene, &root, "logo", {0.5f, 1.0f}, {0.0f, kLogoY}, {320.0f, 130.0f},
+    // The logo comes in last, then breathes while the game waits for the network.
+    UiImage& logo = makePanel(scene, &back.object(), "logo", {0.0f, 0.5f}, {logoX, 0.0f},
+                              {logoWidth, std::min(logoWidth / 2.4f, place.size.y * 0.9f)},
                               {1.0f, 1.0f, 1.0f, 0.0f}, "logo");
     logo.order = 3;
     logo.blocksPointer = false;
@@ -183,36 +185,34 @@ Network& buildConnectivityOverlay(Scene& scene) {
     logoAnimator.declare("AcilLogo");
     logoAnimator.declare("LogoDon");
     logoAnimator.declare("KapanLogo");
-    AnimationClip waiting{
-        "LogoDon",
-        "LogoDon",
-        0.5f,
-        false,
-        1.6f,
-        true,
-        {{AnimatedProperty::UiOffsetY, {{0.0f, kLogoY}, {0.8f, kLogoY + 14.0f}, {1.6f, kLogoY}}, ""},
-         {AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.8f, 0.75f}, {1.6f, 1.0f}}, ""}},
-        {}};
+    AnimationClip waiting{"LogoDon",
+                          "LogoDon",
+                          0.5f,
+                          false,
+                          1.6f,
+                          true,
+                          {{AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.8f, 0.7f}, {1.6f, 1.0f}}, ""}},
+                          {}};
     logoAnimator.addClip(waiting);
-    logoAnimator.addClip({"KapanLogo",
-                          "KapanLogo",
-                          0.5f,
-                          false,
-                          kClose,
-                          false,
-                          {alpha(1.0f, 0.0f, kClose),
-                           {AnimatedProperty::UiOffsetY, {{0.0f, kLogoY}, {kClose, kLogoY + 60.0f}}, ""}},
-                          {{kClose, "OnFadeAcildi"}}});
+    logoAnimator.addClip(
+        {"KapanLogo",
+         "KapanLogo",
+         0.5f,
+         false,
+         kClose,
+         false,
+         {alpha(1.0f, 0.0f, kClose), {AnimatedProperty::UiOffsetY, {{0.0f, 0.0f}, {kClose, kRise}}, ""}},
+         {{kClose, "OnFadeAcildi"}}});
 
-    logoAnimator.addClip({"AcilLogo",
-                          "AcilLogo",
-                          0.5f,
-                          false,
-                          kOpen,
-                          false,
-                          {alpha(0.0f, 1.0f, kOpen),
-                           {AnimatedProperty::UiOffsetY, {{0.0f, kLogoY + 60.0f}, {kOpen, kLogoY}}, ""}},
-                          {{kOpen, "LogoAcildi"}}});
+    logoAnimator.addClip(
+        {"AcilLogo",
+         "AcilLogo",
+         0.5f,
+         false,
+         kOpen,
+         false,
+         {alpha(0.0f, 1.0f, kOpen), {AnimatedProperty::UiOffsetY, {{0.0f, -kRise}, {kOpen, 0.0f}}, ""}},
+         {{kOpen, "LogoAcildi"}}});
 
     // A layer is up while it is shown, unless its close has ended with no opening asked since.
     auto closed = [](SceneObject& layer, const char* open, const char* close) {

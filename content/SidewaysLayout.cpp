@@ -4,8 +4,9 @@
 // the size it has upright; what would not fit in a column that short stands beside it instead. Each
 // scene declares here, in one table, where its elements stand sideways; upright they keep the places
 // they were built with. One script per scene reads the screen's shape every frame and moves the
-// whole table across when it turns (a desktop window resized, a phone rotated), carrying the
-// elements' animated offsets (a panel's drop-in, a refused button's shake) along with them.
+// whole table across when it turns (a desktop window resized, a phone rotated), at any moment:
+// the elements' animated offsets (a panel's drop-in, a refused button's shake) and what scripts
+// add to a place (the game-over rows raised) go along with them.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,7 +42,8 @@ public:
     const char* className() const override { return "EkranDuzeni"; }
     struct Yer {
         UiElement* element;
-        Placement other;  // the place it is not standing in now
+        Placement upright;   // as built
+        Placement sideways;  // from the table
     };
     std::vector<Yer> yerler;
 
@@ -55,18 +57,18 @@ private:
         const bool now = UiElement::sideways(engine().screenSize());
         if (now == sideways_) return;
         sideways_ = now;
-        for (Yer& y : yerler) swap(y);
+        for (Yer& y : yerler) move(*y.element, now ? y.upright : y.sideways, now ? y.sideways : y.upright);
     }
 
-    static void swap(Yer& y) {
-        UiElement& e = *y.element;
-        const Placement here{e.anchor, e.offset, e.size};
-        const Vec2 by{y.other.offset.x - e.offset.x, y.other.offset.y - e.offset.y};
-        e.anchor = y.other.anchor;
-        e.offset = y.other.offset;
-        e.size = y.other.size;
-        y.other = here;
-        // Tweens of the element's offset were written around its old place.
+    // From one of its places to the other. The places are the ones the element rests in; what
+    // stands on top of them now (a drop-in's tween half done, the game-over rows raised into the
+    // offer's place, the panel shortened with them) is carried across as it stands, and the
+    // element's offset tweens are moved by as much as its place moves.
+    static void move(UiElement& e, const Placement& from, const Placement& to) {
+        const Vec2 by{to.offset.x - from.offset.x, to.offset.y - from.offset.y};
+        e.anchor = to.anchor;
+        e.offset = {e.offset.x + by.x, e.offset.y + by.y};
+        e.size = {to.size.x + (e.size.x - from.size.x), to.size.y + (e.size.y - from.size.y)};
         for (const auto& c : e.object().components()) {
             auto* a = dynamic_cast<Animator*>(c.get());
             if (!a) continue;
@@ -91,7 +93,8 @@ void arrange(Scene& scene, const std::vector<Sideways>& table) {
         SceneObject* o = scene.find(s.name);
         UiElement* e = o ? o->get<UiElement>() : nullptr;
         if (!e) throw std::logic_error("sideways layout: no interface element \"" + s.name + "\"");
-        script.yerler.push_back({e, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
+        script.yerler.push_back(
+            {e, {e->anchor, e->offset, e->size}, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
     }
 }
 
@@ -99,12 +102,6 @@ void arrange(Scene& scene, const std::vector<Sideways>& table) {
 constexpr float kLeft = 0.27f, kRight = 0.73f;
 
 }  // namespace
-
-// The offline overlay, in both scenes: its logo where the menu has its own, the card beside it.
-static void addOfflineOverlay(std::vector<Sideways>& t) {
-    t.push_back({"logo", {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f}});
-    t.push_back({"onFade", {kRight, 0.5f}, {0.0f, 0.0f}});
-}
 
 void arrangeGirisSideways(Scene& scene) {
     std::vector<Sideways> t = {
@@ -151,7 +148,6 @@ void arrangeGirisSideways(Scene& scene) {
         const float y = -124.0f - 44.0f * static_cast<float>(row);
         t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
     }
-    addOfflineOverlay(t);
     arrange(scene, t);
 }
 
@@ -196,7 +192,6 @@ void arrangeOyunSideways(Scene& scene) {
         {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
         {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
     };
-    addOfflineOverlay(t);
     arrange(scene, t);
 }
 

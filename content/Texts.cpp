@@ -34,8 +34,10 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"KAPALI", "OFF"},
         {"AYARLAR", "SETTINGS"},
         {"GERİ", "BACK"},
-        {"İNTERNET BAĞLANTISI YOK", "NO INTERNET CONNECTION"},
-        {"Bağlantını kontrol et", "Check your connection"},
+        {"İNTERNET YOK", "NO INTERNET"},
+        {"Reklamlar ve hediye kapalı", "Adverts and gifts are off"},
+        {"İnternet yok: reklamlar ve hediye kapalı", "No internet: adverts and gifts are off"},
+        {"İNTERNET GEREKLİ", "NEEDS THE INTERNET"},
         {"2X ALTIN", "2X COINS"},
         {"REKLAM İZLE", "WATCH AN AD"},
         {"HEDİYE", "GIFT"},
@@ -87,6 +89,9 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"PAYLAŞ", "SHARE"},
         {"Roket'te {m} m tırmandım", "I climbed {m} m in Roket"},
         {"Şu an reklam yok", "No advert right now"},
+        {"ve {n} rozet daha", "and {n} more"},
+        {"Rekora kıl payı kaldı", "A hair short of your best"},
+        {"Erken bastın: merdiven bitince bas", "Too early: tap as the ladder ends"},
     }};
     return entries;
 }

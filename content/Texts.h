@@ -30,9 +30,11 @@ enum class Text {
     Off,
     Settings,
     Back,
-    NoInternet,  // connectivity overlay
-    CheckConnection,
-    DoubleCoins,  // the rewarded offer after a game over
+    NoInternet,        // the offline band: its heading over what is off,
+    OfflineWhatIsOff,  // ...
+    OfflineLine,       // ... or both in one line
+    NeedsInternet,     // a press that needs an advert while there is no internet
+    DoubleCoins,       // the rewarded offer after a game over
     WatchAd,
     Gift,  // the rewarded gift in the menu
     Loading,
@@ -84,6 +86,9 @@ enum class Text {
     Share,
     ShareMessage,  // "{m}": the run's height
     NoAdvert,
+    MoreBadges,       // "{n}": the run's badges not named
+    HairShortOfBest,  // short of the best by less than a hundredth as shown
+    EndTooEarly,      // a fall after a press away from the ladder's end
     Count
 };
 

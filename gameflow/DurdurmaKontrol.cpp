@@ -35,10 +35,6 @@ void DurdurmaKontrol::perFrame() {
             yonetici->OyunDurdurma();
         }
     }
-    // A run in play does not go on under the offline overlay, which takes every tap.
-    if (ortuEngeli && ortuEngeli->activeInScene() && playing() && !advert && e.timeScale() == 1.0f &&
-        AnaMenu::AnaMenuyeDonBasildi == 0)
-        yonetici->OyunDurdurma();
     DurdurButonu->setActive(YonTuslari->activeSelf());
 }
 

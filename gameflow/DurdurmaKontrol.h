@@ -4,9 +4,7 @@
 // The pause button belongs to play: it is shown only while the direction buttons are, and a press
 // that lands in the frame a run ended does nothing. The back key pauses a run in play, resumes
 // it from the pause screen, and does nothing on the game-over screen (no restart by accident).
-// The key does what a tap on its button would: nothing under an advert, the offline overlay or a
-// curtain. While the offline overlay covers a run in play, the run pauses (as when the window
-// loses the focus), and the player resumes from the pause screen once the overlay has gone.
+// The key does what a tap on its button would: nothing under an advert or a curtain.
 #include <string_view>
 
 #include "platform/core/Script.h"
@@ -26,8 +24,6 @@ public:
     SceneObject* CanvasDurdurma = nullptr;
     SceneObject* CanvasKaybettin = nullptr;
     SceneObject* DevamButonu = nullptr;
-    // The offline overlay's input blocker (none in a scene without the overlay).
-    SceneObject* ortuEngeli = nullptr;
 
     void perFrame() override;
     const OperationTable* operations() const override;

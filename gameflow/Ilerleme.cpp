@@ -1,6 +1,7 @@
 #include "Ilerleme.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gameflow/Saturating.h"
 #include "gameflow/StoreKeys.h"
@@ -67,6 +68,25 @@ Istatistik istatistik(const Store& store) {
     for (std::int32_t i = 0; i < n; ++i) toplam += store.getFloat(keys::istatistikSon(i));
     s.sonOnOrtalama = n > 0 ? toplam / static_cast<float>(n) : 0.0f;
     return s;
+}
+
+std::int64_t yuzdeBirlik(float yukseklik) {
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(yukseklik) * 100.0));
+}
+
+RekoraFark rekoraFark(float eskiRekor, float skor, float zirve) {
+    RekoraFark f;
+    if (eskiRekor <= 0.0f) return f;
+    const std::int64_t rekor = yuzdeBirlik(eskiRekor);
+    if (zirve > eskiRekor) {
+        f.tur = RekoraFark::Tur::Gecti;
+        f.yuzdeBir = std::max<std::int64_t>(1, yuzdeBirlik(zirve) - rekor);
+        return f;
+    }
+    f.yuzdeBir = rekor - yuzdeBirlik(skor);
+    f.tur = f.yuzdeBir > 0 ? RekoraFark::Tur::Kaldi : RekoraFark::Tur::Berabere;
+    f.yuzdeBir = std::max<std::int64_t>(0, f.yuzdeBir);
+    return f;
 }
 
 bool tumKarakterlerAlindi(const Store& store) {

@@ -58,6 +58,20 @@ struct Istatistik {
 };
 Istatistik istatistik(const Store& store);
 
+// How far a finished run was from the best stored before it, as the game-over screen tells it, in
+// hundredths of a metre. The screen shows heights to two decimals, so the figure is worked out from
+// the figures as shown and agrees with them. A run whose peak rose above the old best set a new one
+// (the stored best follows the peak): how far past, never less than a hundredth, since the best did
+// rise. Any other run is as short as its score, the height where it ended, is under the best.
+struct RekoraFark {
+    enum class Tur { IlkRekor, Gecti, Kaldi, Berabere };
+    Tur tur = Tur::IlkRekor;
+    std::int64_t yuzdeBir = 0;  // hundredths of a metre, for Gecti and Kaldi
+};
+RekoraFark rekoraFark(float eskiRekor, float skor, float zirve);
+// A height in hundredths, rounded as the score is shown.
+std::int64_t yuzdeBirlik(float yukseklik);
+
 // Characters 2 to 15 all bought (character 1 is everyone's).
 bool tumKarakterlerAlindi(const Store& store);
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_set>
 
-#include "gameflow/OyunYoneticisi.h"
+#include "gameflow/OyunEfektleri.h"
 #include "gameflow/RozetAfisi.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
@@ -26,9 +27,20 @@ namespace {
 constexpr float kGrupGecildi = 0.4f;
 constexpr float kMeteorGecti = 0.4f;
 
-std::string yerineKoy(std::string metin, float d) {
+// "{d}" becomes the metres, from hundredths, as the score is written.
+std::string yerineKoy(std::string metin, std::int64_t yuzdeBir) {
+    char sayi[32];
+    std::snprintf(sayi, sizeof sayi, "%lld.%02lld", static_cast<long long>(yuzdeBir / 100),
+                  static_cast<long long>(yuzdeBir % 100));
     const std::size_t at = metin.find("{d}");
-    if (at != std::string::npos) metin.replace(at, 3, OyunYoneticisi::formatScore(d));
+    if (at != std::string::npos) metin.replace(at, 3, sayi);
+    return metin;
+}
+
+// "{n}" becomes the number.
+std::string sayiKoy(std::string metin, std::size_t n) {
+    const std::size_t at = metin.find("{n}");
+    if (at != std::string::npos) metin.replace(at, 3, std::to_string(n));
     return metin;
 }
 
@@ -126,8 +138,9 @@ std::string IlerlemeTakibi::rozetListesi() const {
         if (i > 0) s += ", ";
         s += rozetAdlari[static_cast<std::size_t>(kosununRozetleri_[i])];
     }
+    // The rest counted in words: "and 2 more", not a bare "+2".
     if (gosterilecek < kosununRozetleri_.size())
-        s += " +" + std::to_string(kosununRozetleri_.size() - gosterilecek);
+        s += " " + sayiKoy(dahaMetni, kosununRozetleri_.size() - gosterilecek);
     return s;
 }
 
@@ -137,15 +150,29 @@ void IlerlemeTakibi::oyunBitti() {
     ilerleme::kosuBitti(store, store.getFloat(keys::kSonOyundakiSkor));
     if (gecilenGrup_ >= ilerleme::kTamCoinGrup && kacanGrup_ == 0) kazan(ilerleme::Rozet::TamCoin);
 
-    if (sebepYazi) sebepYazi->text = meteorCarpti_ ? meteorMetni : dustunMetni;
+    if (sebepYazi) {
+        const bool erken = efektler && efektler->erkenBasildi() && !erkenMetni.empty();
+        sebepYazi->text = meteorCarpti_ ? meteorMetni : erken ? erkenMetni : dustunMetni;
+    }
     if (rozetYazi) rozetYazi->text = rozetListesi();
     if (farkYazi) {
-        if (oncekiRekor_ <= 0.0f)
-            farkYazi->text = ilkRekorMetni;
-        else if (enYuksek_ > oncekiRekor_)
-            farkYazi->text = yerineKoy(gecilenMetni, enYuksek_ - oncekiRekor_);
-        else
-            farkYazi->text = yerineKoy(kalanMetni, oncekiRekor_ - enYuksek_);
+        // The score shown is where the run ended; the stored best followed its peak.
+        const ilerleme::RekoraFark f =
+            ilerleme::rekoraFark(oncekiRekor_, store.getFloat(keys::kSonOyundakiSkor), enYuksek_);
+        switch (f.tur) {
+            case ilerleme::RekoraFark::Tur::IlkRekor:
+                farkYazi->text = ilkRekorMetni;
+                break;
+            case ilerleme::RekoraFark::Tur::Gecti:
+                farkYazi->text = yerineKoy(gecilenMetni, f.yuzdeBir);
+                break;
+            case ilerleme::RekoraFark::Tur::Kaldi:
+                farkYazi->text = yerineKoy(kalanMetni, f.yuzdeBir);
+                break;
+            case ilerleme::RekoraFark::Tur::Berabere:
+                farkYazi->text = beraberMetni;
+                break;
+        }
     }
 }
 

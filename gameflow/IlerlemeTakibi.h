@@ -20,6 +20,7 @@ namespace roket {
 
 class Animator;
 class AudioSource;
+class OyunEfektleri;
 class RozetAfisi;
 class SceneObject;
 class TextLabel;
@@ -45,8 +46,12 @@ public:
     TextLabel* rozetYazi = nullptr;
     TextLabel* farkYazi = nullptr;
     std::string dustunMetni, meteorMetni;                 // what ended the run
+    std::string erkenMetni;                               // a fall after a press that came too early
+    const OyunEfektleri* efektler = nullptr;              // which knows of that press
     std::string rozetOnEk, rozetYokMetni;                 // "Rozet: ", "No badge this run"
+    std::string dahaMetni;                                // "and {n} more", the badges not named
     std::string kalanMetni, gecilenMetni, ilkRekorMetni;  // "{d} m short", "{d} m past", first best
+    std::string beraberMetni;                             // short by less than the figures show
     std::array<std::string, ilerleme::kRozetSayisi> rozetAdlari;
 
     // Screen band, as fractions of the height, outside of which the captions hide (the score

@@ -51,6 +51,7 @@ void OyunEfektleri::physicsStep() {
     if (!engine().scene().physics().rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani)) return;
     const int sutun = p.x < ortaNokta ? -1 : 1;
     if (sonSutun_ != 0 && sutun != sonSutun_) {
+        erkenBasildi_ = false;
         cal(inisSesi);
         titret("land", kInisTitresimi);
     }
@@ -84,12 +85,17 @@ void OyunEfektleri::yonBasildi(int yon) {
     const PhysicsWorld& world = engine().scene().physics();
     const bool merdivenOrtasi = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani) &&
                                 !world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenSonuKatmani);
-    if (!kendiSutunu && !ziplayamaz && !merdivenOrtasi) return;
+    if (!kendiSutunu && !ziplayamaz && !merdivenOrtasi) {
+        erkenBasildi_ = false;  // a jump from the ladder's end: in time
+        return;
+    }
     if (Animator* a = yon > 0 ? sagButon : solButon) a->setFloat("Bos", 1.0f);
     bosTemizle_ = true;
     // Mid-ladder toward the other column the press is not lost: the climber leaves the ladder and
-    // runs off into nothing. While the guide is up it says so.
-    if (merdivenOrtasi && !kendiSutunu && !ziplayamaz && erkenIsareti && rehber && rehber->activeInScene()) {
+    // runs off into nothing. It says so, in the guide and long after it, since that fall is the
+    // press's doing.
+    if (merdivenOrtasi && !kendiSutunu && !ziplayamaz) erkenBasildi_ = true;
+    if (merdivenOrtasi && !kendiSutunu && !ziplayamaz && erkenIsareti) {
         erkenIsareti->setActive(true);
         if (Animator* a = erkenIsareti->animator()) a->setFloat("Erken", 1.0f);
     }
@@ -132,7 +138,6 @@ void OyunEfektleri::perFrame() {
         // A meteor's crash, or the falling tune of a fall: the player hears what ended the run.
         cal(meteorCarpti_ ? meteorSesi : oyunBittiSesi);
         titret("gameover", kOyunSonuTitresimi);
-        if (oyunSonu && oyunSonu->yeniRekor()) cal(rekorSesi);
         if (sarsinti) sarsinti->setFloat("OyunBitti", 1.0f);
         if (flas) flas->setFloat("OyunBitti", 1.0f);
         if (dusenKarakter) {
@@ -165,6 +170,13 @@ void OyunEfektleri::perFrame() {
         }
     }
     oyunBittiGoruldu_ = bitti;
+    // The fanfare of a new best waits for the screen that shows it, so the crash is heard alone.
+    if (!bitti) {
+        rekorCalindi_ = false;
+    } else if (!rekorCalindi_ && oyunSonu && oyunSonu->gorunuyor() && oyunSonu->yeniRekor()) {
+        rekorCalindi_ = true;
+        cal(rekorSesi);
+    }
 }
 
 }  // namespace roket

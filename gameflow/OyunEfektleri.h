@@ -1,11 +1,11 @@
 #pragma once
 // What the player sees and hears of each action in the game scene: the jump, the landing on a
 // ladder, coins (a pop and a chime that rises through a quick series), the meteor warning, the
-// game over (a shake, a flash, a tumbling fall and a falling tune, a fanfare for a new best; after a
-// meteor hit, a burst where it struck, a crash and the climber knocked away from the rock), and
-// a direction press that can do nothing (its button shakes; while the guide is up, a press on
-// the ladder away from its end also says "too early"). It also shows the run's coins beside the
-// score.
+// game over (a shake, a flash, a tumbling fall and a falling tune; after a meteor hit, a burst
+// where it struck, a crash and the climber knocked away from the rock; a fanfare for a new best
+// once the game-over screen that shows it has come in), and a direction press that can do nothing
+// or comes too soon (its button shakes; a press on the ladder away from its end also says "too
+// early"). It also shows the run's coins beside the score.
 //
 // It watches the run and never changes it. Sounds obey the effects switch "SesDurum" (1 = off),
 // as the game's other effects do. A jump that catches, a coin group picked up to its last coin, the
@@ -55,7 +55,6 @@ public:
     SceneObject* karakterParlama = nullptr;   // the light behind the climber, hidden with it
     SceneObject* carpma = nullptr;            // the burst where a meteor struck, "Carpma"
     SceneObject* erkenIsareti = nullptr;      // the "too early" cue, "Erken"
-    SceneObject* rehber = nullptr;            // the first-run guide's element: the cue shows while it is up
     Animator* sagButon = nullptr;             // the direction buttons' shake, "Bos"
     Animator* solButon = nullptr;
     TextLabel* coinText = nullptr;  // the run's coins beside the score
@@ -86,6 +85,9 @@ public:
     void meteorCarpti(Vec2 yer);
     // Whether the run that ended was ended by a meteor.
     bool meteorlaBitti() const { return meteorCarpti_; }
+    // Whether the last direction press that made a jump came too early (mid-ladder, toward the
+    // other column) and no ladder across has been caught since: a fall now is that press's doing.
+    bool erkenBasildi() const { return erkenBasildi_; }
 
 private:
     void cal(AudioSource* ses);
@@ -104,6 +106,8 @@ private:
     bool oyunBittiGoruldu_ = false;
     bool bosTemizle_ = false;
     bool meteorCarpti_ = false;
+    bool rekorCalindi_ = false;
+    bool erkenBasildi_ = false;
     Vec2 carpmaYeri_{};
 };
 

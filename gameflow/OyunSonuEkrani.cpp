@@ -64,14 +64,6 @@ void OyunSonuEkrani::afterFrame() {
     if (teklifBaslik && teklifMiktari)
         teklifBaslik->text = teklifMetni + " +" + std::to_string(*teklifMiktari);
 
-    if (!yerlerAlindi_) {
-        yerlerAlindi_ = true;
-        for (UiElement* e : altSiralar) altSiraYerleri_.push_back(e->offset.y);
-        if (panel) {
-            panelYuksekligi_ = panel->size.y;
-            panelYeri_ = panel->offset.y;
-        }
-    }
     // The offer's own script shows or hides it in the frame's work, so this runs after it.
     // On the screen's first frame the offer has not yet had its first look at the run's coins: a
     // run without coins has no offer from the start.
@@ -88,10 +80,15 @@ void OyunSonuEkrani::afterFrame() {
     siraBeklemesi_ = siraBeklemesi_ > 0.0f ? siraBeklemesi_ - engine().clock().unscaledFrameTime() : 0.0f;
     for (UiElement* e : altSiralar)
         if (auto* b = dynamic_cast<Button*>(e)) b->interactable = siraBeklemesi_ <= 0.0f;
-    for (std::size_t i = 0; i < altSiralar.size(); ++i) altSiralar[i]->offset.y = altSiraYerleri_[i] + kayma;
+    // Only the change since last frame is written: the rows' and the panel's places are the
+    // layout's, which a turned screen moves (and carries this shift along).
+    const float degisim = kayma - uygulanan_;
+    uygulanan_ = kayma;
+    if (degisim == 0.0f) return;
+    for (UiElement* e : altSiralar) e->offset.y += degisim;
     if (panel) {
-        panel->size.y = panelYuksekligi_ - kayma;
-        panel->offset.y = panelYeri_ + kayma * 0.5f;
+        panel->size.y -= degisim;
+        panel->offset.y += degisim * 0.5f;
     }
 }
 

@@ -65,11 +65,8 @@ public:
 private:
     float oncekiRekor_ = 0.0f;
     float zirve_ = 0.0f;
-    float bekleme_ = 0.0f;  // unscaled seconds since the screen was put up
-    std::vector<float> altSiraYerleri_;
-    float panelYuksekligi_ = 0.0f;
-    float panelYeri_ = 0.0f;
-    bool yerlerAlindi_ = false;
+    float bekleme_ = 0.0f;        // unscaled seconds since the screen was put up
+    float uygulanan_ = 0.0f;      // the rows' shift standing on their places now
     float kayma_ = -1.0f;         // the rows' shift last frame; negative before the screen's first frame
     float siraBeklemesi_ = 0.0f;  // seconds the moved rows still wait
 };

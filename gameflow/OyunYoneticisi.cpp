@@ -143,9 +143,14 @@ void OyunYoneticisi::OyunBitti() {
     skorBaslik->setActive(true);
     Store& store = engine().store();
     store.setFloat(keys::kSonOyundakiSkor, guncelSkor);
-    // Saturates like the coin total: a counter at the 32-bit limit must not wrap negative and be saved.
-    oyunBittiSayac = saturatingAdd(store.getInt(keys::kReklamIcinOyunBitti), 1);
-    store.setInt(keys::kReklamIcinOyunBitti, oyunBittiSayac);
+    // Counted once a run: the interstitial comes at exactly 4, so a count that jumped from 3 to 5
+    // would never bring one again. Saturates like the coin total: a counter at the 32-bit limit
+    // must not wrap negative and be saved.
+    if (!bittiSayildi_) {
+        bittiSayildi_ = true;
+        oyunBittiSayac = saturatingAdd(store.getInt(keys::kReklamIcinOyunBitti), 1);
+        store.setInt(keys::kReklamIcinOyunBitti, oyunBittiSayac);
+    }
     engine().setTimeScale(0.0f);
 }
 

@@ -69,6 +69,12 @@ public:
 
     // "{0:#0.00}": at least one digit before the point, exactly two after, rounded.
     static std::string formatScore(float value);
+
+private:
+    // A run ends once: a fall out of the frame and a meteor's flag in the same step (or a flag
+    // left pending while the game-over screen is up and the run goes on under the curtain back to
+    // the menu) count as one game over for the interstitial's cadence.
+    bool bittiSayildi_ = false;
 };
 
 }  // namespace roket

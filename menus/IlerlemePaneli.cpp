@@ -18,8 +18,10 @@ void IlerlemePaneli::perFrame() {
     Store& store = engine().store();
     if (ilerleme::tumKarakterlerAlindi(store)) ilerleme::kazan(store, ilerleme::Rozet::TumKarakterler);
     if (!panel || !panel->activeSelf()) return;
-    // The back key closes the panel; the menu's other panels are not up under it.
-    if (engine().input().keyWentDown(Key::Escape)) {
+    // The back key closes the panel as its button does, when a tap on the button would: under
+    // the offline overlay, an advert or a curtain it does nothing. The menu's other panels are
+    // not up under it.
+    if (engine().input().keyWentDown(Key::Escape) && (!geriButonu || engine().tapWouldReach(geriButonu))) {
         IlerlemedenDon();
         return;
     }

@@ -18,7 +18,8 @@ class IlerlemePaneli : public Script {
 public:
     const char* className() const override { return "IlerlemePaneli"; }
 
-    SceneObject* panel = nullptr;  // the canvas, hidden until opened
+    SceneObject* panel = nullptr;       // the canvas, hidden until opened
+    SceneObject* geriButonu = nullptr;  // its way back, which the back key stands for
     TextLabel* oyunDegeri = nullptr;
     TextLabel* yukseklikDegeri = nullptr;
     TextLabel* coinDegeri = nullptr;

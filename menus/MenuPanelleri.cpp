@@ -51,7 +51,7 @@ void MenuPanelleri::created() {
 
 void MenuPanelleri::perFrame() {
     if (!engine().input().keyWentDown(Key::Escape)) return;
-    // Under the offline overlay, an advert or a curtain the key does what a tap would: nothing.
+    // Under an advert or a curtain the key does what a tap would: nothing.
     auto reaches = [&](SceneObject* button) { return !button || engine().tapWouldReach(button); };
     if (SifirlamaOnayi->activeSelf()) {
         if (reaches(VazgecButonu)) SifirlamadanVazgec();

@@ -145,6 +145,7 @@ void Engine::frame(double rawFrameTime) {
     // 1. Input, device events, the interface, queued service events.
     input_.beginFrame(clock_.timeScale());
     if (reachability_) reachability_->poll();
+    noteReachability();
     {
         std::deque<std::function<void()>> tasks;
         {
@@ -239,6 +240,19 @@ void Engine::viewTest() {
                 }
         }
     }
+}
+
+// A player at a desktop with no network sees the band, and the log says the same in words: the
+// game plays on, only what needs the internet is off.
+void Engine::noteReachability() {
+    const bool offline = reachability() == Reachability::NotReachable;
+    if (offline == saidOffline_) return;
+    saidOffline_ = offline;
+    if (offline)
+        log_.warning("network",
+                     "no internet: the game plays on; adverts and the gift are off until it is back");
+    else
+        log_.warning("network", "the internet is back: adverts and the gift are on again");
 }
 
 Reachability Engine::reachability() const {

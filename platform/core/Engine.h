@@ -169,6 +169,7 @@ private:
     void runStarts();
     void dispatchInterface();
     void viewTest();
+    void noteReachability();
     void switchScene(int buildIndex);
     template <class F>
     void eachScript(F&& f);
@@ -193,6 +194,7 @@ private:
     AudioBackend* audio_ = nullptr;
     AdService* ads_ = nullptr;
     ReachabilitySource* reachability_ = nullptr;
+    bool saidOffline_ = false;  // the log has said the internet is gone, and not yet that it is back
     std::map<std::string, std::function<void()>> classOperations_;
     long long physicsSteps_ = 0;
     RecentRecord<PlayedEffect> effects_{kRecordKept};

@@ -48,7 +48,8 @@ LocalAdProvider::LocalAdProvider(Engine& engine, LocalAdSettings settings)
 LocalAdProvider::~LocalAdProvider() = default;
 
 void LocalAdProvider::startLoad(const std::shared_ptr<Advert>& ad) {
-    pending_.push_back(PendingLoad{ad, settings_.loadDelay.value_or(0.0)});
+    const double pause = ad->format() == AdFormat::Interstitial ? settings_.interstitialBreak : 0.0;
+    pending_.push_back(PendingLoad{ad, settings_.loadDelay.value_or(0.0), pause, engine().sceneLoads()});
 }
 
 void LocalAdProvider::completeLoad(const std::shared_ptr<Advert>& ad, bool fail) {
@@ -78,7 +79,8 @@ void LocalAdProvider::advance(double seconds) {
         std::vector<std::shared_ptr<Advert>> done;
         for (auto it = pending_.begin(); it != pending_.end();) {
             it->secondsLeft -= seconds;
-            if (it->secondsLeft <= 0.0) {
+            it->breakLeft = engine().sceneLoads() != it->sceneLoads ? 0.0 : it->breakLeft - seconds;
+            if (it->secondsLeft <= 0.0 && it->breakLeft <= 0.0) {
                 done.push_back(it->ad);
                 it = pending_.erase(it);
             } else {

@@ -5,6 +5,11 @@
 // delay set, loads wait until completePendingLoads() or failPendingLoads() (the scenario's
 // ad-load-ok and ad-load-fail), which keeps headless runs reproducible.
 //
+// An interstitial comes at a natural break: the game shows it the moment it has loaded, and it is
+// asked for at a game over, so a timed load of one completes no sooner than `interstitialBreak`
+// seconds after it was asked for, while the player reads the run's score, unless a scene loads
+// before that (the player chose Restart or Menu). The scenario's ad-load-ok completes at once.
+//
 // Showing covers the screen with a full-screen advert for the game, built at show time as
 // interface objects of the current scene (a canvas above everything), so the window draws it
 // and headless runs see it in the dump. A countdown runs first; when it ends a rewarded advert
@@ -41,7 +46,9 @@ struct LocalAdSettings {
     AdUnits units;
     std::optional<double> loadDelay;  // seconds; none: loads wait for the scenario
     bool loadFails = false;
-    double countdown = 5.0;          // seconds before the close button (and the reward)
+    double countdown = 5.0;  // seconds before the close button (and the reward)
+    double interstitialBreak =
+        2.5;  // seconds: the game-over screen waits a beat and comes in, then 1.5 s and more to read it
     AdReward reward{"coins", 10.0};  // what a rewarded advert reports; the game may ignore it
     HouseAdvertTexts texts;
 };
@@ -73,6 +80,7 @@ public:
     std::size_t pendingLoads() const { return pending_.size(); }
     const LocalAdSettings& settings() const { return settings_; }
     void setReward(AdReward reward) { settings_.reward = std::move(reward); }
+    void setLoadDelay(std::optional<double> seconds) { settings_.loadDelay = seconds; }
 
     // Names of the advert's scene objects.
     static constexpr const char* kCanvasName = "ReklamEkrani";
@@ -89,6 +97,8 @@ private:
     struct PendingLoad {
         std::shared_ptr<Advert> ad;
         double secondsLeft = 0.0;
+        double breakLeft = 0.0;    // an interstitial's natural break still to run
+        long long sceneLoads = 0;  // the engine's scene loads when it was asked for
     };
     void completeLoad(const std::shared_ptr<Advert>& ad, bool fail);
     void buildAdvert();

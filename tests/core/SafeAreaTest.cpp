@@ -101,7 +101,7 @@ TEST(SafeArea, FullScreenPanelsStillCoverTheWholeScreen) {
     Engine& engine = run.engine();
     engine.setScreenSize(kPhone);
     engine.setSafeInsets(kNotch);
-    for (const char* name : {"arkaFade", "GecisPerde", "MagazaArkaplan"}) {
+    for (const char* name : {"GecisPerde", "MagazaArkaplan"}) {
         const Rect r = run.object(name)->get<UiElement>()->screenRect(kPhone);
         EXPECT_LE(r.x, 0.0f) << name;
         EXPECT_LE(r.y, 0.0f) << name;

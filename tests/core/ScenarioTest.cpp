@@ -37,6 +37,10 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
         {"0 call Nothing\n", "t:1: call: 'Nothing' is not Class.Operation"},
         {"0 time-scale -1\n", "t:1: time-scale: '-1' is not a time scale (0 or more)"},
         {"0 dump now\n", "t:1: dump: expected no arguments"},
+        {"0 screen 800\n", "t:1: screen: expected screen W H"},
+        {"0 screen 0 450\n", "t:1: screen: '0 450' is not a screen in pixels (1 to 16384 each way)"},
+        {"0 screen 800 16385\n", "t:1: screen: '800 16385' is not a screen in pixels (1 to 16384 each way)"},
+        {"0 screen 800.5 450\n", "t:1: screen: '800.5 450' is not a screen in pixels (1 to 16384 each way)"},
         {"0 set-position Karakter 1e6 0\n",
          "t:1: set-position: '1e6' is outside the world (-100000 to 100000)"},
         {"0 set-position Karakter 0 -100001\n",
@@ -56,6 +60,7 @@ TEST(ScenarioParse, RefusesBadLinesWithTheirLineNumberAndReason) {
     EXPECT_FALSE(Scenario::parse(
         "# comment\n0 key left   # trailing\n10 set-position Karakter 0.1 15\n12 quit\n", "t", ok));
     EXPECT_EQ(ok.quitFrame(), 12);
+    EXPECT_FALSE(Scenario::parse("0 screen 800 450\n1 screen 16384 1\n", "t", ok));
     EXPECT_FALSE(
         Scenario::parse("0 set-position Karakter -100000 100000\n0 set-int seçilenKarakterNo 2\n", "t", ok))
         << "the edge of the world and Turkish keys are fine";

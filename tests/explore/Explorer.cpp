@@ -4,10 +4,13 @@
 // plain regression test.
 //
 //   roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]
+//   roket_explore [--seed N] --replay FILE
 //
 // --seconds bounds the exploring (cutting a find down has a time of its own); --seed picks the
 // first game's seed (the next games take the following ones); --keep-going 1 explores on after a
-// find (for long runs). Exit code 0: nothing found; 1: a find.
+// find (for long runs). --replay plays the seed's game with the commands of FILE instead of random
+// ones, one "FRAME command" a line as a find prints them ('#' starts a comment, a line "seed N"
+// names the game's seed): a find cut down, kept as a regression test. Exit code 0: nothing found; 1: a find.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -255,11 +258,12 @@ public:
                     return fail("no overlay while reachable", std::string(layer) + " up " +
                                                                   std::to_string(reachableFrames_) +
                                                                   " frames after the network came back");
-        if (shown(scene, "arkaFadeEngel")) {
-            SceneObject* back = scene.find("arkaFade");
-            const bool drawn =
-                back->get<UiImage>()->color.a > 0.0f || back->animator()->currentClip() == "AcilB";
-            if (!drawn) return fail("no input blocker without a visible overlay", "the back fade is clear");
+        // The offline band takes no press: the game under it plays on.
+        if (shown(scene, "arkaFade")) {
+            const Rect band = scene.find("arkaFade")->get<UiElement>()->screenRect(e.screenSize());
+            if (const UiElement* hit = e.interfaceElementAt(band.centre());
+                hit && canvasOf(hit->object()) == canvasOf(*scene.find("arkaFade")))
+                return fail("the offline band takes no press", hit->object().name() + " takes it");
         }
 
         const bool over = shown(scene, "CanvasKaybettin");
@@ -295,12 +299,7 @@ public:
                         "up " + std::to_string(returnFrames_) + " frames in the game scene");
 
         // The stored best is a height the climber reached.
-        if (scene.name() == "Oyun") {
-            for (SceneObject* o : scene.objects())
-                if (auto* score = o->get<YuksekSkor>(); score && !o->destroyPending() && score->Karakter) {
-                    highest_ = std::max(highest_, score->Karakter->position().y - score->baslangicPosition.y);
-                }
-        }
+        sampleHeight();
         // The score is the height difference either way, so a run that ends in a fall below its
         // start scores the fall: allowed for, as far as a run can fall before it ends (a frame's
         // movement unseen, the last one before a scene load, included).
@@ -334,10 +333,22 @@ public:
         const Canvas* overCanvas = over ? canvasOf(*scene.find("CanvasKaybettin")) : nullptr;
         beatFrames_ = overCanvas && !overCanvas->shown ? beatFrames_ + 1 : 0;
         if (beatFrames_ > fps) return fail("never locked", "the game-over screen has not come in after 1 s");
-        if (reachableFrames_ >= 2 * fps && advertFrames_ >= 2 * fps && curtainFrames_ == 0 &&
-            beatFrames_ == 0 && answeringControls(e).empty())
+        if (advertFrames_ >= 2 * fps && curtainFrames_ == 0 && beatFrames_ == 0 &&
+            answeringControls(e).empty())
             return fail("never locked", "no control answers in " + scene.name());
         return std::nullopt;
+    }
+
+    // The climber's height over its run's start. Sampled after each frame and again once the
+    // frame's commands are in, before its work: a climber moved in the frame that ends its scene
+    // (a restart pressed on the game-over screen, where the score follows the climber) is scored
+    // by that frame's work and gone by its end.
+    void sampleHeight() {
+        Scene& scene = app_.engine().scene();
+        if (scene.name() != "Oyun") return;
+        for (SceneObject* o : scene.objects())
+            if (auto* score = o->get<YuksekSkor>(); score && !o->destroyPending() && score->Karakter)
+                highest_ = std::max(highest_, score->Karakter->position().y - score->baslangicPosition.y);
     }
 
 private:
@@ -655,6 +666,7 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
         }
         for (const std::string& line : wayOut) applyLine(a, line);
         wayOut.clear();
+        watch.sampleHeight();
     });
     auto step = [&]() -> bool {
         app.step(frameSeconds);
@@ -742,6 +754,45 @@ long long gameLength(std::uint64_t seed) {
     return (10 + d.below(50)) * framesPerSecondFor(seed);
 }
 
+// Plays the seed's game with the commands of a file; 1 when a rule fails (or the file is bad).
+int replayFind(std::uint64_t seed, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "roket_explore: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::vector<Command> commands;
+    long long length = gameLength(seed);
+    for (std::string raw; std::getline(in, raw);) {
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        if (raw.rfind("seed ", 0) == 0) {
+            seed = std::stoull(raw.substr(5));
+            length = gameLength(seed);
+            continue;
+        }
+        Command c;
+        if (!(words >> c.frame)) continue;
+        std::getline(words >> std::ws, c.line);
+        Scenario check;
+        if (auto err = Scenario::parse("0 " + c.line + "\n", path, check)) {
+            std::fprintf(stderr, "roket_explore: %s\n", err->c_str());
+            return 1;
+        }
+        commands.push_back(c);
+        length = std::max(length, c.frame + 1);
+    }
+    Outcome o = play(seed, length, commands, nullptr);
+    if (o.find) {
+        std::printf("FOUND (seed %llu, %s): %s: %s, at frame %lld\n", static_cast<unsigned long long>(seed),
+                    path.c_str(), o.find->rule.c_str(), o.find->detail.c_str(), o.find->frame);
+        return 1;
+    }
+    std::printf("replayed %s on seed %llu, %lld frames: nothing found\n", path.c_str(),
+                static_cast<unsigned long long>(seed), o.frames);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -749,6 +800,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     long long games = -1;
     bool keepGoing = false;
+    std::string replay;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--seconds")
@@ -759,12 +811,16 @@ int main(int argc, char** argv) {
             games = std::stoll(argv[i + 1]);
         else if (a == "--keep-going")
             keepGoing = std::string(argv[i + 1]) == "1";
+        else if (a == "--replay")
+            replay = argv[i + 1];
         else {
             std::fprintf(stderr,
-                         "usage: roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]\n");
+                         "usage: roket_explore [--seconds S] [--seed N] [--games N] [--keep-going 1]\n"
+                         "       roket_explore [--seed N] --replay FILE\n");
             return 2;
         }
     }
+    if (!replay.empty()) return replayFind(seed, replay);
     using WallClock = std::chrono::steady_clock;
     const auto started = WallClock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(WallClock::now() - started).count(); };

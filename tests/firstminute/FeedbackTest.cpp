@@ -86,7 +86,13 @@ const std::vector<Action>& actions() {
              r.frames(3);
          },
          {"sounds/warning"}},
-        {"a game over with a new best", "Oyun", fallOut, {"sounds/gameover", "sounds/record"}},
+        {"a game over with a new best",
+         "Oyun",
+         [](GameRun& r) {
+             fallOut(r);
+             r.untilGameOverScreen();
+         },
+         {"sounds/gameover", "sounds/record"}},
         {"a button tap",
          "Oyun",
          [](GameRun& r) { r.command("press DurdurButonu"), r.frames(2); },
@@ -166,6 +172,33 @@ TEST(EffectSounds, ACoinAfterAPauseStartsTheSeriesAgain) {
     placeCoinOnClimber(run);
     run.frames(5);
     EXPECT_EQ(clips(run), (std::vector<std::string>{"sounds/coin1", "sounds/coin2", "sounds/coin1"}));
+}
+
+// The crash (or the fall's tune) is heard alone on the frame the run ends; the fanfare of a new
+// best comes with the screen that shows the best, once.
+TEST(EffectSounds, TheNewBestFanfareWaitsForTheScreenThatShowsIt) {
+    GameRun run;  // a fresh store: any height is a new best
+    run.frames(2);
+    fallOut(run);
+    ASSERT_TRUE(run.object("CanvasKaybettin")->activeSelf());
+    const long long end = run.dump()["frame"].get<long long>();
+    auto frameOf = [&](const char* clip) {
+        long long at = -1;
+        int count = 0;
+        const Json dump = run.dump();
+        for (const auto& e : dump["effects"])
+            if (e["clip"] == clip) at = e["frame"].get<long long>(), ++count;
+        return std::pair<long long, int>{at, count};
+    };
+    EXPECT_EQ(frameOf("sounds/record").second, 0) << "not on the crash's frame";
+    const int beat = run.untilGameOverScreen();
+    ASSERT_GT(beat, 0);
+    run.frames(30);
+    const auto [at, count] = frameOf("sounds/record");
+    EXPECT_EQ(count, 1);
+    EXPECT_GE(at, end + beat - 1) << "the fanfare comes with the screen";
+    EXPECT_LE(at, end + beat + 1);
+    EXPECT_LT(frameOf("sounds/gameover").first, at);
 }
 
 TEST(EffectSounds, ABestThatStandsPlaysNoFanfare) {

@@ -20,8 +20,12 @@
 #ifdef ROKET_LAYOUT_PIXELS
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <utility>
 
+#include "gameflow/OyunYoneticisi.h"
+#include "platform/draw/Light.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/interface/Ui.h"
 #include "tests/support/OffscreenFrame.h"
@@ -278,24 +282,35 @@ TEST(Layout, EveryControlIsAFingerWideBothWays) {
     });
 }
 
-TEST(Layout, TheOfflineOverlayCoversEveryControlOfBothScenes) {
-    for (const char* scene : {"Giris", "Oyun"}) {
+// The band says the internet is gone and hides nothing a player reads or taps, in the menu, a run,
+// the pause screen and a game over.
+TEST(Layout, TheOfflineBandCoversNoControlOrTextOfEitherScene) {
+    struct Case {
+        const char* scene;
+        const char* how;
+        const char* scenario;
+    };
+    const Case cases[] = {{"Giris", "the menu", ""},
+                          {"Oyun", "a run", ""},
+                          {"Oyun", "the pause screen", "press DurdurButonu"},
+                          {"Oyun", "a game over", "set-position Karakter 3 2"}};
+    for (const Case& c : cases) {
         for (const Shape shape : kShapes) {
-            GameRun run({.scene = scene, .screenWidth = shape.w, .screenHeight = shape.h});
+            GameRun run({.scene = c.scene, .screenWidth = shape.w, .screenHeight = shape.h});
             run.frames(2);
             run.command("reachability none");
+            if (*c.scenario) run.command(c.scenario);
             run.frames(120);
             const auto all = elements(run);
-            const Element* fade = find(all, "arkaFade");
-            ASSERT_NE(fade, nullptr) << scene;
-            EXPECT_GE(fade->alpha, 0.9f) << scene;
+            const Element* band = find(all, "arkaFade");
+            ASSERT_NE(band, nullptr) << c.how;
+            EXPECT_GE(band->alpha, 0.8f) << c.how;
             const std::string where =
-                std::string(scene) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+                std::string(c.how) + " " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
             for (const Element& e : all) {
-                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label" && e.kind != "image"))
+                if (e.canvas == "Network" || (!isControl(e) && e.kind != "label") || e.alpha < 0.05f)
                     continue;
-                EXPECT_LT(e.canvasOrder, fade->canvasOrder) << e.name << ", " << where;
-                EXPECT_TRUE(inside(e.rect, fade->rect)) << e.name << ", " << where;
+                EXPECT_FALSE(overlap(e.rect, band->rect)) << e.name << ", " << where;
             }
         }
     }
@@ -503,5 +518,44 @@ TEST(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
             }
     }
     std::printf("lowest contrast against its bound: %.2f of it, %s\n", worst, worstWhere.c_str());
+}
+
+// The "too early" cue comes at a press mid-ladder, in the guide and after it, wherever the climber
+// is: it reads against every background by day, at dusk and by night (4.5:1, as small text).
+TEST(Layout, TheTooEarlyCueReadsOnEverySkyByDayAtDuskAndByNight) {
+    roket::testing::OffscreenFrame frame(450, 800);
+    if (!frame.ready()) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+    const Vec2 screen{450.0f, 800.0f};
+    const char* names[4] = {"colArkaplan", "geceArkaplan", "dagArkaplan", "yesilArkaplan"};
+    double least = 1e9;
+    std::string leastWhere;
+    for (int background = 1; background <= 4; ++background)
+        for (const float atmosphere : {1.0f, 0.5f, 0.0f}) {
+            GameRun run;
+            run.store().setInt("rehberTamam", 1);
+            run.store().setInt("rehberMeteorTamam", 1);
+            run.frames(10);  // on the first ladder, far from its end
+            for (int i = 0; i < 4; ++i) run.object(names[i])->setActive(i + 1 == background);
+            OyunYoneticisi::arkaPlanRandom = background;
+            run.command("press SagButonu");
+            run.frames(3);
+            run.object("atmosferIsigi")->get<Light>()->intensity = atmosphere;
+            ASSERT_TRUE(run.object("ErkenUyari")->activeInScene());
+            TextLabel* words = nullptr;
+            for (SceneObject* o : run.scene().objects())
+                if (auto* l = o->get<TextLabel>(); l && o->activeInScene() && l->text == "ERKEN!") words = l;
+            ASSERT_NE(words, nullptr);
+            const auto with = frame.draw(run.engine());
+            const std::string kept = std::exchange(words->text, std::string());
+            const auto without = frame.draw(run.engine());
+            words->text = kept;
+            const Measure m = measure(with, without, 450, 800, toSdlRect(words->screenRect(screen), screen));
+            char where[96];
+            std::snprintf(where, sizeof where, "background %d, atmosphere %.1f: %.2f:1", background,
+                          atmosphere, m.ratio);
+            EXPECT_GE(m.ratio, 4.5) << where;
+            if (m.ratio < least) least = m.ratio, leastWhere = where;
+        }
+    std::printf("too early cue: least %s\n", leastWhere.c_str());
 }
 #endif

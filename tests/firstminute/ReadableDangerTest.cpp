@@ -400,20 +400,39 @@ TEST(MeteorLesson, TheLessonsNeverChangeTheRun) {
     EXPECT_EQ(paths[0], paths[1]);
 }
 
-TEST(TooEarly, APressOnTheLadderAwayFromItsEndSaysTooEarlyWhileTheGuideIsUp) {
+TEST(TooEarly, APressOnTheLadderAwayFromItsEndSaysTooEarlyInTheGuideAndAfterIt) {
     for (const bool guide : {true, false}) {
         GameRun run;
-        if (!guide) run.store().setInt("rehberTamam", 1);
+        if (!guide) {
+            run.store().setInt("rehberTamam", 1);
+            run.store().setInt("rehberMeteorTamam", 1);
+        }
         run.frames(10);  // on the first ladder, far from its end
+        EXPECT_EQ(shown(run, "IlkOyunRehberi"), guide);
         const float x = run.object("Karakter")->position().x;
         run.command("press SagButonu");
         run.frames(2);
-        EXPECT_EQ(shown(run, "ErkenUyari"), guide);
+        EXPECT_TRUE(shown(run, "ErkenUyari")) << "guide " << guide;
         // The press is not lost: the climber leaves the ladder toward the other column.
         run.frames(10);
         EXPECT_GT(run.object("Karakter")->position().x, x + 0.05f) << "guide " << guide;
         run.frames(60);
         EXPECT_FALSE(shown(run, "ErkenUyari")) << "the cue is short";
+        // The fall that follows is told as that press's doing.
+        for (int i = 0; i < 300 && !gameOver(run); ++i) run.frames(1);
+        ASSERT_TRUE(gameOver(run)) << "guide " << guide;
+        run.frames(2);
+        EXPECT_EQ(run.object("KaybettinSebep")->get<TextLabel>()->text, "Erken bastın: merdiven bitince bas");
+    }
+    // A fall with no early press is a plain fall.
+    {
+        GameRun run;
+        run.store().setInt("rehberTamam", 1);
+        run.frames(2);
+        for (int i = 0; i < 900 && !gameOver(run); ++i) run.frames(1);
+        ASSERT_TRUE(gameOver(run));
+        run.frames(2);
+        EXPECT_EQ(run.object("KaybettinSebep")->get<TextLabel>()->text, "Düştün");
     }
     // A press at the ladder's end, where the guide points, is not too early.
     GameRun run;

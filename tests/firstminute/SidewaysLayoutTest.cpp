@@ -4,12 +4,14 @@
 // panels whose drop-in tweens their offset.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
 #include "tests/support/GameRun.h"
@@ -169,4 +171,81 @@ TEST(SidewaysLayout, APanelOpenedAfterTheScreenTurnedDropsIntoItsSidewaysPlace) 
                 << k << ", " << builtSideways;
         }
     }
+}
+
+// A screen turned at any moment (during the game over's beat, while a panel drops in, while the
+// game-over rows rise into the offer's place, once all is still) lays out as a screen that was
+// that shape from the start: every element where it would stand, and back again.
+TEST(SidewaysLayout, TurnedAtAnyMomentEveryScreenLaysOutAsOneBuiltThatShape) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::function<void(GameRun&)> open;  // the moment the screen comes up, frames not yet run
+    };
+    auto fallWith = [](int coins) {
+        return [coins](GameRun& r) {
+            for (int i = 0; i < coins; ++i) {
+                const Vec3 p = r.object("Karakter")->position();
+                r.scene().instantiate(*r.scene().findTemplate("Coin"), {p.x, p.y});
+                r.frames(3);
+            }
+            for (int i = 0; i < 900 && !r.object("CanvasKaybettin")->activeSelf(); ++i) r.frames(1);
+        };
+    };
+    const Case cases[] = {
+        {"the shop", "Giris", [](GameRun& r) { r.command("press MagazaButonu"); }},
+        {"the settings", "Giris", [](GameRun& r) { r.command("press AyarlarButonu"); }},
+        {"the progress panel", "Giris", [](GameRun& r) { r.command("press IlerlemeButonu"); }},
+        {"the pause screen", "Oyun", [](GameRun& r) { r.command("press DurdurButonu"); }},
+        {"a game over with the offer", "Oyun", fallWith(2)},
+        {"a game over without the offer", "Oyun", fallWith(0)},
+    };
+    struct Shape {
+        int w, h;
+    };
+    const Shape upright{450, 800};
+    for (const Shape sideways : {Shape{800, 450}, Shape{2402, 1082}})
+        for (const Case& c : cases)
+            for (const int at : {0, 3, 8, 40}) {
+                const std::string where = std::string(c.what) + ", turned to " + std::to_string(sideways.w) +
+                                          "x" + std::to_string(sideways.h) + " " + std::to_string(at) +
+                                          " frames in";
+                auto reach = [&](GameRun& r, int frames) {
+                    r.frames(3);
+                    c.open(r);
+                    r.frames(2);  // a press's tap ends, and the screen opens, in the second
+                    r.frames(frames);
+                };
+                GameRun turned({.scene = c.scene, .screenWidth = upright.w, .screenHeight = upright.h});
+                reach(turned, at);
+                turned.command("screen " + std::to_string(sideways.w) + " " + std::to_string(sideways.h));
+                turned.frames(60);
+                GameRun built({.scene = c.scene, .screenWidth = sideways.w, .screenHeight = sideways.h});
+                reach(built, at + 60);
+                auto compare = [&](GameRun& a, GameRun& b, const std::string& how) {
+                    const auto ra = rects(a), rb = rects(b);
+                    std::string missing;
+                    for (const auto& [name, r] : ra)
+                        if (!rb.count(name)) missing += " " + name + " (only turned)";
+                    for (const auto& [name, r] : rb)
+                        if (!ra.count(name)) missing += " " + name + " (only built)";
+                    ASSERT_TRUE(missing.empty()) << missing << ", " << where << how;
+                    for (const auto& [name, r] : rb) {
+                        const Rect& t = ra.at(name);
+                        EXPECT_TRUE(std::abs(t.x - r.x) < 0.6f && std::abs(t.y - r.y) < 0.6f &&
+                                    std::abs(t.width - r.width) < 0.6f &&
+                                    std::abs(t.height - r.height) < 0.6f)
+                            << name << " at " << t.x << "," << t.y << " " << t.width << "x" << t.height
+                            << ", built there at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                            << ", " << where << how;
+                    }
+                };
+                compare(turned, built, "");
+                // And back upright, a little later.
+                turned.command("screen " + std::to_string(upright.w) + " " + std::to_string(upright.h));
+                turned.frames(60);
+                GameRun stayed({.scene = c.scene, .screenWidth = upright.w, .screenHeight = upright.h});
+                reach(stayed, at + 120);
+                compare(turned, stayed, ", then back upright");
+            }
 }

@@ -187,6 +187,37 @@ TEST(GameManager, TheFourthGameOverRequestsOneInterstitialAndResetsTheCounter) {
     EXPECT_EQ(interstitialRequests(run), 1u);
 }
 
+// A run ends once, however many of its causes come together: a fall out of the frame and a
+// meteor's flag in the same step, or a flag raised while the run goes on under the curtain back
+// to the menu after its game over. Counted twice, 3 would jump to 5 and skip the interstitial.
+TEST(GameManager, OneRunEndingIsCountedOnceWhateverEndsIt) {
+    struct Case {
+        const char* what;
+        bool fallWithTheFlag;
+        bool flagOnTheWayBack;
+    };
+    for (const Case c : {Case{"a fall and a meteor in one step", true, false},
+                         Case{"a meteor under the curtain after the game over", false, true}}) {
+        GameRun run({.scenario = "0 set-int ReklamIcinOyunBitti 3\n"});
+        run.frames(2);
+        if (c.fallWithTheFlag) {
+            const Vec3 k = run.object("Kamera")->position();
+            run.object("Karakter")->setPosition({k.x, k.y - 3.0f, 0.0f});
+        }
+        run.store().setInt("oyunBitti", 1);
+        run.frames(1);
+        ASSERT_TRUE(run.object("CanvasKaybettin")->activeSelf()) << c.what;
+        if (c.flagOnTheWayBack) {
+            run.command("call AnaMenu.S2denS1GecisAnimasyonunuOynat");
+            run.frames(2);
+            run.store().setInt("oyunBitti", 1);
+            run.frames(2);
+        }
+        EXPECT_EQ(interstitialRequests(run), 1u) << c.what;
+        EXPECT_EQ(run.store().getInt("ReklamIcinOyunBitti"), 0) << c.what;
+    }
+}
+
 TEST(GameManager, ACounterOtherThanExactlyFourNeverRequests) {
     for (int stored : {3, 5, -1}) {
         GameRun run({.scenario = "0 set-int ReklamIcinOyunBitti " + std::to_string(stored) + "\n"});

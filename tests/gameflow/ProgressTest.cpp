@@ -5,11 +5,13 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "gameflow/Ilerleme.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "gameflow/RozetAfisi.h"
+#include "gameflow/YuksekSkor.h"
 #include "menus/KarakterSecim.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -108,6 +110,23 @@ TEST(Progress, BadgesEarnedTogetherShowOneAfterAnother) {
     EXPECT_EQ(banner(run).gosterilen(), 2);
 }
 
+TEST(Progress, TheStoryNamesUpToThreeBadgesAndCountsTheRestInWords) {
+    struct Case {
+        const char* language;
+        float height;
+        const char* says;
+    };
+    for (const Case c : {Case{"tr", 50.5f, "Rozet: 10 m, 25 m, 50 m"},
+                         Case{"tr", 100.5f, "Rozet: 10 m, 25 m ve 2 rozet daha"},
+                         Case{"en", 200.5f, "Badges: 10 m, 25 m and 3 more"}}) {
+        GameRun run({.language = c.language});
+        run.frames(2);
+        lift(run, c.height);
+        untilOver(run);
+        EXPECT_EQ(label(run, "KaybettinRozetler"), c.says);
+    }
+}
+
 TEST(Progress, PassingTheBestPlaysTheRecordEffectThenAndTheLinesStandAtTheStoredHeights) {
     GameRun run;
     run.store().setFloat("yuksekSkor", 4.0f);
@@ -151,10 +170,60 @@ TEST(Progress, AFirstRunDrawsNoLinesAndASecondRunShowsHowFarItWasFromTheBest) {
     const std::string tail = " m short of your best";
     ASSERT_GT(story.size(), tail.size());
     EXPECT_EQ(story.substr(story.size() - tail.size()), tail);
-    // From the highest the run went, which is at least where it ended.
+    // From where it ended, the score the screen shows.
     const float shortBy = std::stof(story.substr(0, story.size() - tail.size()));
     EXPECT_LE(shortBy, 30.0f - reached + 0.01f);
     EXPECT_GT(shortBy, 28.0f);
+}
+
+// The figure is worked out from the heights as the screen shows them (two decimals), so it agrees
+// with them, and it never says 0.00 of a run that was short of the best or past it.
+TEST(Progress, HowFarFromTheBestAgreesWithTheFiguresShown) {
+    using Tur = ilerleme::RekoraFark::Tur;
+    struct Case {
+        float best, score, peak;
+        Tur tur;
+        long long hundredths;
+    };
+    const Case cases[] = {
+        {0.0f, 3.2f, 3.2f, Tur::IlkRekor, 0},      // no best before
+        {1.26f, 0.10f, 1.258f, Tur::Kaldi, 116},   // fell back from just under the best
+        {1.26f, 0.10f, 0.10f, Tur::Kaldi, 116},    //
+        {1.264f, 0.104f, 0.2f, Tur::Kaldi, 116},   // the shown 1.26 and 0.10
+        {1.125f, 0.375f, 0.5f, Tur::Kaldi, 75},    // halves away from zero, as shown: 1.13, 0.38
+        {5.0f, 4.996f, 4.996f, Tur::Berabere, 0},  // both show 5.00
+        {5.0f, 4.994f, 4.994f, Tur::Kaldi, 1},     // 5.00 and 4.99
+        {1.26f, 0.10f, 1.264f, Tur::Gecti, 1},     // past by less than the figures show
+        {4.0f, 2.0f, 4.2f, Tur::Gecti, 20},        // the new best is the peak's
+        {4.0f, 4.2f, 4.2f, Tur::Gecti, 20},        //
+        {2.5f, 2.5f, 2.5f, Tur::Berabere, 0},      // level is not past
+        {100.0f, 0.0f, 0.0f, Tur::Kaldi, 10000},   //
+    };
+    for (const Case& c : cases) {
+        const ilerleme::RekoraFark f = ilerleme::rekoraFark(c.best, c.score, c.peak);
+        EXPECT_EQ(f.tur, c.tur) << c.best << " " << c.score << " " << c.peak;
+        EXPECT_EQ(f.yuzdeBir, c.hundredths) << c.best << " " << c.score << " " << c.peak;
+    }
+
+    // On the screen: a run that climbed to just under the best, fell back and drifted out.
+    GameRun run({.language = "en"});
+    run.store().setFloat("yuksekSkor", 1.26f);
+    run.frames(2);
+    lift(run, 1.2f);
+    const float peak = YuksekSkor::skor;
+    ASSERT_GT(peak, 1.2f);
+    ASSERT_LT(peak, 1.26f);
+    lift(run, 0.1f);
+    const Vec3 p = run.object("Karakter")->position();
+    run.command("set-position Karakter " + std::to_string(p.x + 3.0f) + " " + std::to_string(p.y));
+    for (int i = 0; i < 60 && !over(run); ++i) run.frames(1);
+    ASSERT_TRUE(over(run));
+    ASSERT_GE(run.untilGameOverScreen(), 0);
+    EXPECT_EQ(label(run, "KaybettinEnYuksek"), "1.26");
+    const std::string score = label(run, "KaybettinSkor");
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.2f m short of your best", 1.26 - std::stod(score));
+    EXPECT_EQ(label(run, "KaybettinFark"), expected) << "peak " << peak << ", score " << score;
 }
 
 TEST(Progress, AMeteorThatFallsPastIsDodgedAndOneThatHitsEndsTheStoryWithIt) {

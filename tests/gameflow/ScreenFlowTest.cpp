@@ -126,7 +126,10 @@ TEST(ScreenFlow, TheWayBackToTheMenuArrivesWhenARunEndsUnderTheCurtain) {
             s.run.frames(late - 1);
             s.run.command("set-int oyunBitti 1");
             s.run.frames(1);
-            EXPECT_EQ(s.run.store().getInt("ReklamIcinOyunBitti"), counted + 1) << where;
+            // A run paused and left ends under the curtain; one already over is not counted again.
+            EXPECT_EQ(s.run.store().getInt("ReklamIcinOyunBitti"),
+                      counted + (std::string(from) == "pause" ? 1 : 0))
+                << where;
             EXPECT_EQ(s.run.engine().timeScale(), 0.0f) << where;
             for (int i = 0; i < 60 && s.run.scene().name() != "Giris"; ++i) s.run.frames(1);
             EXPECT_EQ(s.run.scene().name(), "Giris") << where;

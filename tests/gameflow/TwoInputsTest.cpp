@@ -177,65 +177,60 @@ TEST(TwoInputs, TheGameOverScreenTakesThePauseScreensPlace) {
     EXPECT_FALSE(shown(run, "CanvasDurdurma"));
 }
 
-// Offline until the overlay's input blocker is up.
+// Offline until the band is fully up.
 void goOffline(GameRun& run) {
     run.command("reachability none");
-    for (int i = 0; i < 60 && !shown(run, "arkaFadeEngel"); ++i) run.frames(1);
-    ASSERT_TRUE(shown(run, "arkaFadeEngel"));
+    for (int i = 0; i < 90 && !shown(run, "logo"); ++i) run.frames(1);
+    ASSERT_TRUE(shown(run, "logo"));
 }
 
-TEST(TwoInputs, TheOfflineOverlayPausesTheRunAndKeysDoWhatTapsDoUnderIt) {
+TEST(TwoInputs, UnderTheOfflineBandTheRunGoesOnAndKeysDoWhatTheyDoOnline) {
     GameRun run({.scene = "Oyun"});
     run.frames(5);
     goOffline(run);
     run.frames(1);
+    EXPECT_FALSE(shown(run, "CanvasDurdurma"));
+    EXPECT_EQ(run.engine().timeScale(), 1.0f);
+    run.command("key escape");
+    run.frames(2);
     EXPECT_TRUE(shown(run, "CanvasDurdurma"));
     EXPECT_EQ(run.engine().timeScale(), 0.0f);
-    // Under the overlay the back key resumes nothing, as a tap on Resume would not.
-    for (const char* key : {"key escape", "key right", "key left"}) {
-        run.command(key);
-        run.frames(2);
-        EXPECT_TRUE(shown(run, "CanvasDurdurma")) << key;
-        EXPECT_EQ(run.engine().timeScale(), 0.0f) << key;
-    }
-    // The network back and the overlay gone, the player resumes from the pause screen.
-    run.command("reachability lan");
-    for (int i = 0; i < 120 && shown(run, "arkaFadeEngel"); ++i) run.frames(1);
-    ASSERT_FALSE(shown(run, "arkaFadeEngel"));
-    EXPECT_TRUE(shown(run, "CanvasDurdurma"));
     run.command("key escape");
     run.frames(2);
     EXPECT_FALSE(shown(run, "CanvasDurdurma"));
     EXPECT_EQ(run.engine().timeScale(), 1.0f);
 }
 
-TEST(TwoInputs, AnArrowKeyUnderTheOfflineOverlayMovesNoClimber) {
-    // Two same games, time kept running under the overlay; one of them presses an arrow key there.
+TEST(TwoInputs, AnArrowKeyUnderTheOfflineBandMovesTheClimberAsOnline) {
+    // Two same games offline; one of them presses an arrow key.
     auto climberX = [](bool press) {
         GameRun run({.scene = "Oyun"});
         run.frames(5);
-        run.command("reachability none");
-        for (int i = 0; i < 60 && !shown(run, "arkaFadeEngel"); ++i) run.frames(1);
-        run.object("CanvasDurdurma")->setActive(false);
-        run.object("YonTuslari")->setActive(true);
-        run.engine().setTimeScale(1.0f);
+        goOffline(run);
         if (press) run.command("key right");
-        run.frames(1);
+        run.frames(3);
         return run.object("Karakter")->position().x;
     };
-    EXPECT_FLOAT_EQ(climberX(true), climberX(false));
+    EXPECT_GT(climberX(true), climberX(false));
 }
 
-TEST(TwoInputs, TheBackKeyUnderTheOfflineOverlayLeavesTheMenusPanelsAlone) {
-    GameRun run({.scene = "Giris"});
-    run.frames(5);
-    run.command("press AyarlarButonu");
-    run.frames(2);
-    ASSERT_TRUE(shown(run, "AyarlarMenu"));
-    goOffline(run);
-    run.command("key escape");
-    run.frames(2);
-    EXPECT_TRUE(shown(run, "AyarlarMenu"));
+TEST(TwoInputs, TheBackKeyUnderTheOfflineBandClosesTheMenusPanelsAsOnline) {
+    struct Panel {
+        const char* button;
+        const char* canvas;
+    };
+    for (const Panel p : {Panel{"AyarlarButonu", "AyarlarMenu"}, Panel{"IlerlemeButonu", "IlerlemeMenu"},
+                          Panel{"MagazaButonu", "KarakterMenu"}}) {
+        GameRun run({.scene = "Giris"});
+        run.frames(5);
+        run.command(std::string("press ") + p.button);
+        run.frames(2);
+        ASSERT_TRUE(shown(run, p.canvas)) << p.canvas;
+        goOffline(run);
+        run.command("key escape");
+        run.frames(2);
+        EXPECT_FALSE(shown(run, p.canvas)) << p.canvas;
+    }
 }
 
 TEST(TwoInputs, TheBackKeyClosesTheCourseViewerAsItsButtonDoes) {

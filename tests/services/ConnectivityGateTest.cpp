@@ -1,5 +1,6 @@
-// The connectivity gate on the real scenes: the overlay opens layer by layer while the device is
-// offline and closes in reverse once it is back, driven by its animations' reports.
+// The connectivity gate on the real scenes: the offline band opens layer by layer while the device
+// is offline and closes in reverse once it is back, driven by its animations' reports. The band
+// takes no press: the game under it plays on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +53,11 @@ struct GateRun {
     float parameter(const char* layer, const char* name) {
         return run.object(layer)->get<Animator>()->getFloat(name);
     }
-    bool screenBlocked() { return run.engine().pointerOverInterface({3.0f, 400.0f}); }
+    // Over the band's own middle: a press there still reaches what is under it.
+    bool screenBlocked() {
+        const Rect band = run.object("arkaFade")->get<UiElement>()->screenRect(run.engine().screenSize());
+        return run.engine().pointerOverInterface(band.centre());
+    }
 };
 
 using States = std::vector<int>;
@@ -90,7 +95,7 @@ TEST_P(ConnectivityGate, OpensLayerByLayerWhileOfflineAndClosesInReverseOrderWhe
     EXPECT_EQ(g.clip("logo"), "LogoDon");  // the waiting loop
     EXPECT_EQ(g.parameter("logo", "LogoDon"), 1.0f);
     EXPECT_EQ(g.parameter("logo", "AcilLogo"), 0.0f);
-    EXPECT_TRUE(g.screenBlocked());
+    EXPECT_FALSE(g.screenBlocked());
 
     g.reachability("lan");
     bool logoHiddenFirst = false;
@@ -133,13 +138,14 @@ TEST_P(ConnectivityGate, OpensAndClosesWhileTheTimeScaleIsZero) {
     EXPECT_EQ(g.run.engine().timeScale(), 0.0f);
 }
 
-TEST_P(ConnectivityGate, TheCardsTextsStayClearOfItsFrame) {
+TEST_P(ConnectivityGate, TheBandsLogoAndTextsStayInsideIt) {
     GateRun g(GetParam());
-    // Texts too long for their box are set smaller, so the box is what must fit inside the frame.
-    constexpr float kMargin = 20.0f;
+    // Texts too long for their box are set smaller, so the box is what must fit inside the band.
+    constexpr float kMargin = 4.0f;
     const Vec2 screen{UiElement::kReferenceWidth, UiElement::kReferenceHeight};
-    const Rect card = g.run.object("onFade")->get<UiElement>()->screenRect(screen);
-    for (const char* name : {"onFadeBaslik", "onFadeAciklama"}) {
+    const Rect card = g.run.object("arkaFade")->get<UiElement>()->screenRect(screen);
+    for (const char* name : {"logo", "onFadeBaslik", "onFadeAciklama"}) {
+        if (!g.run.object(name)->activeSelf()) continue;  // a one-line band has no second line
         const Rect text = g.run.object(name)->get<UiElement>()->screenRect(screen);
         EXPECT_GE(text.x, card.x + kMargin) << name;
         EXPECT_LE(text.x + text.width, card.x + card.width - kMargin) << name;
@@ -197,7 +203,7 @@ TEST(ConnectivityGate, ANetworkLostAgainWhileTheFrontFadeClosesOpensTheOverlayAg
     EXPECT_TRUE(g.shown("arkaFade"));
     EXPECT_TRUE(g.shown("onFade"));
     EXPECT_TRUE(g.shown("logo"));
-    EXPECT_TRUE(g.screenBlocked());
+    EXPECT_FALSE(g.screenBlocked());
     EXPECT_EQ(g.flag(), 1);
     // And it closes for good once the network is back.
     g.reachability("lan");
@@ -247,15 +253,10 @@ TEST(ConnectivityGate, ANetworkBackInTheFrameTheLogoOpenedStillLetsTheLogoOpenNe
     EXPECT_GT(g.run.object("logo")->get<UiImage>()->color.a, 0.5f);
 }
 
-TEST(ConnectivityGate, TheOverlayTakesThePressesMeantForTheMenuUnderIt) {
+TEST(ConnectivityGate, TheBandLetsThePressesThroughToTheMenu) {
     GateRun g("Giris");
     g.reachability("none");
     ASSERT_TRUE(g.until(3));
-    g.run.command("press OynaButonu");
-    g.frames(2);
-    EXPECT_EQ(g.run.object("AnaMenu")->get<Animator>()->getFloat("Gecis"), 0.0f);
-    g.reachability("lan");
-    ASSERT_TRUE(g.until(0));
     g.run.command("press OynaButonu");
     g.frames(2);
     EXPECT_EQ(g.run.object("AnaMenu")->get<Animator>()->getFloat("Gecis"), 1.0f);
@@ -323,7 +324,7 @@ std::string describe(const Flap& f) {
            std::to_string(f.again) + " frames";
 }
 
-// The overlay is gone: no layer, no blocker, the gate at rest.
+// The overlay is gone: no layer, the gate at rest.
 void expectClosed(GateRun& g, const std::string& where) {
     EXPECT_EQ(g.gate->m, 0) << where;
     EXPECT_FALSE(g.shown("arkaFade")) << where;
@@ -333,14 +334,15 @@ void expectClosed(GateRun& g, const std::string& where) {
     EXPECT_EQ(g.flag(), 0) << where;
 }
 
-// Every layer up and opaque, the blocker in place.
+// The band, its message and its logo up and opaque.
 void expectFullyOpen(GateRun& g, const std::string& where) {
     EXPECT_EQ(g.gate->m, 3) << where;
-    for (const char* layer : {"arkaFade", "onFade", "logo"}) {
+    for (const char* layer : {"arkaFade", "onFade", "logo"})
         EXPECT_TRUE(g.shown(layer)) << layer << ", " << where;
-        EXPECT_GT(g.run.object(layer)->get<UiImage>()->color.a, 0.7f) << layer << ", " << where;
-    }
-    EXPECT_TRUE(g.screenBlocked()) << where;
+    EXPECT_GT(g.run.object("arkaFade")->get<UiImage>()->color.a, 0.7f) << where;
+    EXPECT_GT(g.run.object("logo")->get<UiImage>()->color.a, 0.6f) << where;
+    EXPECT_GT(g.run.object("onFadeBaslik")->get<TextLabel>()->color.a, 0.7f) << where;
+    EXPECT_FALSE(g.screenBlocked()) << where;
     EXPECT_EQ(g.flag(), 1) << where;
 }
 
@@ -393,11 +395,9 @@ TEST(ConnectivityGate, FlapsThatLeaveTwoLayersHoldingTheirReportsStillCloseTheOv
         EXPECT_EQ(gate->m, 0) << scenario;
         for (const char* layer : {"arkaFade", "onFade", "logo"})
             EXPECT_FALSE(run.object(layer)->activeSelf()) << layer;
-        EXPECT_FALSE(run.engine().pointerOverInterface({3.0f, 400.0f})) << scenario;
         run.command("reachability none");
         run.frames(120);
         EXPECT_EQ(gate->m, 3) << scenario;
         EXPECT_GT(run.object("arkaFade")->get<UiImage>()->color.a, 0.7f) << scenario;
-        EXPECT_TRUE(run.engine().pointerOverInterface({3.0f, 400.0f})) << scenario;
     }
 }

@@ -2,12 +2,16 @@
 // only then, shown the moment it has loaded, by a handler registered after the load was asked for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/Scenario.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/store/Store.h"
 #include "services/GoogleAdsOlumArasi.h"
@@ -120,6 +124,55 @@ TEST(Interstitial, TheInstanceInTheSceneStartsTheAdvertisingService) {
     run.frames(2);
     EXPECT_TRUE(run.app().localAds().initialized());
     EXPECT_NE(run.object("GoogleAdsOlumArasi"), nullptr);
+}
+
+// The fourth game over's score, on screen and readable: its screen in, the score inside the
+// screen, and no advert over it.
+bool scoreReadable(GameRun& run) {
+    SceneObject* over = run.scene().find("CanvasKaybettin");
+    SceneObject* score = run.scene().find("KaybettinSkor");
+    if (!over || !score || !over->activeInScene() || !score->activeInScene() || !canvasOf(*over)->shown)
+        return false;
+    const Vec2 screen = run.engine().screenSize();
+    const Rect r = score->get<UiElement>()->screenRect(screen);
+    return r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x && r.y + r.height <= screen.y &&
+           !onScreen(run);
+}
+
+// With the window's load delay the interstitial comes at a natural break: the run's score stays in
+// sight at least 1.5 s, unless the player chooses Restart or Menu before that.
+TEST(Interstitial, TheFourthGameOversScoreIsReadableForAtLeastASecondAndAHalfBeforeTheAdvert) {
+    struct Case {
+        const char* press;  // the player's choice 0.5 s into the game over, or none
+        double atMost;      // seconds from the score in sight to the advert
+    };
+    for (const Case c :
+         {Case{"", 2.6}, Case{"KaybettinYenidenButonu", 1.5}, Case{"KaybettinMenuButonu", 2.0}}) {
+        GameRun run({.frameTime = 1.0 / 60.0});
+        run.app().localAds().setLoadDelay(0.3);
+        run.frames(2);
+        run.store().setInt("ReklamIcinOyunBitti", 3);
+        run.command("set-position Karakter 3 2");  // the fourth game over: the climber falls out
+        int readableFrames = 0, frames = 0;
+        bool pressed = false;
+        for (; frames < 600 && !onScreen(run); ++frames) {
+            run.frames(1);
+            if (scoreReadable(run)) ++readableFrames;
+            if (*c.press && !pressed && readableFrames == 30) {
+                run.command(std::string("press ") + c.press);
+                pressed = true;
+            }
+        }
+        ASSERT_TRUE(onScreen(run)) << c.press;
+        const double readable = readableFrames / 60.0;
+        std::printf("interstitial after %.2f s of a readable score (%s)\n", readable,
+                    *c.press ? c.press : "no tap");
+        if (!*c.press) {
+            EXPECT_GE(readable, 1.5);
+        }
+        EXPECT_LE(readable, c.atMost) << c.press;
+        EXPECT_EQ(adLog(run).front(), "request 1") << c.press;
+    }
 }
 
 TEST(ServiceScenarioCommands, RefuseBadArgumentsBeforeTheRun) {

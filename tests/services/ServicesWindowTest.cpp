@@ -72,30 +72,35 @@ struct UnderXvfb : ::testing::Test {
     }
 };
 
-TEST_F(UnderXvfb, TheOfflineOverlayCoversTheMenuAndTheGameWithItsMessage) {
+TEST_F(UnderXvfb, TheOfflineBandShowsItsMessageAndLeavesTheMenuAndTheGameInSight) {
     ASSERT_EQ(play("online", {"--scene", "Giris", "--reachability", "lan"}, "200 quit\n", "190:menu-online"),
               0);
     ASSERT_EQ(
         play("offline", {"--scene", "Giris", "--reachability", "none"}, "200 quit\n", "190:menu-offline"), 0);
     ASSERT_EQ(
+        play("online-game", {"--scene", "Oyun", "--reachability", "lan"}, "200 quit\n", "190:game-online"),
+        0);
+    ASSERT_EQ(
         play("offline-game", {"--scene", "Oyun", "--reachability", "none"}, "200 quit\n", "190:game-offline"),
         0);
     const Picture online = roket::testing::loadPicture(dir / "menu-online.png");
     const Picture offline = roket::testing::loadPicture(dir / "menu-offline.png");
+    const Picture gameOnline = roket::testing::loadPicture(dir / "game-online.png");
     const Picture game = roket::testing::loadPicture(dir / "game-offline.png");
-    ASSERT_TRUE(online && offline && game) << "a screenshot is missing in " << dir;
+    ASSERT_TRUE(online && offline && gameOnline && game) << "a screenshot is missing in " << dir;
     ASSERT_EQ(offline.width(), static_cast<int>(kScreen.x));
 
-    GameRun layout({.scene = "Giris"});
-    const Rect card = rectOf(layout, "onFade");
-    const Rect play = rectOf(layout, "OynaButonu");
-    // The card stands where the menu had its character and play button, and the rest goes dark.
-    EXPECT_GT(difference(online, offline, card), 25.0) << "no message card";
-    EXPECT_LT(brightness(offline, play) + 10.0, brightness(online, play))
-        << "the menu under the overlay is not dimmed";
-    EXPECT_LT(brightness(offline, kWhole), brightness(online, kWhole));
-    // The same card over the game scene.
-    EXPECT_LT(difference(offline, game, card), 20.0) << "the game scene's card differs from the menu's";
+    GameRun menuLayout({.scene = "Giris"});
+    const Rect band = rectOf(menuLayout, "arkaFade");
+    const Rect play = rectOf(menuLayout, "OynaButonu");
+    // The band is drawn, and the menu around it stays as bright as online: nothing is dimmed.
+    EXPECT_GT(difference(online, offline, band), 25.0) << "no band in the menu";
+    EXPECT_LT(difference(online, offline, play), 3.0) << "the play button is not as online";
+    GameRun gameLayout({.scene = "Oyun"});
+    const Rect gameBand = rectOf(gameLayout, "arkaFade");
+    const Rect arrow = rectOf(gameLayout, "SagButonu");
+    EXPECT_GT(difference(gameOnline, game, gameBand), 25.0) << "no band in the game";
+    EXPECT_LT(difference(gameOnline, game, arrow), 3.0) << "the direction button is not as online";
 }
 
 TEST_F(UnderXvfb, TheHouseAdvertCoversTheMenuCountsDownAndThenOffersItsCloseButton) {
