@@ -196,8 +196,10 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         if (readWithoutWriting(path, values, why) == Status::Ready) loadInto(*result.store, values);
         result.outcome = OpenedStore::Outcome::Unsaved;
         result.inUseElsewhere = true;
-        log.error("store", "the game is already open with " + path +
-                               "; playing from memory with the values it has saved, and saving nothing here");
+        log.error(
+            "store",
+            "the game is already open with " + path +
+                "; showing the values it has saved and saving nothing here unless the save is taken over");
         return result;
     }
     struct LockGuard {
@@ -258,8 +260,10 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         attempt.backend.reset();
         result.outcome = OpenedStore::Outcome::Unsaved;
         result.inUseElsewhere = true;
-        log.error("store", "the game is already open with " + path +
-                               "; playing from memory with the values it has saved, and saving nothing here");
+        log.error(
+            "store",
+            "the game is already open with " + path +
+                "; showing the values it has saved and saving nothing here unless the save is taken over");
         return result;
     }
     if (attempt.status == Status::Ready) {
