@@ -8,10 +8,7 @@
 
 #include "app/Application.h"
 #include "camera/YeniKameraTakip.h"
-#include "climber/ClimbStep.h"
-#include "climber/ClimberRules.h"
-#include "climber/FizikAlgoritma3.h"
-#include "climber/OyununFizigi.h"
+#include "climber/CrossingForecast.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/Clock.h"
@@ -25,18 +22,11 @@ namespace roket {
 
 namespace {
 
-constexpr float kDt = Clock::kPhysicsStep;
-// Box2D keeps two solid shapes this far apart (a polygon skin on each).
-constexpr float kContactSkin = 0.015f;
+using Forecast = climber::CrossingForecast;
 // How close a meteor may pass before the bot looks for another moment.
 constexpr float kSafeClearance = 0.04f;
-// Steps the bot looks ahead for the next natural press, and how long it follows a jump.
+// Steps the bot looks ahead for the next natural press.
 constexpr int kLookAhead = 420;
-constexpr int kJumpHorizon = 130;
-constexpr int kSettleSteps = 25;
-// How far inside the camera's frame and above the line that ends the run the bot keeps the climber.
-constexpr float kFrameMargin = 0.03f;
-constexpr float kSinkMargin = 0.1f;
 
 bool isGameOver(Engine& e) {
     SceneObject* over = e.scene().find("CanvasKaybettin");
@@ -49,185 +39,7 @@ void tapButton(Application& app, const char* name) {
     if (auto* e = o->get<UiElement>()) app.tap(e->screenRect(app.engine().screenSize()).centre());
 }
 
-// What the bot reads of the climber's controller: the current one and the earlier one
-// ("--course earlier") carry the same fields under the same names.
-struct ControllerFields {
-    LayerMask WhatIsLadder, WhatIsLadderBitis;
-    float ortaNokta, merdivenTirmanmaHizi, speed, ziplamaGucu, distance;
-    std::int32_t ziplamaSayaci;
-    bool ziplayabilmeDurumu;
-    std::int32_t b;
-};
-
-template <class Controller>
-ControllerFields fieldsOf(const Controller& c) {
-    return {c.WhatIsLadder, c.WhatIsLadderBitis, c.ortaNokta,     c.merdivenTirmanmaHizi, c.speed,
-            c.ziplamaGucu,  c.distance,          c.ziplamaSayaci, c.ziplayabilmeDurumu,   c.b};
-}
-
-std::optional<ControllerFields> controllerOf(const SceneObject& climber) {
-    if (auto* current = climber.get<FizikAlgoritma3>()) return fieldsOf(*current);
-    if (auto* earlier = climber.get<OyununFizigi>()) return fieldsOf(*earlier);
-    return std::nullopt;
-}
-
 }  // namespace
-
-bool Bot::rayHits(const std::vector<Box>& boxes, float x, float y, float length) {
-    for (const Box& b : boxes)
-        if (x >= b.left && x <= b.right && y <= b.top && y + length >= b.bottom) return true;
-    return false;
-}
-
-void Bot::step(const World& w, Climber& c, int press) {
-    // The rays were cast where the climber stands (by the engine itself for the present state).
-    climber::ClimbInputs in;
-    in.right = press > 0;
-    in.left = press < 0;
-    in.onLadder = c.onLadder;
-    in.atLadderEnd = c.atEnd;
-    const climber::ClimbResult rule =
-        climber::climbStep({c.x, {c.vx, c.vy}, c.jumpCount, c.jumpRequested, c.request}, in,
-                           {w.middle, w.runSpeed, w.climbSpeed, w.jump});
-    c.vx = rule.next.velocity.x;
-    c.vy = rule.next.velocity.y;
-    c.jumpCount = rule.next.jumpCount;
-    c.jumpRequested = rule.next.jumpArmed;
-    c.request = rule.next.request;
-    const float gravityScale = rule.gravityScale;
-    const float force = rule.force;
-    c.vy += (w.gravity.y * gravityScale + force / w.mass) * kDt;
-    c.vx += w.gravity.x * gravityScale * kDt;
-    c.x += c.vx * kDt;
-    c.y += c.vy * kDt;
-    for (const Box& h : w.hulls) {
-        const float hw = w.bodyHalf.x + kContactSkin, hh = w.bodyHalf.y + kContactSkin;
-        const float penLeft = (c.x + hw) - h.left, penRight = h.right - (c.x - hw);
-        const float penBottom = (c.y + hh) - h.bottom, penTop = h.top - (c.y - hh);
-        if (penLeft <= 0 || penRight <= 0 || penBottom <= 0 || penTop <= 0) continue;
-        const float penX = std::min(penLeft, penRight), penY = std::min(penBottom, penTop);
-        if (penX < penY) {
-            c.x = penLeft < penRight ? h.left - hw : h.right + hw;
-            c.vx = 0.0f;
-        } else {
-            c.y = penTop < penBottom ? h.top + hh : h.bottom - hh;
-            c.vy = 0.0f;
-        }
-    }
-    c.onLadder = rayHits(w.ladders, c.x, c.y, w.ray);
-    c.atEnd = rayHits(w.ends, c.x, c.y, w.ray);
-}
-
-float Bot::meteorClearance(const World& w, const Climber& c, int stepIndex) const {
-    float least = 1e9f;
-    for (std::size_t i = 0; i < w.meteors.size(); ++i) {
-        const auto& path = meteorPaths_[i];
-        const Vec2 p = path[std::min<std::size_t>(static_cast<std::size_t>(stepIndex), path.size() - 1)];
-        const float dx = std::max(std::fabs(p.x - c.x) - w.triggerHalf.x, 0.0f);
-        const float dy = std::max(std::fabs(p.y - c.y) - w.triggerHalf.y, 0.0f);
-        least = std::min(least, std::sqrt(dx * dx + dy * dy) - w.meteors[i].radius);
-    }
-    return least;
-}
-
-Bot::Outcome Bot::simulate(const World& w, Climber c, int startStep, const std::vector<int>& pressesAt,
-                           int dir, int horizon) const {
-    Outcome out;
-    const bool startedLeft = c.x < w.middle;
-    int landedAt = -1;
-    for (int i = startStep; i < startStep + horizon; ++i) {
-        const bool press = std::find(pressesAt.begin(), pressesAt.end(), i) != pressesAt.end();
-        step(w, c, press ? dir : 0);
-        out.clearance = std::min(out.clearance, meteorClearance(w, c, i + 1));
-        if (c.x < w.cameraX - OyunYoneticisi::kFrameHalfWidth + kFrameMargin ||
-            c.x > w.cameraX + OyunYoneticisi::kFrameHalfWidth - kFrameMargin || c.y < w.lowest)
-            return out;
-        const bool otherSide = startedLeft ? c.x > w.middle : c.x < w.middle;
-        if (landedAt < 0 && c.onLadder && otherSide) landedAt = i;  // caught: it climbs from the next step
-        if (landedAt >= 0 && i - landedAt >= kSettleSteps) {
-            out.lands = true;
-            out.steps = i;
-            return out;
-        }
-    }
-    return out;
-}
-
-bool Bot::readWorld(Engine& engine, World& w, Climber& c) const {
-    Scene& scene = engine.scene();
-    if (scene.name() != "Oyun") return false;
-    SceneObject* climber = scene.find("Karakter");
-    SceneObject* camera = scene.find("Kamera");
-    if (!climber || !camera) return false;
-    const std::optional<ControllerFields> controller = controllerOf(*climber);
-    auto* body = climber->get<PhysicsBody>();
-    if (!controller || !body) return false;
-
-    auto boxOf = [](const SceneObject& o, const Collider& col) {
-        const Vec3 p = o.position();
-        const Vec3 s = o.worldScale();
-        const Vec2 centre{p.x + col.offset().x * s.x, p.y + col.offset().y * s.y};
-        const float hw = std::fabs(col.size().x * s.x) * 0.5f, hh = std::fabs(col.size().y * s.y) * 0.5f;
-        return Box{centre.x - hw, centre.x + hw, centre.y - hh, centre.y + hh};
-    };
-    for (SceneObject* o : scene.objects()) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        if (o->compareTag("DusecekMetero")) {
-            auto* mb = o->get<PhysicsBody>();
-            auto* mc = o->get<Collider>();
-            if (!mb || !mc) continue;
-            const Vec3 p = o->position();
-            const Vec3 s = o->worldScale();
-            w.meteors.push_back({{p.x, p.y},
-                                 mb->velocity(),
-                                 mb->pendingForce(),
-                                 mb->gravityScale(),
-                                 mb->mass(),
-                                 {mc->offset().x * s.x, mc->offset().y * s.y},
-                                 mc->size().x * std::max(std::fabs(s.x), std::fabs(s.y))});
-            continue;
-        }
-        auto* col = o->get<Collider>();
-        if (!col || o == climber) continue;
-        const LayerMask bit = layerBit(col->layer());
-        if (bit & controller->WhatIsLadder)
-            w.ladders.push_back(boxOf(*o, *col));
-        else if (bit & controller->WhatIsLadderBitis)
-            w.ends.push_back(boxOf(*o, *col));
-        else if (!col->isTrigger() && !o->get<PhysicsBody>())
-            w.hulls.push_back(boxOf(*o, *col));
-    }
-    const Vec3 s = climber->worldScale();
-    for (const auto& comp : climber->components()) {
-        auto* col = dynamic_cast<Collider*>(comp.get());
-        if (!col) continue;
-        const Vec2 half{std::fabs(col->size().x * s.x) * 0.5f, std::fabs(col->size().y * s.y) * 0.5f};
-        if (col->isTrigger())
-            w.triggerHalf = half;
-        else
-            w.bodyHalf = half;
-    }
-    w.gravity = scene.physics().gravity();
-    w.middle = controller->ortaNokta;
-    w.climbSpeed = YeniKameraTakip::speed + controller->merdivenTirmanmaHizi;
-    w.runSpeed = controller->speed;
-    w.jump = controller->ziplamaGucu;
-    w.mass = body->mass();
-    w.ray = controller->distance;
-    const Vec3 k = camera->position();
-    w.cameraX = k.x;
-    // The camera never comes down, so the line below which the run ends only rises.
-    w.lowest = k.y - OyunYoneticisi::kSinkLimit + kSinkMargin;
-
-    const Vec3 p = climber->position();
-    const Vec2 v = body->velocity();
-    c = Climber{p.x, p.y, v.x, v.y, controller->ziplamaSayaci, controller->ziplayabilmeDurumu, controller->b};
-    // The controller's own ray casts decide the next step, so ask the physics exactly as it does.
-    const PhysicsWorld& physics = scene.physics();
-    c.onLadder = physics.rayCast({c.x, c.y}, {0.0f, 1.0f}, w.ray, controller->WhatIsLadder);
-    c.atEnd = physics.rayCast({c.x, c.y}, {0.0f, 1.0f}, w.ray, controller->WhatIsLadderBitis);
-    return true;
-}
 
 void Bot::beforeFrame(Application& app) {
     Engine& engine = app.engine();
@@ -272,28 +84,29 @@ void Bot::playGame(Application& app) {
     if (steps == lastPlannedStep_) return;
     lastPlannedStep_ = steps;
 
-    World w;
-    Climber now{};
-    if (!readWorld(engine, w, now)) return;
-    const int dir = now.x < w.middle ? 1 : -1;
+    Forecast forecast;
+    if (!forecast.read(engine.scene())) return;
+    const Forecast::World& w = forecast.world();
+    const Forecast::Climber now = forecast.now();
+    const int dir = forecast.direction();
     // In the air after a jump a press would only spoil the flight.
     if (!now.onLadder && !now.atEnd && now.jumpCount != 1) return;
 
     // The climber's way if nothing is pressed, and the first moment a press makes a real jump:
     // at the ladder's end, or in the air with the jump still allowed.
-    std::vector<Climber> base;
+    std::vector<Forecast::Climber> base;
     base.reserve(kLookAhead + 1);
     base.push_back(now);
     int natural = -1;
     {
-        Climber c = now;
+        Forecast::Climber c = now;
         for (int i = 0; i < kLookAhead; ++i) {
             const bool ready = c.atEnd || (!c.onLadder && c.jumpCount == 1);
             if (ready) {
                 natural = i;
                 break;
             }
-            step(w, c, 0);
+            Forecast::step(w, c, 0);
             base.push_back(c);
             if (c.y < w.lowest - 2.0f) break;
         }
@@ -301,42 +114,30 @@ void Bot::playGame(Application& app) {
     if (natural < 0) return;  // in the air after a jump, or falling without one: nothing helps
 
     // Where each meteor will be, step by step, as far as any plan looks.
-    const int span = natural + 32 + kJumpHorizon + 2;
-    meteorPaths_.assign(w.meteors.size(), {});
-    for (std::size_t i = 0; i < w.meteors.size(); ++i) {
-        const Falling& m = w.meteors[i];
-        auto& path = meteorPaths_[i];
-        path.reserve(static_cast<std::size_t>(span));
-        Vec2 p = m.position, v = m.velocity;
-        path.push_back(p + m.offset);
-        for (int s = 0; s < span; ++s) {
-            const Vec2 f = s == 0 ? m.pending : Vec2{};
-            v = v + (w.gravity * m.gravityScale + f * (1.0f / m.mass)) * kDt;
-            p = p + v * kDt;
-            path.push_back(p + m.offset);
-        }
-    }
+    forecast.foreseeMeteors(natural + 32 + Forecast::kJumpHorizon + 2);
 
     // Extend the base way to cover the later press moments.
     {
-        Climber c = base.back();
+        Forecast::Climber c = base.back();
         while (static_cast<int>(base.size()) <= natural + 32) {
-            step(w, c, 0);
+            Forecast::step(w, c, 0);
             base.push_back(c);
         }
     }
 
     struct Plan {
         std::vector<int> presses;
-        Outcome outcome;
+        Forecast::Outcome outcome;
     };
     std::vector<Plan> tried;
     tried.reserve(32);  // plans are referred to while more are tried
     auto tryPlan = [&](std::vector<int> presses) -> const Plan& {
         const int first = presses.front();
-        Outcome o = simulate(w, base[static_cast<std::size_t>(first)], first, presses, dir, kJumpHorizon);
+        Forecast::Outcome o = forecast.simulate(base[static_cast<std::size_t>(first)], first, presses, dir);
         // Meteors met on the way to the press count too.
-        for (int i = 1; i <= first; ++i) o.clearance = std::min(o.clearance, meteorClearance(w, base[i], i));
+        for (int i = 1; i <= first; ++i)
+            o.clearance =
+                std::min(o.clearance, forecast.meteorClearance(base[static_cast<std::size_t>(i)], i));
         tried.push_back({std::move(presses), o});
         return tried.back();
     };

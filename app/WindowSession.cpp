@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/PauseRun.h"
+#include "app/UserFolders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -57,7 +58,7 @@ WindowSession::WindowSession(Application& app, Window& window)
 WindowSession::~WindowSession() { end(); }
 
 void WindowSession::begin() {
-    if (const std::string folder = userDataFolder(); !folder.empty())
+    if (const std::string folder = userFolders().cache; !folder.empty())
         renderer_.images().setDiskCache(folder + "art-cache");
     engine_.setPlatform(platformOfThisDevice());
     engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||

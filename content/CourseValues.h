@@ -47,9 +47,14 @@ constexpr float kRocketImageHeight = 3.0f * kRocketImageWidth;
 constexpr float kLadderLeft = 0.18f;
 constexpr float kLadderRight = 0.44f;
 constexpr float kLadderBottom = -0.30f;
-constexpr float kLadderTop = 0.35f;
-constexpr float kLadderEndBottom = 0.348f;  // a band 0.011 thick
-constexpr float kLadderEndTop = 0.352f;
+// The five rockets' ladders end at different heights (R1 the tallest, R3 the shortest, 0.22 world
+// units apart), and each rocket's template is drawn at random: the ends come at another rhythm on
+// every course, and the meteors, which fall at fixed heights, meet the ends at other moments. A
+// lower end also leaves less of the drop off it in which a jump still catches the next ladder
+// (its foot stands 0.54 above this rocket's centre): from 0.3 s at R1's end to about 0.15 s at R3's.
+inline constexpr float kLadderTops[5] = {0.35f, 0.31f, 0.27f, 0.33f, 0.29f};
+// The end's band, 0.011 thick, about the ladder's top.
+constexpr float kLadderEndHalf = 0.002f;
 constexpr float kHullLeft = -0.38f;
 constexpr float kHullRight = 0.18f;
 constexpr float kHullBottom = -0.313f;
@@ -64,15 +69,15 @@ constexpr float kCoinSize = 0.08f;
 constexpr float kCoinRadius = 0.03f;
 constexpr float kCoinMarkerBelowStart = 1.0f;  // the first group comes at once
 
-// Meteors (Meteor): dropped 8 above the climber and pushed down once (40 over one step), they
-// fall at 0.8 / kMeteorMass = 2.7 a second without gravity, so one comes level with the climber
-// some 2.4 s after the warning appears and crosses the climber's height in a tenth of a second.
-// That and a rock hitbox well inside the drawn rock (0.03 against about 0.1) leave a dodge window
-// of at least 0.4 s on every one of the first five meteors of seeds 1 to 20 (make fairness); the
-// earlier 0.8 a second with a 0.05 hitbox left 0.1 s at the worst.
-constexpr float kMeteorDistance = 8.0f;  // meteorUzaklik
+// Meteors (Meteor): dropped 3.8 above the climber, just over the top of the view, and pushed down
+// once (40 over one step), they fall at 0.8 / kMeteorMass = 0.8 a second without gravity, so one
+// comes level with the climber some 2.9 s after the warning appears, and a person sees the rock
+// itself for about a second before that (0.9 to 1.4 s on the first meteors of seeds 1 to 20; 0.5 s
+// when they fell at 2.7 a second from 8 above). The rock hitbox stays well inside the drawn rock
+// (0.03 against about 0.1).
+constexpr float kMeteorDistance = 3.8f;  // meteorUzaklik
 constexpr float kMeteorPush = 40.0f;     // dusmeHizi: over one step, 0.8 / kMeteorMass a second
-constexpr float kMeteorMass = 0.3f;
+constexpr float kMeteorMass = 1.0f;
 constexpr float kMeteorGravityScale = 0.0f;
 constexpr float kMeteorImageWidth = 0.2f;  // the image is 1:2, the rock in its lower half
 constexpr float kMeteorImageHeight = 0.4f;

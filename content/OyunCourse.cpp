@@ -50,10 +50,10 @@ Template rocketTemplate(int number) {
             root.setLocalScale({kRocketScale, kRocketScale, kRocketScale});
             root.add<SpriteRenderer>(numbered("rockets/R", number), kRocketImageWidth, kRocketImageHeight)
                 .sortingOrder = kRocketSortingOrder;
-            addRocketBox(root, "Merdiven", kLadderLeft, kLadderRight, kLadderBottom, kLadderTop, kLayerLadder,
-                         true);
-            addRocketBox(root, "MerdivenSonu", kLadderLeft, kLadderRight, kLadderEndBottom, kLadderEndTop,
-                         kLayerLadderEnd, true);
+            const float top = kLadderTops[number - 1];
+            addRocketBox(root, "Merdiven", kLadderLeft, kLadderRight, kLadderBottom, top, kLayerLadder, true);
+            addRocketBox(root, "MerdivenSonu", kLadderLeft, kLadderRight, top - kLadderEndHalf,
+                         top + kLadderEndHalf, kLayerLadderEnd, true);
             addRocketBox(root, "Govde", kHullLeft, kHullRight, kHullBottom, kHullTop, kLayerDefault, false);
             // The camera never goes down, so a rocket that has left the view below is never needed
             // again; the earlier course has no other way to remove its rockets.

@@ -187,6 +187,7 @@ MeteorGeriSayim& addMeteorCountdown(Scene& scene, OyunParts& parts) {
     countdown.CanvasKaybettin = parts.overScreen;
     countdown.halka = &ring;
     countdown.merkez = &centre;
+    countdown.uyariResmi = parts.warning->get<SpriteRenderer>();
     return countdown;
 }
 

@@ -103,7 +103,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     // Under the score and the run's coins, not over them.
     warning.setLocalPosition({0.0f, kCameraSize - kWarningBelowTop, 10.0f});
     warning.setLocalScale({0.2f, 0.2f, 1.0f});  // about 55 px on a 450 x 800 screen
-    warning.add<SpriteRenderer>("warning", 1.0f, 1.0f).sortingOrder = 50;
+    // Under the meteors (20 and up), so the rock it warns of is never hidden behind it.
+    warning.add<SpriteRenderer>("warning", 1.0f, 1.0f).sortingOrder = 19;
     warning.setActive(false);
     parts.warning = &warning;
 

@@ -45,6 +45,31 @@ float MeteorGeriSayim::meteorYuksekligi(const SceneObject& m) const {
     return y;
 }
 
+const Color& MeteorGeriSayim::renkOf(UyariGorunumu g) {
+    static const Color parlak{1.0f, 1.0f, 1.0f, 1.0f};
+    static const Color soluk{1.0f, 1.0f, 1.0f, 0.45f};
+    static const Color gecti{0.62f, 0.64f, 0.7f, 0.35f};
+    return g == UyariGorunumu::Parlak ? parlak : g == UyariGorunumu::Soluk ? soluk : gecti;
+}
+
+void MeteorGeriSayim::uyariyiBoya(bool uyari, const SceneObject* m) {
+    if (!uyari) {
+        sayildi_ = false;
+        gorunum_ = UyariGorunumu::Parlak;
+    } else if (durum_ == Durum::Sayiyor && m) {
+        bool gorunuyor = false;
+        if (Kamera) {
+            const Camera* cam = Kamera->get<Camera>();
+            const float half = cam ? cam->orthographicSize : 1.45f;
+            gorunuyor = meteorYuksekligi(*m) < Kamera->position().y + half;
+        }
+        gorunum_ = gorunuyor ? UyariGorunumu::Soluk : UyariGorunumu::Parlak;
+    } else if (sayildi_) {
+        gorunum_ = UyariGorunumu::Gecti;
+    }
+    if (uyariResmi) uyariResmi->color = renkOf(gorunum_);
+}
+
 void MeteorGeriSayim::gizle() {
     if (halka) halka->setActive(false);
     if (merkez) merkez->setActive(false);
@@ -66,6 +91,12 @@ void MeteorGeriSayim::physicsStep() {
 }
 
 void MeteorGeriSayim::perFrame() {
+    adim();
+    const bool uyari = MeteorUyari && MeteorUyari->activeInScene();
+    uyariyiBoya(uyari, meteor_.get());
+}
+
+void MeteorGeriSayim::adim() {
     Engine& e = engine();
     const bool uyari = MeteorUyari && MeteorUyari->activeInScene();
     const bool bitti =
@@ -80,6 +111,7 @@ void MeteorGeriSayim::perFrame() {
         if (newest) {
             meteor_ = newest;
             durum_ = Durum::Sayiyor;
+            sayildi_ = true;
             hizVar_ = false;
             const PhysicsBody* body = newest->get<PhysicsBody>();
             ivme_ = body ? e.scene().physics().gravity().y * body->gravityScale() : 0.0f;

@@ -9,6 +9,11 @@
 // and velocity against the climber's, and the acceleration its velocity showed over the last
 // physics step (gravity, damping, whatever its settings are), so it stays true when they change.
 //
+// It also sets how the warning marker looks (never when it shows, which the meteor's own rule
+// decides): bright while its rock is still above the view; faded once the rock is in view, so the
+// rock, drawn over it, reads at once; grey and faint once the rock has gone by, for the rest of
+// the time the warning stays up.
+//
 // It only looks: it never moves a meteor or changes a rule.
 #include <cstdint>
 
@@ -19,6 +24,7 @@
 namespace roket {
 
 class SceneObject;
+class SpriteRenderer;
 
 class MeteorGeriSayim : public Script {
 public:
@@ -30,6 +36,7 @@ public:
     SceneObject* CanvasKaybettin = nullptr;  // the game-over screen: nothing shows once it is up
     SceneObject* halka = nullptr;            // the closing ring, a child of this object
     SceneObject* merkez = nullptr;           // the pulsing centre, a child of this object
+    SpriteRenderer* uyariResmi = nullptr;    // the warning marker's picture, whose look changes
     float ustBosluk = 1.05f;      // world units kept clear under the top of the view (score, hint, warning)
     float altBosluk = 0.85f;      // and over its bottom (the direction buttons)
     float kapanmaSuresi = 3.0f;   // seconds before the crossing at which the ring starts to close
@@ -43,6 +50,11 @@ public:
     // Seconds left until the counted meteor crosses the climber's height (a large number when,
     // at the present rates, it never does).
     float kalan() const { return kalan_; }
+    // How the warning marker looks now.
+    enum class UyariGorunumu { Parlak, Soluk, Gecti };
+    UyariGorunumu uyariGorunumu() const { return gorunum_; }
+    static const Color& renkOf(UyariGorunumu g);
+
     // Meteors that went past the climber's height without ending the run, this scene.
     std::int32_t gecenMeteor() const { return gecen_; }
 
@@ -56,6 +68,8 @@ public:
 private:
     enum class Durum { Bos, Sayiyor, Geciyor };
     void gizle();
+    void adim();
+    void uyariyiBoya(bool uyari, const SceneObject* m);
     float meteorYuksekligi(const SceneObject& m) const;
     Durum durum_ = Durum::Bos;
     ObjectHandle meteor_;
@@ -66,6 +80,8 @@ private:
     float kalan_ = kHicbir;
     float faz_ = 0.0f;
     std::int32_t gecen_ = 0;
+    bool sayildi_ = false;  // the warning up now has had its rock counted down
+    UyariGorunumu gorunum_ = UyariGorunumu::Parlak;
 };
 
 }  // namespace roket

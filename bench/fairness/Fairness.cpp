@@ -30,6 +30,9 @@ namespace roket::fairness {
 
 namespace {
 
+// Half the view's height (the camera's orthographic size): a rock above the camera by less is drawn.
+constexpr float kViewHalfHeight = 1.45f;
+
 // What the screen shows in one frame, and nothing more: the climber and whether it stands on a
 // ladder or its end (drawn), the warning marker and its place, the meteors that are drawn (their
 // rock, the lower half of the picture), the camera's frame.
@@ -39,7 +42,10 @@ struct Look {
     Vec2 climber{};
     bool onLadder = false;
     bool atEnd = false;
-    float endAbove = -1.0f;  // on a ladder: how far below its drawn end the climber is (within 0.6)
+    float endAbove = -1.0f;   // on a ladder: how far below its drawn end the climber is (within 0.6)
+    float ownEndY = -1.0f;    // the drawn end of the climber's own ladder (-1: none seen)
+    float nextEndY = -1.0f;   // the drawn end of the ladder across, the next one to climb
+    float nextFootY = -1.0f;  // and its foot
     float middle = 0.2f;
     bool warning = false;
     float warningX = 0.0f;
@@ -91,6 +97,38 @@ Look look(Application& app) {
             }
             l.endAbove = hi - c->ray;
         }
+    }
+    // The ladders as drawn: the end of the climber's own ladder, and the end and the foot of the
+    // ladder across, the next one to climb (the lowest across whose end is above its own).
+    if (auto c = controlsOf(*climber)) {
+        const bool left = p.x < c->middle;
+        struct Drawn {
+            float x, bottom, top;
+            bool end;
+        };
+        std::vector<Drawn> drawn;
+        for (SceneObject* o : scene.objects()) {
+            if (o->destroyPending() || !o->activeInScene()) continue;
+            const Collider* col = o->get<Collider>();
+            if (!col) continue;
+            const LayerMask bit = layerBit(col->layer());
+            if (!(bit & (c->ends | c->ladders))) continue;
+            const Vec3 q = o->position();
+            const Vec3 s = o->worldScale();
+            const float y = q.y + col->offset().y * s.y, half = std::fabs(col->size().y * s.y) * 0.5f;
+            drawn.push_back({q.x + col->offset().x * s.x, y - half, y + half, (bit & c->ends) != 0});
+        }
+        for (const Drawn& d : drawn)
+            if (d.end && (d.x < c->middle) == left && d.top > p.y - 0.1f &&
+                (l.ownEndY < 0.0f || d.top < l.ownEndY))
+                l.ownEndY = d.top;
+        for (const Drawn& d : drawn)
+            if (d.end && (d.x < c->middle) != left && d.top > l.ownEndY + 0.3f &&
+                (l.nextEndY < 0.0f || d.top < l.nextEndY))
+                l.nextEndY = d.top;
+        for (const Drawn& d : drawn)
+            if (!d.end && (d.x < c->middle) != left && d.top > l.nextEndY - 0.05f && d.bottom < l.nextEndY)
+                l.nextFootY = d.bottom;
     }
     if (SceneObject* w = scene.find("MeteorUyari")) {
         l.warning = w->activeInScene();
@@ -294,6 +332,45 @@ std::vector<DodgeWindow> measureDodgeWindows(std::uint64_t seed, const std::stri
     return out;
 }
 
+BotCourse recordBotCourse(std::uint64_t seed, const std::string& course, double seconds) {
+    BotCourse out;
+    auto app = launch(seed, course);
+    if (!app) return out;
+    Bot bot;
+    MeteorLog meteors;
+    std::vector<std::uint64_t> seen;
+    bool wasAtEnd = false;
+    const long long limit = std::llround(seconds / kStep);
+    long long f = 0;
+    for (; f < limit; ++f) {
+        const Look l = look(*app);
+        if (l.over) {
+            out.died = true;
+            break;
+        }
+        meteors.note(l, f);
+        if (l.atEnd && !wasAtEnd) out.endOnsets.push_back(f * kStep);
+        wasAtEnd = l.atEnd;
+        for (const auto& r : l.rocks) {
+            if (std::find(seen.begin(), seen.end(), r.id) != seen.end()) continue;
+            if (r.at.y - l.cameraY < kViewHalfHeight) {
+                seen.push_back(r.id);
+                const auto it = std::find(meteors.ids.begin(), meteors.ids.end(), r.id);
+                if (it != meteors.ids.end()) {
+                    const auto i = static_cast<std::size_t>(it - meteors.ids.begin());
+                    if (out.rocksInView.size() <= i) out.rocksInView.resize(i + 1, -1.0);
+                    out.rocksInView[i] = f * kStep;
+                }
+            }
+        }
+        bot.beforeFrame(*app);
+        app->step(kStep);
+    }
+    out.seconds = f * kStep;
+    for (long long at : meteors.levelAt) out.meteorsLevel.push_back(at < 0 ? -1.0 : at * kStep);
+    return out;
+}
+
 const std::vector<Model>& models() {
     static const std::vector<Model> m{
         {"novice", 0.35, 0.06, false}, {"casual", 0.25, 0.04, true}, {"expert", 0.18, 0.03, true}};
@@ -369,8 +446,9 @@ private:
 //   across at 0.7; it catches the other ladder at that ladder's drawn inner edge (x 0.341 going
 //   right, 0.071 going left) if it is not yet below the ladder's foot (0.405 below the end it
 //   left), then rises while it slides on to the hull (x 0.514, -0.106);
-// - the next end comes one rung of the course higher (1.35, the rhythm it has seen), and the
-//   player corrects its reckoning by how late or early the ends have come after its presses.
+// - the next end is the drawn end of the ladder across (one rung of the course higher, 1.35 give
+//   or take the ladders' lengths, when none is seen), and the player corrects its reckoning by how
+//   late or early the ends have come after its presses.
 struct Moves {
     double walk = 0.5, run = 0.7, kick = 3.5, gravity = 7.85;
     double catchRight = 0.341, catchLeft = 0.071, hullRight = 0.514, hullLeft = -0.106;
@@ -387,8 +465,10 @@ struct Start {
     double sinceOnset;
     double endY;
     double climb;
-    double vy = 0.0;        // the drawn vertical motion (dropping off an end)
-    double reaction = 0.2;  // the player's own
+    double vy = 0.0;         // the drawn vertical motion (dropping off an end)
+    double reaction = 0.2;   // the player's own
+    double nextRise = -1.0;  // how far above its own end the drawn end across stands (-1: not seen)
+    double nextFoot = -1.0;  // how far below its own end the foot of the ladder across is
 };
 
 // The presses a plan makes: `first` seconds from now; when the first is a run-off from the
@@ -472,7 +552,7 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
                 x += vx * kStep;
                 y += vy * kStep;
                 if ((dir > 0 && x > m.catchRight) || (dir < 0 && x < m.catchLeft)) {
-                    if (y < endY - m.foot) {
+                    if (y < endY - (s.nextFoot > 0.0 && endY == s.endY ? s.nextFoot : m.foot)) {
                         out.least = kMiss;
                         return out;
                     }
@@ -491,7 +571,8 @@ Reckoning reckon(const Start& s, const Moves& m, const std::vector<Reading>& roc
             case Ladder:
                 x = std::clamp(x + vx * kStep, m.hullLeft, m.hullRight);
                 y += s.climb * kStep;
-                if (y >= endY + m.rise + m.endLate * s.climb) {
+                if (y >=
+                    endY + (s.nextRise > 0.0 && endY == s.endY ? s.nextRise : m.rise) + m.endLate * s.climb) {
                     if (out.nextEnd < 0.0) out.nextEnd = t + kStep;
                     if (p.next < 0.0) return out;
                     endY = y;
@@ -623,7 +704,9 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
                      endY,
                      climbSpeed,
                      l.atEnd || l.onLadder ? 0.0 : vy,
-                     model.medianReaction};
+                     model.medianReaction,
+                     l.nextEndY > 0.0f && l.ownEndY > 0.0f ? l.nextEndY - l.ownEndY : -1.0,
+                     l.nextFootY > 0.0f && l.ownEndY > 0.0f ? l.ownEndY - l.nextFootY : -1.0};
     };
     long long airPressAt = -1;  // a run-off's second press, in the air
     int endPresses = 0;

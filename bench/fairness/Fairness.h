@@ -45,6 +45,18 @@ struct DodgeWindow {
 // played by the built-in player, so each sweep starts from a live climber.
 std::vector<DodgeWindow> measureDodgeWindows(std::uint64_t seed, const std::string& course, int meteors = 5);
 
+// The built-in player's run on a seed: the moments (seconds) it reached each ladder's end, each
+// meteor came level with it, and each rock first showed in the view, up to `seconds` or its game
+// over.
+struct BotCourse {
+    std::vector<double> endOnsets;
+    std::vector<double> meteorsLevel;
+    std::vector<double> rocksInView;  // one a meteor, in the order they fell (-1: never seen)
+    double seconds = 0.0;             // how long it lived (the limit when it did not die)
+    bool died = false;
+};
+BotCourse recordBotCourse(std::uint64_t seed, const std::string& course, double seconds);
+
 struct Model {
     std::string name;
     double medianReaction;  // seconds

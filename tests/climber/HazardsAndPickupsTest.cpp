@@ -9,6 +9,7 @@
 
 #include "climber/FizikAlgoritma3.h"
 #include "climber/KarakterSkin.h"
+#include "content/CourseValues.h"
 #include "course/Meteor.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -184,7 +185,8 @@ TEST_F(FrozenGame, AMeteorFallsFromHighAboveAtTheRisingMarkerAndTheWarningFollow
     EXPECT_GE(Meteor::meteorX, 0.0f);
     EXPECT_LE(Meteor::meteorX, 0.4f);
     EXPECT_FLOAT_EQ(m->position().x, Meteor::meteorX);
-    EXPECT_FLOAT_EQ(m->position().y, h + 0.1f + 8.0f);
+    EXPECT_FLOAT_EQ(m->position().y,
+                    h + 0.1f + oyun::kMeteorDistance);                 // meteorUzaklik, as the scene sets it
     EXPECT_FLOAT_EQ(m->get<PhysicsBody>()->pendingForce().y, -40.0f);  // one push, straight down
     EXPECT_FLOAT_EQ(m->get<PhysicsBody>()->pendingForce().x, 0.0f);
     EXPECT_FLOAT_EQ(marker->position().y, h + 3.5f);

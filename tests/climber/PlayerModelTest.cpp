@@ -31,7 +31,7 @@ TEST(PlayerModel, TheExpertReadsThePathAndLivesThroughTheFirstMinutesOnBothCours
             "%s seed %llu: expert %.1f s (%s), %d meteors passed, path reckoned to %.3f s at the worst\n",
             c.course, static_cast<unsigned long long>(c.seed), r.seconds, r.cause.c_str(), r.meteorsPassed,
             r.worstEndMiss);
-        // A meteor comes every 15 s or so: some eight of them in the first two and a half minutes.
+        // A meteor comes every 20 s or so: some seven of them in the first two and a half minutes.
         EXPECT_EQ(r.cause, "none") << c.course << " seed " << c.seed << " died at " << r.seconds << " s";
         EXPECT_GE(r.meteorsPassed, 6) << c.course << " seed " << c.seed;
         // The next end comes within a few frames of when the learnt moves put it; a misread catch

@@ -195,6 +195,56 @@ TEST(MeteorCountdown, TheMarkerStandsInTheMeteorsColumnAtTheClimbersHeightClearO
     }
 }
 
+// The warning marker says what its rock is doing: bright while the rock is still above the view,
+// faded once the rock is in view (and drawn under it, so the rock is never hidden), grey and faint
+// once the rock has gone by, for as long as the warning's own rule keeps it up.
+TEST(MeteorWarning, LooksBrightThenFadesUnderItsRockInViewThenGreyOnceTheRockHasGoneBy) {
+    GameRun run;
+    run.frames(2);
+    run.command("time-scale 0");
+    SceneObject* climber = run.object("Karakter");
+    SceneObject* spawn = run.object("meteorOlusturmaNoktasi");
+    const float y = spawn->position().y + 0.1f;
+    climber->setPosition({climber->position().x, y, 0.0f});
+    run.object("Kamera")->setPosition({0.2f, y, -10.0f});
+    run.frames(2);
+    ASSERT_TRUE(shown(run, "MeteorUyari"));
+    auto* countdown = run.object("MeteorGeriSayim")->get<MeteorGeriSayim>();
+    auto* picture = run.object("MeteorUyari")->get<SpriteRenderer>();
+    SceneObject* rock = nullptr;
+    for (SceneObject* o : run.scene().objects())
+        if (o->compareTag("DusecekMetero") && !o->destroyPending()) rock = o;
+    ASSERT_NE(rock, nullptr);
+    EXPECT_LT(picture->sortingOrder, rock->get<SpriteRenderer>()->sortingOrder) << "under the rock";
+    using G = MeteorGeriSayim::UyariGorunumu;
+    struct Step {
+        float rockAbove;  // the rock's place above the climber
+        G look;
+        const char* what;
+    };
+    for (const Step st : {Step{3.0f, G::Parlak, "above the view"}, Step{1.0f, G::Soluk, "in view"},
+                          Step{0.3f, G::Soluk, "near"}, Step{-0.6f, G::Gecti, "gone by"},
+                          Step{-1.2f, G::Gecti, "far below"}}) {
+        rock->setPosition({rock->position().x, y + st.rockAbove + 0.1f, 0.0f});
+        run.frames(2);
+        ASSERT_TRUE(shown(run, "MeteorUyari")) << st.what << ": the warning's own rule keeps it up";
+        EXPECT_EQ(countdown->uyariGorunumu(), st.look) << st.what;
+        const Color& c = MeteorGeriSayim::renkOf(st.look);
+        EXPECT_FLOAT_EQ(picture->color.a, c.a) << st.what;
+    }
+    EXPECT_LT(MeteorGeriSayim::renkOf(G::Soluk).a, 0.6f);
+    EXPECT_LT(MeteorGeriSayim::renkOf(G::Gecti).a, MeteorGeriSayim::renkOf(G::Soluk).a);
+    // The next warning starts bright again.
+    climber->setPosition({climber->position().x, spawn->position().y + 0.1f, 0.0f});
+    run.frames(2);  // the warning goes
+    ASSERT_FALSE(shown(run, "MeteorUyari"));
+    climber->setPosition({climber->position().x, spawn->position().y + 0.1f, 0.0f});
+    run.object("Kamera")->setPosition({0.2f, climber->position().y, -10.0f});
+    run.frames(2);
+    ASSERT_TRUE(shown(run, "MeteorUyari"));
+    EXPECT_EQ(countdown->uyariGorunumu(), G::Parlak);
+}
+
 // --- The death and its beat ---
 
 // The game over's state changes (counter, saved score, time scale 0) happen at the moment the run
