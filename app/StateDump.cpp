@@ -211,6 +211,11 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
                               {"haptics", engine.vibrations().dropped()},
                               {"shares", engine.shares().dropped()}};
     root["ui"] = interfaceDump(engine);
+    {
+        const UiElement* focused = engine.keyFocus();
+        root["focus"] = Json{{"control", focused ? Json(focused->object().name()) : Json(nullptr)},
+                             {"ring", engine.keyFocusRingShown()}};
+    }
     root["world"] = worldDump(engine);
     root["progress"] = progressDump(engine);
     for (const auto& section : extra) section(root);

@@ -110,6 +110,7 @@ private:
     void drawSprite(const SpriteRenderer& sprite, const WorldView& view, Vec2 drawOffset);
     void drawGlows(const WorldView& view);
     void drawInterface(Engine& engine);
+    void drawFocusRing(Engine& engine, float scale);
     void drawElement(Engine& engine, UiElement& element, float scale);
     Color lightAt(Vec2 world, bool lit) const;
     void fillRounded(float x, float y, float w, float h, float radius, Color c);
