@@ -13,7 +13,8 @@ namespace roket {
 std::string takeOverRequestPath(const std::string& savePath) { return savePath + ".take-over"; }
 
 bool requestTakeOver(const std::string& savePath) {
-    const int fd = ::open(takeOverRequestPath(savePath).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd =
+        ::open(takeOverRequestPath(savePath).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return false;
     ::close(fd);
     return true;

@@ -77,11 +77,13 @@ TEST(SecondCopy, ShowsTheNoticeAndTakesTheSaveOverFromTheFirstWhichKeepsNothingB
     EXPECT_EQ(second.store().getInt("coinDegeri"), 120) << "it shows what the first has saved";
     // Nothing under the notice answers: every button of the menu is covered.
     for (const char* name : {"OynaButonu", "MagazaButonu", "AyarlarButonu", "HediyeButonu"}) {
-        const Vec2 at = second.object(name)->get<UiElement>()->screenRect(second.engine().screenSize()).centre();
+        const Vec2 at =
+            second.object(name)->get<UiElement>()->screenRect(second.engine().screenSize()).centre();
         const UiElement* top = second.engine().interfaceElementAt(at);
         ASSERT_NE(top, nullptr) << name;
         const std::string topName = top->object().name();
-        EXPECT_TRUE(topName.starts_with("BaskaPencere") || topName == SaveNotice::kButtonName) << name << ": " << topName;
+        EXPECT_TRUE(topName.starts_with("BaskaPencere") || topName == SaveNotice::kButtonName)
+            << name << ": " << topName;
     }
 
     second.command("press " + std::string(SaveNotice::kButtonName));
@@ -132,6 +134,10 @@ TEST(SecondCopy, SaysItInEnglishWhenTheGameIsInEnglish) {
     ASSERT_TRUE(noticeUp(second));
     EXPECT_EQ(noticeLine(second), "Roket is open in another window.");
     EXPECT_EQ(playHere(second)->caption, "Play here");
+    // By keyboard too: the focus can rest only on the notice's button, and Return presses it.
+    second.command("key return");
+    second.frames(3);
+    EXPECT_EQ(second.app().saveNotice()->state(), SaveNotice::State::Waiting);
 }
 
 TEST(SecondCopy, NoNoticeWithoutASaveToShare) {
