@@ -189,8 +189,12 @@ TEST(InAWindowThePicture, ARunByDayAtDuskAndByNightLooksAsItsKeptFrames) {
             "%s: SSIM %.4f against the kept frame; opaque art %lld pixels, worst channel off %d; "
             "anywhere worst %d, %lld pixels off by more than 8\n",
             m.name, similar, opaquePixels, worstOpaque, worstAnywhere, offAnywhere);
-        EXPECT_GE(similar, 0.99) << m.name;
-        EXPECT_LE(worstOpaque, 8) << m.name;
+        // A change of what is drawn (the art, the interface, the course) changes the picture on
+        // purpose: the frames are then written anew from the drawing as it was before the change.
+        const char* anew =
+            " (what is drawn changed on purpose? ROKET_PICTURE_CAPTURE=1 writes the kept frames anew)";
+        EXPECT_GE(similar, 0.99) << m.name << anew;
+        EXPECT_LE(worstOpaque, 8) << m.name << anew;
         EXPECT_GT(opaquePixels, kWidth * kHeight / 4) << m.name << ": the mask holds little opaque art";
     }
     if (capture) GTEST_SKIP() << "frames written to " << ROKET_PICTURES_DIR;
