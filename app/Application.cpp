@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "app/Services.h"
 #include "app/StartMarks.h"
+#include "app/UserFolders.h"
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
@@ -27,14 +28,6 @@
 #include "platform/store/Store.h"
 
 namespace roket {
-
-std::string userDataFolder() {
-    char* path = SDL_GetPrefPath("Roket", "Roket");
-    if (!path) return {};
-    std::string folder = path;
-    SDL_free(path);
-    return folder;
-}
 
 Application::Application(Options options) : options_(std::move(options)) {}
 
@@ -66,9 +59,12 @@ bool Application::start() {
 
     std::string storePath = options_.store;
     if (storePath.empty()) {
-        const std::string folder = userDataFolder();
-        storePath = folder.empty() ? "memory" : folder + "roket.db";
-        if (folder.empty()) log_.error("store", "no per-user data folder; playing without saving");
+        const UserFolders folders = userFolders();
+        std::string why = folders.problem;
+        if (why.empty()) why = makeFolder(folders.data);
+        storePath = why.empty() ? folders.data + "roket.db" : "memory";
+        if (!why.empty())
+            log_.error("store", "no per-user data folder (" + why + "); playing without saving");
     }
 #ifdef __EMSCRIPTEN__
     // In a browser the values live as IndexedDB records (the file is only read, once, if an

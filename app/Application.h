@@ -84,7 +84,4 @@ private:
     std::vector<Key> keysToRelease_;
 };
 
-// The per-user data folder (created if needed), ending in a separator; empty when unknown.
-std::string userDataFolder();
-
 }  // namespace roket

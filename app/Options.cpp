@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -41,6 +42,35 @@ std::optional<OptionsError> checkChoice(const std::string& what, const std::stri
     return OptionsError{what + ": '" + value + "' is not one of " + list};
 }
 
+// What the reader could not take, said as the game would say it: the line itself and the form a
+// setting has (the parser's own words name its grammar, not the player's mistake).
+std::string unreadableLine(const std::string& contents, std::size_t lineNumber) {
+    std::istringstream in(contents);
+    std::string line;
+    for (std::size_t n = 0; n < lineNumber && std::getline(in, line); ++n) {
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    if (line.size() > 80) line = line.substr(0, 77) + "...";
+    const std::string hint =
+        "a setting is written name = value, with text in double quotes "
+        "(log = \"info\") and a table as [ads]";
+    if (line.find_first_not_of(" \t") == std::string::npos) return "cannot read the settings here: " + hint;
+    return "cannot read '" + line + "': " + hint;
+}
+
+// Seconds from the settings, as a number or as text holding one: at least 0 and finite.
+bool parseSeconds(const std::string& s, double& out) {
+    return parseDouble(s, out) && std::isfinite(out) && out >= 0.0;
+}
+
+// An option's value that is itself an option ("--store --headless") is a value left out: a file
+// named "--headless" is far less likely than a forgotten path. "-" alone (standard input) and
+// negative numbers are values.
+bool looksLikeOption(const std::string& v) {
+    return v.size() > 1 && v[0] == '-' && !(std::isdigit(static_cast<unsigned char>(v[1])) || v[1] == '.');
+}
+
 const std::set<std::string> kAdKeys = {"rewarded_double_unit", "rewarded_menu_unit", "interstitial_unit",
                                        "load_delay",           "load_fails",         "countdown"};
 
@@ -51,11 +81,12 @@ std::string usageText() {
            "  (no options)            play in a window\n"
            "  --headless              no window, no audio device\n"
            "  --window                insist on a window; fail if there is no display\n"
-           "  --dt S                  frame time in seconds for headless runs (default 1/60)\n"
+           "  --dt S                  frame time in seconds of a headless run (default 1/60)\n"
            "  --frames N              stop after N frames (headless default: the scenario's quit, else 600)\n"
            "  --seed N                random seed (headless default 1)\n"
            "  --scene Giris|Oyun      scene to start in (default Giris)\n"
-           "  --store PATH|memory     saved values file, or keep nothing\n"
+           "  --store PATH|memory     saved values file, or keep nothing; headless and --bot runs\n"
+           "                          keep nothing unless --store names a file\n"
            "  --log error|warning|info|debug\n"
            "  --settings FILE         settings file (TOML)\n"
            "  --scenario FILE|-       timed commands (see README)\n"
@@ -65,7 +96,10 @@ std::string usageText() {
            "  --course current|earlier\n"
            "  --render-scale auto|S    how large the world is drawn, 0.25..1 of the screen (default auto)\n"
            "  --screen WxH            the screen's size in pixels (default 450x800), also a window's\n"
-           "  --help, --version\n";
+           "  -h, --help, --version\n"
+           "Settings: $XDG_CONFIG_HOME/roket/settings.toml (~/.config/roket/); saved values:\n"
+           "$XDG_DATA_HOME/Roket/Roket/roket.db (~/.local/share/Roket/Roket/); art cache:\n"
+           "$XDG_CACHE_HOME/roket/ (~/.cache/roket/).\n";
 }
 
 std::optional<OptionsError> applySettingsFile(const std::string& path, Options& out, bool mustExist) {
@@ -92,7 +126,7 @@ std::optional<OptionsError> applySettingsText(const std::string& contents, const
         table = toml::parse(contents, path);
     } catch (const toml::parse_error& e) {
         return OptionsError{path + ":" + std::to_string(e.source().begin.line) + ": " +
-                            std::string(e.description())};
+                            unreadableLine(contents, e.source().begin.line)};
     }
     auto where = [&](const toml::node& n) {
         return path + ":" + std::to_string(n.source().begin.line) + ": ";
@@ -149,6 +183,13 @@ std::optional<OptionsError> applySettingsText(const std::string& contents, const
                     out.ads[adKey] = *b ? "true" : "false";
                 else
                     return OptionsError{where(an) + "ads." + adKey + " must be a string, number or boolean"};
+                const std::string& v = out.ads[adKey];
+                double seconds = 0.0;
+                if ((adKey == "load_delay" || adKey == "countdown") && !parseSeconds(v, seconds))
+                    return OptionsError{where(an) + "ads." + adKey + ": '" + v +
+                                        "' is not a number of seconds (0 or more)"};
+                if (adKey == "load_fails" && v != "true" && v != "false" && v != "1" && v != "0")
+                    return OptionsError{where(an) + "ads.load_fails: '" + v + "' is neither true nor false"};
             }
         } else {
             return OptionsError{where(node) + "unknown setting '" + key + "'"};
@@ -160,21 +201,42 @@ std::optional<OptionsError> applySettingsText(const std::string& contents, const
 
 std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out,
                                              const std::string& defaultSettingsFile) {
-    // The settings file comes first, so that the command line overrides it.
+    // --help and --version answer whatever else the line or the settings file hold.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") out.help = true;
+        if (arg == "--version") out.version = true;
+    }
+    if (out.help || out.version) return std::nullopt;
+    // The settings file comes first, so that the command line overrides it. Each is read into a
+    // copy, so that a file refused or passed over leaves nothing of itself behind.
     bool givenSettings = false;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--settings") {
-            if (i + 1 >= argc) return OptionsError{"--settings: needs a value"};
+            if (i + 1 >= argc || looksLikeOption(argv[i + 1]))
+                return OptionsError{"--settings: needs a value"};
             out.settingsFile = argv[++i];
             givenSettings = true;
-            if (auto e = applySettingsFile(out.settingsFile, out, true)) return e;
+            Options read = out;
+            if (auto e = applySettingsFile(out.settingsFile, read, true)) return e;
+            out = std::move(read);
         }
-    if (!givenSettings && !defaultSettingsFile.empty())
-        if (auto e = applySettingsFile(defaultSettingsFile, out, false)) return e;
+    // The per-user file is the game's own: a damaged one is named and passed over, not a reason
+    // to stop the game (or --help) until the player finds and mends it.
+    if (!givenSettings && !defaultSettingsFile.empty()) {
+        Options read = out;
+        if (auto e = applySettingsFile(defaultSettingsFile, read, false))
+            out.notes.push_back(e->message + "; settings file passed over, the defaults used");
+        else
+            out = std::move(read);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& dest) -> std::optional<OptionsError> {
             if (i + 1 >= argc) return OptionsError{arg + ": needs a value"};
+            if (looksLikeOption(argv[i + 1]))
+                return OptionsError{arg + ": needs a value ('" + std::string(argv[i + 1]) +
+                                    "' is an option)"};
             dest = argv[++i];
             return std::nullopt;
         };
@@ -187,16 +249,13 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             out.bot = true;
         else if (arg == "--dump")
             out.dump = true;
-        else if (arg == "--help" || arg == "-h")
-            out.help = true;
-        else if (arg == "--version")
-            out.version = true;
         else if (arg == "--dt") {
             if (auto e = value(v)) return e;
             double d;
             if (!parseDouble(v, d) || !std::isfinite(d) || d <= 0.0)
                 return OptionsError{"--dt: '" + v + "' is not a positive number of seconds"};
             out.frameTime = d;
+            out.frameTimeOnCommandLine = true;
         } else if (arg == "--frames") {
             if (auto e = value(v)) return e;
             long long n;
@@ -215,6 +274,7 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
         } else if (arg == "--store") {
             if (auto e = value(out.store)) return e;
             if (out.store.empty()) return OptionsError{"--store: needs a path or 'memory'"};
+            out.storeOnCommandLine = true;
         } else if (arg == "--log") {
             if (auto e = value(out.log)) return e;
             if (auto e = checkChoice("--log", out.log, {"error", "warning", "info", "debug"})) return e;
@@ -231,7 +291,9 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             if (auto e = value(out.renderScale)) return e;
             std::optional<float> fixed;
             if (!RenderScale::parseSetting(out.renderScale.c_str(), fixed))
-                return OptionsError{"--render-scale: 'auto' or a number from 0.25 to 1"};
+                return OptionsError{"--render-scale: '" + out.renderScale +
+                                    "' is neither 'auto' nor a number from 0.25 to 1"};
+            out.renderScaleOnCommandLine = true;
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;
             if (auto e = checkChoice("--course", out.course, {"current", "earlier"})) return e;
@@ -248,6 +310,16 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             return OptionsError{"unknown option '" + arg + "' (see --help)"};
         }
     }
+    // What only one kind of run can use is refused in the other, rather than silently ignored.
+    if (out.headless && out.window) return OptionsError{"--window and --headless: choose one"};
+    if (out.headless && out.renderScaleOnCommandLine)
+        return OptionsError{"--render-scale: only a window draws; a headless run has nothing to scale"};
+    if (!out.headless && out.frameTimeOnCommandLine)
+        return OptionsError{"--dt: only for headless runs (a window takes its frame times from the clock)"};
+    // A headless run or the built-in player's (tests, benchmarks, the README's examples) keeps
+    // nothing unless the command line names a file: the player's coins are not theirs to change,
+    // not even through a store named in the settings file.
+    if ((out.headless || out.bot) && !out.storeOnCommandLine) out.store = "memory";
     return std::nullopt;
 }
 

@@ -16,10 +16,13 @@ struct Options {
     bool help = false;
     bool version = false;
     double frameTime = 1.0 / 60.0;
+    bool frameTimeOnCommandLine = false;
     std::optional<long long> frames;
     std::uint64_t seed = 1;
     std::string scene = "Giris";
     std::string store;  // empty: the per-user data folder; "memory": nothing kept
+    // parseCommandLine gives headless and --bot runs "memory" unless the command line names a store.
+    bool storeOnCommandLine = false;
     std::string log = "warning";
     std::string settingsFile;
     std::string scenarioFile;
@@ -29,6 +32,7 @@ struct Options {
     std::string language;  // empty: from the system
     // "auto" (the scale follows the frame times) or a fixed world scale, 0.25..1.
     std::string renderScale = "auto";
+    bool renderScaleOnCommandLine = false;
     // The headless screen in pixels (a window takes its own size).
     int screenWidth = 450;
     int screenHeight = 800;
@@ -46,7 +50,9 @@ struct OptionsError {
 
 // Parses argv. Settings from a file are applied first, then the command line on top: the file
 // given with --settings, else `defaultSettingsFile` where one exists (the per-user settings.toml).
-// Returns an error for unknown options, bad values and bad settings lines.
+// Returns an error for unknown options, bad values and bad lines of a file given with --settings;
+// a bad per-user file is passed over with a line in `notes`. With --help or --version nothing
+// else is read or checked.
 std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, Options& out,
                                              const std::string& defaultSettingsFile = {});
 std::optional<OptionsError> applySettingsFile(const std::string& path, Options& out, bool mustExist);

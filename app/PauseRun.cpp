@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "gameflow/IlerlemeTakibi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -16,6 +17,14 @@ void pauseRunIfPlaying(Engine& engine) {
     for (SceneObject* o : objects) {
         if (o->destroyPending()) continue;
         if (auto* manager = o->get<OyunYoneticisi>()) manager->OyunDurdurma();
+    }
+}
+
+void countRunUnderWay(Engine& engine) {
+    if (!engine.hasScene() || engine.scene().name() != "Oyun") return;
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending()) continue;
+        if (auto* tracker = o->get<IlerlemeTakibi>()) tracker->programKapaniyor();
     }
 }
 

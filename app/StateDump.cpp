@@ -205,6 +205,11 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["haptics"] = hapticsDump(engine);
     root["shares"] = engine.shares();
     root["ui"] = interfaceDump(engine);
+    {
+        const UiElement* focused = engine.keyFocus();
+        root["focus"] = Json{{"control", focused ? Json(focused->object().name()) : Json(nullptr)},
+                             {"ring", engine.keyFocusRingShown()}};
+    }
     root["world"] = worldDump(engine);
     root["progress"] = progressDump(engine);
     for (const auto& section : extra) section(root);

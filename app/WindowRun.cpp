@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Application.h"
+#include "app/PauseRun.h"
 #include "platform/core/Scene.h"
 #include "platform/draw/Renderer.h"
 
@@ -25,6 +26,7 @@ void WindowRun::begin() {
 }
 
 bool WindowRun::frame() {
+    if (const auto& limit = app_.options().frames; limit && app_.frameIndex() >= *limit) return false;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last_) / frequency_;
     last_ = now;
@@ -98,6 +100,9 @@ void WindowRun::followTheFrameTimes() {
 int WindowRun::end() {
     if (statsFile_) writeStats(statsFile_);
     for (auto& hook : app_.afterRun) hook(app_);
+    // However the window ended (closed, --frames, a scenario's quit), a run left under way counts.
+    countRunUnderWay(app_.engine());
+    if (app_.options().dump) app_.printDump();
     session_.end();
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "WindowSession.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Application.h"
 #include "app/PauseRun.h"
+#include "app/UserFolders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -35,12 +37,64 @@ Key keyFor(SDL_Keycode k, bool& known) {
             return Key::Right;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Escape;
         default:
             known = false;
             return Key::Count;
+    }
+}
+
+bool padButtonFor(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            out = PadButton::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = PadButton::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = PadButton::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = PadButton::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = PadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = PadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = PadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = PadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = PadButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -57,12 +111,22 @@ WindowSession::WindowSession(Application& app, Window& window)
 WindowSession::~WindowSession() { end(); }
 
 void WindowSession::begin() {
-    if (const std::string folder = userDataFolder(); !folder.empty())
+    if (Assets::folder().empty())
+        log_.error("assets",
+                   "no assets folder found (beside the binary, in its prefix's share/roket or ROKET_ASSETS); "
+                   "the game is drawn with placeholders and plays silent");
+    else
+        log_.info("assets", "art, fonts and sounds from " + Assets::folder());
+    if (const std::string folder = userFolders().cache; !folder.empty())
         renderer_.images().setDiskCache(folder + "art-cache");
     engine_.setPlatform(platformOfThisDevice());
     engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||
                                     engine_.platform() == DevicePlatform::Web);
     refreshSize();
+    // Game controllers through SDL's game controller API (in a browser, SDL maps the Gamepad API's
+    // standard pads onto it); the ones plugged in already arrive as added devices.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log_.info("input", std::string("no game controllers: ") + SDL_GetError());
     // A scene whose files are still on their way (a page's late package) is loaded once they are in.
     engine_.setSceneLoadHold([] { return Assets::arriving(); });
 #ifdef __EMSCRIPTEN__
@@ -99,6 +163,8 @@ bool WindowSession::frame(double frameTime) {
 }
 
 void WindowSession::end() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    controllers_.clear();
     engine_.setSceneLoadHold(nullptr);
     engine_.setRenderer(nullptr);
     if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
@@ -277,9 +343,63 @@ void WindowSession::handle(const SDL_Event& e) {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             in.feedMouseWheel(e.wheel.preciseY);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            controllerEvent(e);
+            break;
         case SDL_AUDIODEVICEREMOVED:
             if (!e.adevice.iscapture && audio_.isOpen()) audio_.deviceLost();
             break;
+        default:
+            break;
+    }
+}
+
+// A pad's buttons and left stick reach the game as the keys they stand for (Input.h).
+void WindowSession::controllerEvent(const SDL_Event& e) {
+    Input& in = engine_.input();
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+            if (!c) break;
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            if (controllers_.count(id)) {
+                SDL_GameControllerClose(c);
+                break;
+            }
+            controllers_[id] = c;
+            const char* name = SDL_GameControllerName(c);
+            log_.info("input", std::string("game controller: ") + (name ? name : "unnamed"));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+                stick_ = {};
+                in.feedStick(0.0f, 0.0f);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (padButtonFor(e.cbutton.button, b)) in.feedPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const float value = std::max(-1.0f, e.caxis.value / 32767.0f);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stick_.x = value;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stick_.y = -value;  // SDL's y points down, the game's up
+            else
+                break;
+            in.feedStick(stick_.x, stick_.y);
+            break;
+        }
         default:
             break;
     }

@@ -5,26 +5,34 @@
 #include "app/Application.h"
 #include "app/HeadlessDemo.h"
 #include "app/Options.h"
+#include "app/UserFolders.h"
 #include "app/WindowLoop.h"
 
 int main(int argc, char** argv) {
     roket::Options options;
+    // Finding the per-user folders creates nothing, so --help and --version leave no trace.
+    const roket::UserFolders folders = roket::userFolders();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(roket::usageText().c_str(), stdout);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--version") {
+            std::printf("roket %s\n", ROKET_VERSION);
+            return 0;
+        }
+    for (const std::string& line : roket::moveEarlierFiles(folders))
+        std::fprintf(stderr, "roket: %s\n", line.c_str());
     // The per-user settings.toml applies unless --settings names another file.
-    const std::string folder = roket::userDataFolder();
-    if (auto err =
-            roket::parseCommandLine(argc, argv, options, folder.empty() ? "" : folder + "settings.toml")) {
+    if (auto err = roket::parseCommandLine(argc, argv, options,
+                                           folders.config.empty() ? "" : folders.config + "settings.toml")) {
         std::fprintf(stderr, "roket: %s\n", err->message.c_str());
         return 2;
     }
     for (const std::string& note : options.notes) std::fprintf(stderr, "roket: %s\n", note.c_str());
-    if (options.help) {
-        std::fputs(roket::usageText().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("roket %s\n", ROKET_VERSION);
-        return 0;
-    }
 #ifdef __EMSCRIPTEN__
     // The page goes on calling the game after main() returns: the application lives as long as the page.
     roket::Application& app = *new roket::Application(options);

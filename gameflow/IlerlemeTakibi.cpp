@@ -176,6 +176,16 @@ void IlerlemeTakibi::oyunBitti() {
     }
 }
 
+void IlerlemeTakibi::programKapaniyor() {
+    if (bitti_) return;
+    if (CanvasKaybettin && CanvasKaybettin->activeSelf()) {
+        oyunBitti();
+        return;
+    }
+    bitti_ = true;
+    ilerleme::kosuBitti(engine().store(), std::max(0.0f, YuksekSkor::skor));
+}
+
 void IlerlemeTakibi::perFrame() {
     Engine& e = engine();
     const bool kaybetti = CanvasKaybettin && CanvasKaybettin->activeSelf();

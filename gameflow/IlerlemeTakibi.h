@@ -66,6 +66,9 @@ public:
     // From the climber's contacts, before its controller acts on them.
     void coinAlindi(const SceneObject& coin);
     void meteorCarpti() { meteorCarpti_ = true; }
+    // The program ends during the run (the window closed): the run is counted now, at its height,
+    // as a game over would have counted it; once counted it is not counted again.
+    void programKapaniyor();
 
     // What the run has done so far, for tests and the dump.
     std::int32_t kacilanMeteor() const { return kacilanMeteor_; }

@@ -292,6 +292,10 @@ bool Engine::tapWouldReach(const SceneObject* control) const {
     return tapLandsOn(*scene_, screen_, *control);
 }
 
+UiElement* Engine::keyFocus() const { return scene_ ? presses_->focused(*scene_) : nullptr; }
+
+bool Engine::keyFocusRingShown() const { return presses_->focusRingShown(); }
+
 void Engine::dispatchInterface() { presses_->dispatch(*scene_, screen_, input_); }
 
 bool Engine::callOperation(const std::string& className, const std::string& operation) {

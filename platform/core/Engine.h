@@ -131,6 +131,10 @@ public:
     // Would a tap on this control reach it now: on show, and topmost at its centre? A key that
     // stands for a control asks this, so that keys do what taps would (nothing under a cover).
     bool tapWouldReach(const SceneObject* control) const;
+    // The keyboard and gamepad focus (platform/interface/Focus.h): the focused control, or
+    // nullptr; whether its ring is drawn.
+    UiElement* keyFocus() const;
+    bool keyFocusRingShown() const;
     // Calls `Class.Operation` on every instance in scene order (active or not), or the
     // class-wide operation of that name. False when nothing answers to it.
     bool callOperation(const std::string& className, const std::string& operation);

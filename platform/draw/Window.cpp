@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/core/Log.h"
 
 namespace roket {
@@ -31,9 +34,19 @@ bool Window::open(const char* title, int width, int height) {
         error_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // With only an X display named, SDL would go on to Wayland when it cannot reach it, and Wayland's
+    // library would complain about XDG_RUNTIME_DIR: the display that could not be reached is the news.
+    const char* x11 = SDL_getenv("DISPLAY");
+    const bool onlyX11 = x11 && *x11 && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER");
+    if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#else
+    const bool onlyX11 = false;
+    const char* x11 = nullptr;
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = SDL_GetError();
+        error_ = onlyX11 ? std::string("the display DISPLAY=") + x11 +
+                               " cannot be reached: no X server answers there, or it refuses this user"
+                         : SDL_GetError();
         if (error_.empty()) error_ = "no video driver";
         return false;
     }
@@ -46,8 +59,24 @@ bool Window::open(const char* title, int width, int height) {
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A window larger than the display would open partly off it (centred on a small screen, its
+    // title bar out of reach): it is shrunk to fit, keeping its shape, and centred on the display.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        const double fit =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        const int w = std::max(1, static_cast<int>(width * fit));
+        const int h = std::max(1, static_cast<int>(height * fit));
+        log_.info("window", std::to_string(width) + "x" + std::to_string(height) +
+                                " does not fit the display's " + std::to_string(usable.w) + "x" +
+                                std::to_string(usable.h) + "; opening at " + std::to_string(w) + "x" +
+                                std::to_string(h));
+        width = w;
+        height = h;
+    }
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
@@ -71,9 +100,11 @@ bool Window::open(const char* title, int width, int height) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const Vec2 px = pixelSize();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
     log_.info("window", "opened " + std::to_string(static_cast<int>(px.x)) + "x" +
-                            std::to_string(static_cast<int>(px.y)) + " pixels, renderer " + rendererName_ +
-                            (vsync_ ? ", vsync" : ""));
+                            std::to_string(static_cast<int>(px.y)) + " pixels at " + std::to_string(x) + "," +
+                            std::to_string(y) + ", renderer " + rendererName_ + (vsync_ ? ", vsync" : ""));
     return true;
 }
 

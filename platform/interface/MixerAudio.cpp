@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/interface/Assets.h"
 
@@ -18,12 +22,38 @@ std::string MixerAudio::soundPath(const std::string& clip) {
     return path;
 }
 
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// ALSA's library writes every step of a failed device search to standard error ("ALSA lib
+// confmisc.c:855:(parse_card) cannot find card '0'", eight lines on a machine with no sound card)
+// before SDL answers, and our one line says it plainly. SDL loads the library at run time, so its
+// error handler is set the same way, in the copy SDL will use; the library stays loaded.
+void silent(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&silent);
+}
+#else
+void quietenAlsa() {}
+#endif
+
+}  // namespace
+
 MixerAudio::MixerAudio(Log& log) : log_(log), owner_(kChannels, nullptr) {}
 
 MixerAudio::~MixerAudio() { close(); }
 
 bool MixerAudio::open() {
     if (open_) return true;
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.warning("audio", std::string("no audio (") + SDL_GetError() + "); the game plays silent");
         return false;

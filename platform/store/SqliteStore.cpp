@@ -224,6 +224,19 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
             attempt.reason = errno == EROFS
                                  ? folder + " is on a read-only file system"
                                  : folder + " is read-only for this user (" + std::strerror(errno) + ")";
+        // A folder that lets this user write and still takes no new file (/proc, or any file
+        // system that refuses new names): the journal beside the save is what SQLite failed on.
+        else if (const std::string journal = path + "-wal";
+                 attempt.reason.find(folder) == std::string::npos && !pathExists(journal)) {
+            const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(journal.c_str());
+            } else {
+                attempt.reason = folder + " takes no new files, so its journal " + journal +
+                                 " cannot be made (" + std::strerror(errno) + ")";
+            }
+        }
         ValueMap values;
         std::string why;
         std::string found = "an empty store";

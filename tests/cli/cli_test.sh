@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The roket binary as a user runs it: exit codes, messages and the state dump.
 set -u
-roket="$1"
+roket="$(realpath "$1")"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 passed=0
@@ -36,18 +36,66 @@ printf '0 set-int coinDegeri 41\n3 quit\n' | "$roket" --headless --scenario - --
 printf '0 dump\n0 quit\n' | "$roket" --headless --scenario - --store "$tmp/save.db" >"$tmp/again.json" 2>/dev/null
 check "coins survive a relaunch" grep -q '"coinDegeri":41' "$tmp/again.json"
 
-# The per-user settings.toml is read unless --settings names another file.
-mkdir -p "$tmp/xdg/Roket/Roket"
-printf 'store = "%s"\n' "$tmp/from-settings.db" >"$tmp/xdg/Roket/Roket/settings.toml"
-printf '0 set-int coinDegeri 7\n3 quit\n' | XDG_DATA_HOME="$tmp/xdg" "$roket" --headless --scenario - >/dev/null 2>&1
-check "the per-user settings file is read" test -s "$tmp/from-settings.db"
-printf 'colour = "red"\n' >"$tmp/xdg/Roket/Roket/settings.toml"
-XDG_DATA_HOME="$tmp/xdg" "$roket" --headless --frames 1 --store memory >/dev/null 2>"$tmp/err"
-check "a bad line in the per-user settings file exits 2" test $? -eq 2
-check "... naming the file and line" grep -q "Roket/settings.toml:1: unknown setting 'colour'" "$tmp/err"
+# The per-user settings.toml ($XDG_CONFIG_HOME/roket/) is read unless --settings names another file.
+mkdir -p "$tmp/xdg/roket"
+printf 'language = "en"\n' >"$tmp/xdg/roket/settings.toml"
+XDG_CONFIG_HOME="$tmp/xdg" "$roket" --headless --frames 1 --dump >"$tmp/out" 2>/dev/null
+check "the per-user settings file is read" grep -q '"EnYuksekBaslik":"BEST"' "$tmp/out"
+printf 'log = "debug"\nlang = "en"\n' >"$tmp/xdg/roket/settings.toml"
+XDG_CONFIG_HOME="$tmp/xdg" "$roket" --headless --frames 1 >/dev/null 2>"$tmp/err"
+check "a bad per-user settings file does not stop the game" test $? -eq 0
+check "... it is named with its line and passed over" \
+  grep -q "roket/settings.toml:2: unknown setting 'lang'; settings file passed over, the defaults used" "$tmp/err"
+check "... with the defaults (no debug lines)" test "$(wc -l <"$tmp/err")" -eq 1
+for question in --help -h --version; do
+  XDG_CONFIG_HOME="$tmp/xdg" "$roket" $question >/dev/null 2>&1
+  check "$question answers despite a bad per-user settings file" test $? -eq 0
+done
 printf 'log = "info"\n' >"$tmp/good.toml"
-XDG_DATA_HOME="$tmp/xdg" "$roket" --headless --frames 1 --store memory --settings "$tmp/good.toml" >/dev/null 2>&1
+XDG_CONFIG_HOME="$tmp/xdg" "$roket" --headless --frames 1 --settings "$tmp/good.toml" >/dev/null 2>&1
 check "--settings stands in for the per-user settings file" test $? -eq 0
+printf 'log = info\n' >"$tmp/unquoted.toml"
+"$roket" --headless --settings "$tmp/unquoted.toml" >/dev/null 2>"$tmp/err"
+check "a settings line the reader cannot take is said in the game's words" \
+  grep -qF "unquoted.toml:1: cannot read 'log = info': a setting is written name = value, with text in double quotes" "$tmp/err"
+printf '[ads]\nload_delay = 0.5\ncountdown = "soon"\n' >"$tmp/ads.toml"
+"$roket" --headless --frames 1 --settings "$tmp/ads.toml" >/dev/null 2>"$tmp/err"
+check "a bad [ads] value is refused before the run" test $? -eq 2
+check "... with its file and line" grep -qF "ads.toml:3: ads.countdown: 'soon' is not a number of seconds" "$tmp/err"
+
+# A headless run, or the built-in player's, keeps nothing of the player's unless --store names a
+# file: the README's own example sets the coins to 40.
+home="$tmp/player-home"
+mkdir -p "$home"
+printf '0 set-int coinDegeri 40\n60 press DurdurButonu\n90 quit\n' |
+  HOME="$home" "$roket" --headless --scene Oyun --scenario - --dump >/dev/null 2>&1
+HOME="$home" "$roket" --headless --scene Oyun --bot --frames 300 >/dev/null 2>&1
+check "headless and --bot runs without --store write nothing in the home folder" \
+  test -z "$(find "$home" -mindepth 1 -print -quit)"
+HOME="$home" "$roket" --help >/dev/null; HOME="$home" "$roket" --version >/dev/null
+check "--help and --version create nothing" test -z "$(find "$home" -mindepth 1 -print -quit)"
+HOME="$tmp/no/such/home" "$roket" --headless --frames 1 >/dev/null 2>&1
+check "a home folder that does not exist is not made" test ! -e "$tmp/no"
+(cd "$tmp" && "$roket" --store --headless --frames 1 >/dev/null 2>"$tmp/err")
+check "a value that is an option is refused" test $? -eq 2
+check "... naming the option left without its value" grep -qF -- "--store: needs a value ('--headless' is an option)" "$tmp/err"
+check "... and makes no file named after the option" test ! -e "$tmp/--headless"
+"$roket" --headless --frames 1 --store /proc/version >/dev/null 2>"$tmp/err"
+check "a save in a folder that takes no new files says so" grep -qF "/proc takes no new files, so its journal /proc/version-wal cannot be made" "$tmp/err"
+
+# What earlier builds kept beside the save (~/.local/share/Roket/Roket/) moves to its folder once.
+home="$tmp/earlier-home"
+mkdir -p "$home/.local/share/Roket/Roket/art-cache"
+printf 'language = "en"\n' >"$home/.local/share/Roket/Roket/settings.toml"
+printf 'png' >"$home/.local/share/Roket/Roket/art-cache/coin.png"
+printf 'db' >"$home/.local/share/Roket/Roket/roket.db"
+HOME="$home" "$roket" --headless --frames 1 >/dev/null 2>"$tmp/err"
+check "earlier settings move to ~/.config/roket" cmp -s "$home/.config/roket/settings.toml" <(printf 'language = "en"\n')
+check "... saying so once" test "$(grep -c 'settings moved from' "$tmp/err")" -eq 1
+check "the earlier art cache moves to ~/.cache/roket" test -f "$home/.cache/roket/art-cache/coin.png"
+check "the save stays where it was" cmp -s "$home/.local/share/Roket/Roket/roket.db" <(printf 'db')
+HOME="$home" "$roket" --headless --frames 1 >/dev/null 2>"$tmp/err"
+check "... and nothing moves a second time" test ! -s "$tmp/err"
 
 head -c 4096 /dev/urandom >"$tmp/garbage.db"
 "$roket" --headless --frames 2 --store "$tmp/garbage.db" >/dev/null 2>"$tmp/err"
@@ -82,9 +130,9 @@ refused "a scenario of 5 MB" "huge.scenario: longer than" --scenario "$tmp/huge.
 mkfifo "$tmp/fifo"
 refused "--scenario naming a FIFO" "$tmp/fifo: is a FIFO, not a regular file" --scenario "$tmp/fifo"
 refused "--settings naming a FIFO" "$tmp/fifo: is a FIFO, not a regular file" --settings "$tmp/fifo"
-mkdir -p "$tmp/fifo-xdg/Roket/Roket"
-mkfifo "$tmp/fifo-xdg/Roket/Roket/settings.toml"
-XDG_DATA_HOME="$tmp/fifo-xdg" timeout 60 "$roket" --headless --frames 1 --store memory >/dev/null 2>"$tmp/err"
+mkdir -p "$tmp/fifo-xdg/roket"
+mkfifo "$tmp/fifo-xdg/roket/settings.toml"
+XDG_CONFIG_HOME="$tmp/fifo-xdg" timeout 60 "$roket" --headless --frames 1 --store memory >/dev/null 2>"$tmp/err"
 check "a FIFO as the per-user settings file is passed over" test $? -eq 0
 check "... in one line" bash -c "[ \"\$(wc -l <'$tmp/err')\" -eq 1 ] && grep -q 'settings.toml: is a FIFO, not a regular file; settings file ignored' '$tmp/err'"
 printf '0 set-position Karakter 1e6 1e6\n' >"$tmp/in"
@@ -113,6 +161,38 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$roket" --frames 120 --store "$tmp/player.db"
 check "without a display the demo exits 0" test $? -eq 0
 check "... says there is no display" grep -q 'playing the headless demo' "$tmp/err"
 check "... and prints the height its player reached" grep -q '^height reached: ' "$tmp/out"
+
+# A window, where Xvfb is installed: what a desktop player meets at start and at the end.
+if command -v xvfb-run >/dev/null; then
+  inx() { timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+  home="$tmp/window-home"
+  mkdir -p "$home"
+  HOME="$home" inx "$roket" --window --frames 20 --dump >"$tmp/out" 2>"$tmp/err"
+  check "a window stops after --frames and prints --dump" grep -q '^{"frame":20,' "$tmp/out"
+  check "... saving in the per-user data folder" test -f "$home/.local/share/Roket/Roket/roket.db"
+  check "... its art cache in the cache folder" test -d "$home/.cache/roket/art-cache"
+  check "no ALSA noise before the one line on sound" bash -c "! grep -q '^ALSA lib' '$tmp/err'"
+  check "... and that one line" test "$(grep -c 'the game plays silent' "$tmp/err")" -le 1
+  (cd "$tmp" && HOME="$home" XDG_DATA_HOME=rel XDG_CACHE_HOME='~/cache' inx "$roket" --window --frames 5 >/dev/null 2>&1)
+  check "relative XDG folders are ignored" test ! -e "$tmp/rel" -a ! -e "$tmp/~"
+  inx env -u HOME "$roket" --window --frames 3 >/dev/null 2>"$tmp/err"
+  check "an unset HOME is given as the reason nothing is saved" grep -q 'no per-user data folder (HOME is not set)' "$tmp/err"
+  HOME="$home" inx "$roket" --window --frames 3 --store memory --screen 2000x3000 --log info >/dev/null 2>"$tmp/err"
+  check "a window larger than the display is shrunk to fit it, on screen" \
+    grep -q 'window: opened 682x1024 pixels at [0-9]*,[0-9]*,' "$tmp/err"
+  # Closing the window (SDL takes SIGTERM for it) in the middle of a run: the run counts.
+  printf '0 set-int coinDegeri 5\n' >"$tmp/run.txt"
+  HOME="$home" ROKET_SCREENSHOT_DIR="$tmp" ROKET_SCREENSHOTS=60:running inx bash -c \
+    "'$roket' --window --scene Oyun --store '$tmp/closed.db' --scenario '$tmp/run.txt' & pid=\$!
+     for i in \$(seq 600); do [ -f '$tmp/running.png' ] && break; sleep 0.1; done
+     kill -TERM \$pid; wait \$pid" >/dev/null 2>&1
+  check "the window closed by the player ends cleanly" test $? -eq 0
+  printf '0 dump\n0 quit\n' | "$roket" --headless --scenario - --store "$tmp/closed.db" >"$tmp/out" 2>/dev/null
+  check "a run ended by closing the window counts as a run" grep -q '"istatistikOyun":1' "$tmp/out"
+fi
+DISPLAY=:77 "$roket" --frames 3 >/dev/null 2>"$tmp/err"
+check "an unreachable display is said plainly" grep -qF 'the display DISPLAY=:77 cannot be reached' "$tmp/err"
+check "... with nothing else about it" bash -c "! grep -q 'XDG_RUNTIME_DIR' '$tmp/err'"
 
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"
