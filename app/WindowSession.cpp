@@ -112,6 +112,12 @@ WindowSession::WindowSession(Application& app, Window& window)
 WindowSession::~WindowSession() { end(); }
 
 void WindowSession::begin() {
+    if (Assets::folder().empty())
+        log_.error("assets",
+                   "no assets folder found (beside the binary, in its prefix's share/roket or ROKET_ASSETS); "
+                   "the game is drawn with placeholders and plays silent");
+    else
+        log_.info("assets", "art, fonts and sounds from " + Assets::folder());
     if (const std::string folder = userFolders().cache; !folder.empty())
         renderer_.images().setDiskCache(folder + "art-cache");
     engine_.setPlatform(platformOfThisDevice());

@@ -12,7 +12,7 @@ namespace roket {
 void buildOyunShare(Scene& scene, OyunParts& parts) {
     if (!parts.overPanel || !parts.overScore) return;
     Button& button = makeButton(scene, &parts.overPanel->object(), "PaylasButonu", "", "ui/share",
-                                {1.0f, 1.0f}, {-38.0f, -38.0f}, {56.0f, 56.0f});
+                                {1.0f, 1.0f}, {-58.0f, -68.0f}, {56.0f, 56.0f});
     button.object().setActive(false);
     auto& share = scene.create("SkorPaylasimi").add<SkorPaylasimi>();
     share.paylasButonu = &button.object();

@@ -1,9 +1,12 @@
 // Sideways phones, tablets and desktop windows in the game scene. The camera shows the course as
 // written (its height is fixed, so a wider screen only shows more sky beside it); the row of
 // direction buttons spans the whole screen, so the buttons stand in the side space at its edges,
-// clear of the rockets, instead of over the course.
+// clear of the rockets, instead of over the course. Where a screen's panel (pause, game over)
+// would cover the score card in part, as it does sideways and on a tablet, the in-game canvas
+// steps back while that screen is up: the screen shows the run's figures itself.
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "content/SceneParts.h"
 #include "platform/core/Engine.h"
@@ -37,9 +40,47 @@ private:
     }
 };
 
+class SkorKartiOrtusu : public Script {
+public:
+    const char* className() const override { return "SkorKartiOrtusu"; }
+    Canvas* oyunIci = nullptr;  // the in-game canvas
+    UiElement* kart = nullptr;  // its score card
+    struct Ekran {
+        SceneObject* tuval;  // a screen's canvas object
+        UiElement* panel;
+    };
+    std::vector<Ekran> ekranlar;
+
+    // After the frame's work, where the game-over screen sizes its panel; before the drawing.
+    void afterFrame() override {
+        if (!oyunIci || !kart) return;
+        const Vec2 screen = engine().screenSize();
+        const Rect card = kart->screenRect(screen);
+        bool covered = false;
+        for (const Ekran& e : ekranlar) {
+            const Canvas* c = e.tuval ? e.tuval->get<Canvas>() : nullptr;
+            if (!c || !c->shown || !e.tuval->activeInScene() || !e.panel) continue;
+            const Rect p = e.panel->screenRect(screen);
+            covered = covered || (card.x < p.x + p.width && p.x < card.x + card.width &&
+                                  card.y < p.y + p.height && p.y < card.y + card.height);
+        }
+        oyunIci->shown = !covered;
+    }
+};
+
 }  // namespace
 
-void buildOyunWideLayout(Scene&, OyunParts& parts) {
+void buildOyunWideLayout(Scene& scene, OyunParts& parts) {
+    if (parts.inGame && parts.inGame->get<Canvas>()) {
+        auto& cover = scene.create("SkorKartiOrtusu").add<SkorKartiOrtusu>();
+        cover.oyunIci = parts.inGame->get<Canvas>();
+        if (SceneObject* card = scene.find("SkorArka")) cover.kart = card->get<UiElement>();
+        SceneObject* pausePanel = scene.find("DurdurmaPanel");
+        if (parts.pauseScreen && pausePanel)
+            cover.ekranlar.push_back({parts.pauseScreen, pausePanel->get<UiElement>()});
+        if (parts.overScreen && parts.overPanel)
+            cover.ekranlar.push_back({parts.overScreen, parts.overPanel});
+    }
     if (!parts.arrows) return;
     auto* row = parts.arrows->get<UiElement>();
     if (!row) return;

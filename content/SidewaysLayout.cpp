@@ -122,7 +122,9 @@ void arrangeGirisSideways(Scene& scene) {
         {"RozetAfisi", {kLeft, 1.0f}, {0.0f, -92.0f}},
         // The settings: the switches on the left, the course viewer and the reset on the right,
         // the way back under both.
-        {"AyarlarPaneli", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 410.0f}},
+        // The settings and the progress stand on the foot of the screen: where a 4:3 screen
+        // leaves room above them, the logo stays whole over them.
+        {"AyarlarPaneli", {0.5f, 0.0f}, {0.0f, 225.0f}, {720.0f, 410.0f}},
         {"AyarlarBaslik", {0.5f, 1.0f}, {0.0f, -44.0f}},
         {"AnaMenuMuzik", {0.27f, 1.0f}, {0.0f, -120.0f}},
         {"AnaMenuSes", {0.27f, 1.0f}, {0.0f, -192.0f}},
@@ -131,7 +133,7 @@ void arrangeGirisSideways(Scene& scene) {
         {"VerileriSifirlaButonu", {0.73f, 1.0f}, {0.0f, -192.0f}},
         {"AyarlarGeriButonu", {0.5f, 0.0f}, {0.0f, 50.0f}},
         // The progress panel: the statistics on the left, the badges on the right.
-        {"IlerlemePaneliArka", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 420.0f}},
+        {"IlerlemePaneliArka", {0.5f, 0.0f}, {0.0f, 225.0f}, {760.0f, 420.0f}},
         {"IlerlemeBaslik", {0.5f, 1.0f}, {0.0f, -36.0f}},
         {"RozetlerBaslik", {0.74f, 1.0f}, {0.0f, -82.0f}},
         {"IlerlemeGeriButonu", {0.27f, 0.0f}, {0.0f, 50.0f}},
@@ -154,13 +156,15 @@ void arrangeGirisSideways(Scene& scene) {
 void arrangeOyunSideways(Scene& scene) {
     std::vector<Sideways> t = {
         // During a run: the score under the logo in the side space, clear of the course and of
-        // the meteor warning over it; the guide's hint under the warning, a badge's banner
-        // under the hint, the "too early" lower still.
+        // the meteor warning over it; the guide's hint under the warning, the "too early" lower
+        // still; a badge's banner in the right side space, between the pause button and the
+        // arrow, clear of the climber's column.
         {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
         {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
         {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
         {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
-        {"RozetAfisi", {0.5f, 0.42f}, {0.0f, 0.0f}},
+        {"RozetAfisi", {1.0f, 0.5f}, {-122.0f, -40.0f}, {220.0f, 46.0f}},
+        {"RozetAfisiYazi", {0.5f, 0.5f}, {0.0f, 0.0f}, {204.0f, 36.0f}},
         {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
         // The pause screen: its heading and switches on the left, the three ways on the right.
         {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
@@ -173,7 +177,7 @@ void arrangeOyunSideways(Scene& scene) {
         // The game over: the run's story on the left, beside the offer, the buttons and the
         // switches on the right (which rise into the offer's place when there is none).
         {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
-        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -38.0f}},
+        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -52.0f}},
         {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
         {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
         {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
@@ -181,6 +185,9 @@ void arrangeOyunSideways(Scene& scene) {
         {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
         {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
         {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
+        // A double-coins reward's count rises beside the run's coins, clear of the buttons that
+        // rise into the offer's place.
+        {"OdulArtisi", {0.5f, 0.5f}, {-50.0f, 34.0f}},
         {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
         {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
         {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},

@@ -99,7 +99,13 @@ void LocalAdProvider::advance(double seconds) {
             reportReward(current_, settings_.reward);
         }
     }
-    if (!canvas_) buildAdvert();  // the scene changed under the advert
+    if (!canvas_) {
+        buildAdvert();  // the scene changed under the advert
+    } else if (builtSideways_ != UiElement::sideways(engine().screenSize())) {
+        // The screen turned under the advert: laid out again for its new shape.
+        takeDown();
+        buildAdvert();
+    }
     refreshAdvert();
 }
 
@@ -188,12 +194,13 @@ void LocalAdProvider::buildAdvert() {
     label(scene, &canvas, "ReklamRozet", t.badge, {0.0f, 1.0f}, {60.0f, -28.0f}, {100.0f, 30.0f}, 16.0f,
           gold);
 
-    // Sideways the card stands on the left and its countdown and close button beside it; the
-    // advert is laid out for the screen it opens on.
+    // Sideways the card stands on the left and its countdown and close button beside it, under
+    // the badge; the advert is laid out for the screen it is on, and again when the screen turns.
     const bool sideways = UiElement::sideways(e.screenSize());
+    builtSideways_ = sideways;
     auto& card =
         sideways
-            ? element<UiImage>(scene, &canvas, "ReklamKart", {0.34f, 0.5f}, {}, {440.0f, 410.0f})
+            ? element<UiImage>(scene, &canvas, "ReklamKart", {0.34f, 0.5f}, {0.0f, -15.0f}, {440.0f, 380.0f})
             : element<UiImage>(scene, &canvas, "ReklamKart", {0.5f, 0.5f}, {0.0f, 40.0f}, {380.0f, 520.0f});
     card.image = "ui/panel";
     card.color = {0.2f, 0.28f, 0.62f, 1.0f};

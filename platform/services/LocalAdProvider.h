@@ -14,7 +14,8 @@
 // interface objects of the current scene (a canvas above everything), so the window draws it
 // and headless runs see it in the dump. A countdown runs first; when it ends a rewarded advert
 // earns its reward and a close button appears. Closing before that earns nothing. If the scene
-// changes while an advert is up, the advert is built again in the new scene with the time left.
+// changes while an advert is up, the advert is built again in the new scene with the time left,
+// and so it is when the screen turns.
 // While an advert covers the screen the game is paused (time scale 0) and muted; both come back
 // on close.
 //
@@ -118,6 +119,7 @@ private:
     ObjectHandle closeButton_;
     float heldTimeScale_ = 1.0f;
     bool holding_ = false;
+    bool builtSideways_ = false;  // the shape of screen the advert on show was laid out for
 };
 
 }  // namespace roket

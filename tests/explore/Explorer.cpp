@@ -93,7 +93,7 @@ struct Command {
 // What the games went through, for the closing summary.
 struct Tally {
     long long commands = 0, together = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0,
-              sceneLoads = 0, badges = 0, purseCredits = 0, purseSpends = 0;
+              sceneLoads = 0, badges = 0, purseCredits = 0, purseSpends = 0, turns = 0;
 };
 Tally tally;
 
@@ -145,6 +145,95 @@ std::vector<std::string> everyControl(Engine& engine) {
     return names;
 }
 
+// The screen shapes a turn goes to: phones upright and sideways, a tablet both ways, a window.
+const Shape kTurns[] = {{450, 800},  {800, 450},  {1082, 2402}, {2402, 1082},
+                        {768, 1024}, {1024, 768}, {1280, 720}};
+
+// Whether an interface element's tween (a panel's drop-in, an offer sliding in, a shake) is under way.
+bool interfaceMoving(Engine& engine) {
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        for (const auto& c : o->components()) {
+            auto* a = dynamic_cast<Animator*>(c.get());
+            if (!a || a->currentClip().empty()) continue;
+            for (const AnimationClip& clip : a->clips()) {
+                if (clip.name != a->currentClip() || a->clipTime() >= clip.length) continue;
+                for (const AnimationTrack& t : clip.tracks)
+                    if (t.property == AnimatedProperty::UiOffsetX ||
+                        t.property == AnimatedProperty::UiOffsetY)
+                        return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The clean-screen rules on what is drawn now: every control and text on the screen, every text
+// inside its parent, no two controls that a finger could reach on top of each other. Empty when
+// they hold, else what broke them.
+std::string layoutFault(Engine& engine) {
+    struct Drawn {
+        SceneObject* object;
+        UiElement* element;
+        const Canvas* canvas;
+        Rect rect;
+    };
+    const Vec2 screen = engine.screenSize();
+    std::vector<Drawn> drawn;
+    for (SceneObject* o : engine.scene().objects()) {
+        if (o->destroyPending() || !o->activeInScene()) continue;
+        auto* e = o->get<UiElement>();
+        const Canvas* c = canvasOf(*o);
+        if (!e || !c || !c->shown) continue;
+        float alpha = 1.0f;
+        if (auto* image = dynamic_cast<UiImage*>(e)) alpha = image->color.a;
+        if (auto* label = dynamic_cast<TextLabel*>(e)) alpha = label->color.a;
+        if (auto* button = dynamic_cast<Button*>(e)) alpha = button->color.a;
+        if (alpha > 0.02f) drawn.push_back({o, e, c, e->screenRect(screen)});
+    }
+    auto inside = [](const Rect& a, const Rect& b) {
+        return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.width <= b.x + b.width + 0.5f &&
+               a.y + a.height <= b.y + b.height + 0.5f;
+    };
+    auto isControl = [](const Drawn& d) { return d.object->get<Button>() || d.object->get<Toggle>(); };
+    auto describe = [](const Rect& r) {
+        char text[96];
+        std::snprintf(text, sizeof text, " (%.0f,%.0f %.0fx%.0f)", static_cast<double>(r.x),
+                      static_cast<double>(r.y), static_cast<double>(r.width), static_cast<double>(r.height));
+        return std::string(text);
+    };
+    const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+    for (const Drawn& d : drawn) {
+        const bool label = dynamic_cast<TextLabel*>(d.element) != nullptr;
+        if ((isControl(d) || label) && !inside(d.rect, whole))
+            return d.object->name() + " off the screen" + describe(d.rect);
+        if (!label) continue;
+        for (SceneObject* p = d.object->parent(); p; p = p->parent())
+            if (auto* pe = p->get<UiElement>()) {
+                if (!inside(d.rect, pe->screenRect(screen)))
+                    return d.object->name() + " outside " + p->name() + describe(d.rect);
+                break;
+            }
+    }
+    const auto answering = answeringControls(engine);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            const Drawn &a = drawn[i], &b = drawn[j];
+            if (!isControl(a) || !isControl(b)) continue;
+            const Rect &ra = a.rect, &rb = b.rect;
+            if (!(ra.x + 1.0f < rb.x + rb.width && rb.x + 1.0f < ra.x + ra.width &&
+                  ra.y + 1.0f < rb.y + rb.height && rb.y + 1.0f < ra.y + ra.height))
+                continue;
+            // Where one is hidden from the finger under the other screen's cover, they do not meet.
+            const bool bothAnswer =
+                std::find(answering.begin(), answering.end(), a.object->name()) != answering.end() &&
+                std::find(answering.begin(), answering.end(), b.object->name()) != answering.end();
+            if (bothAnswer)
+                return a.object->name() + " over " + b.object->name() + describe(ra) + describe(rb);
+        }
+    return {};
+}
+
 // A failed invariant: what, and on which frame.
 struct Find {
     std::string rule;
@@ -162,6 +251,7 @@ public:
     // went from the scene instead.
     Watch(Application& app, bool earlierCourse) : app_(app), earlierCourse_(earlierCourse) {
         remember();
+        screen_ = app.engine().screenSize();
         Wallet::setListener([this](const Wallet::Entry& entry) { ledger_.push_back(entry); });
     }
     ~Watch() { Wallet::setListener(nullptr); }
@@ -331,6 +421,23 @@ public:
             }
         }
 
+        // A turned screen lays out cleanly once its tweens are done: checked once after each turn.
+        const Vec2 size = e.screenSize();
+        if (size.x != screen_.x || size.y != screen_.y) {
+            screen_ = size;
+            turnFrames_ = 0;
+            ++tally.turns;
+        } else if (turnFrames_ >= 0) {
+            ++turnFrames_;
+        }
+        if (turnFrames_ >= 2 && !advert && !interfaceMoving(e)) {
+            turnFrames_ = -1;
+            if (std::string fault = layoutFault(e); !fault.empty())
+                return fail("a turned screen lays out cleanly",
+                            fault + " on " + std::to_string(static_cast<int>(size.x)) + "x" +
+                                std::to_string(static_cast<int>(size.y)) + " in " + scene.name());
+        }
+
         // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
         // An advert that opens over a falling curtain (a gift asked for before Play) holds it
         // still until it closes: those frames are the advert's.
@@ -449,6 +556,8 @@ private:
     long long curtainFrames_ = 0;
     long long beatFrames_ = 0;
     long long returnFrames_ = 0;
+    Vec2 screen_{};
+    long long turnFrames_ = -1;  // frames since the last turn, until its layout is checked
     float highest_ = 0.0f;
     int coveredFocusFrames_ = 0;
     bool wasOver_ = false;
@@ -480,6 +589,14 @@ public:
         Dice& d = dice_;
         Engine& e = app.engine();
         std::string line;
+        // The phone turned (or the window resized) at any moment: on a screen in play, a panel
+        // opening, a game over's beat, an advert.
+        if (d.chance(4)) {
+            out.push_back({app.frameIndex(), turn()});
+            ++tally.commands;
+            next_ = app.frameIndex() + (d.chance(30) ? 1 + d.below(4) : 5 + d.below(90));
+            return;
+        }
         const int roll = d.below(100);
         if (roll < 46) {
             const auto controls = answeringControls(e);
@@ -590,10 +707,21 @@ public:
     long long frames() const { return frames_; }
 
 private:
+    std::string turn() {
+        const Shape to = kTurns[dice_.below(static_cast<int>(std::size(kTurns)))];
+        return "screen " + std::to_string(to.width) + " " + std::to_string(to.height);
+    }
+
     // A second command for the same frame.
     std::string companion(Application& app, const std::string& first) {
         Dice& d = dice_;
         Engine& e = app.engine();
+        // A press that opens a panel, and the phone turned while it drops in.
+        if (first.rfind("press ", 0) == 0 && d.chance(15)) {
+            pending_ = turn();
+            next_ = app.frameIndex() + 1 + d.below(12);
+            return {};
+        }
         // Two fingers mostly: after a press, most often a press on another control.
         const int roll = first.rfind("press ", 0) == 0 && d.chance(50) ? 0 : d.below(100);
         if (roll < 55) {
@@ -889,8 +1017,8 @@ int main(int argc, char** argv) {
         "with the replays, they went through %lld random commands (%lld of them a second one in the same "
         "frame),\n%lld network flaps, %lld scene loads, %lld game overs, %lld credited rewards, %lld "
         "purchases and %lld badges earned;\nthe purse wrote %lld credits and %lld spends, each in its "
-        "ledger\n",
+        "ledger; the screen turned %lld times\n",
         tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
-        tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends);
+        tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends, tally.turns);
     return finds > 0 ? 1 : 0;
 }

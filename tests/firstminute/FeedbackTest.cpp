@@ -339,3 +339,52 @@ TEST(VisibleFeedback, ARiseAcrossTheWholeRangeOfTheTotalCountsUpWithoutOverflow)
     run.frames(60);
     EXPECT_EQ(run.object("OdulArtisi")->get<TextLabel>()->text, "+2147483672");
 }
+
+// The double-coins reward counts up over the game-over screen: on every shape, for the whole
+// rise, over no control (the rows have just risen into the offer's place) and on the screen.
+TEST(VisibleFeedback, TheDoubleCoinsCountRisesClearOfEveryControl) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{450, 800}, Shape{1082, 2402}, Shape{800, 450}, Shape{2402, 1082},
+                              Shape{1024, 768}, Shape{1950, 900}}) {
+        GameRun run({.screenWidth = shape.w, .screenHeight = shape.h});
+        run.frames(2);
+        for (int i = 0; i < 2; ++i) {
+            const Vec3 p = run.object("Karakter")->position();
+            run.scene().instantiate(*run.scene().findTemplate("Coin"), {p.x, p.y});
+            run.frames(3);
+        }
+        for (int i = 0; i < 900 && !run.object("CanvasKaybettin")->activeSelf(); ++i) run.frames(1);
+        ASSERT_GE(run.untilGameOverScreen(), 0) << shape.w;
+        run.frames(30);
+        run.command("press buton");
+        run.frames(2);
+        run.command("ad-load-ok");
+        run.frames(2);
+        run.command("ad-finish");
+        const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
+        const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        TextLabel* plus = run.object("OdulArtisi")->get<TextLabel>();
+        bool seen = false;
+        for (int frame = 0; frame < 80; ++frame) {
+            run.frames(1);
+            if (plus->color.a <= 0.02f || !plus->object().activeInScene()) continue;
+            seen = true;
+            const Rect r = plus->screenRect(screen);
+            EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+                << where;
+            for (SceneObject* o : run.scene().objects()) {
+                if (!o->activeInScene() || (!o->get<Button>() && !o->get<Toggle>())) continue;
+                const Canvas* c = canvasOf(*o);
+                if (!c || !c->shown) continue;
+                const Rect b = o->get<UiElement>()->screenRect(screen);
+                const bool meet = r.x + 1.0f < b.x + b.width && b.x + 1.0f < r.x + r.width &&
+                                  r.y + 1.0f < b.y + b.height && b.y + 1.0f < r.y + r.height;
+                EXPECT_FALSE(meet) << "over " << o->name() << " " << frame << " frames after the reward, "
+                                   << where;
+            }
+        }
+        EXPECT_TRUE(seen) << where;
+    }
+}

@@ -199,6 +199,12 @@ TEST(SidewaysLayout, TurnedAtAnyMomentEveryScreenLaysOutAsOneBuiltThatShape) {
         {"the pause screen", "Oyun", [](GameRun& r) { r.command("press DurdurButonu"); }},
         {"a game over with the offer", "Oyun", fallWith(2)},
         {"a game over without the offer", "Oyun", fallWith(0)},
+        {"the gift's advert", "Giris",
+         [](GameRun& r) {
+             r.command("press HediyeButonu");
+             r.frames(2);
+             r.command("ad-load-ok");
+         }},
     };
     struct Shape {
         int w, h;
@@ -248,4 +254,29 @@ TEST(SidewaysLayout, TurnedAtAnyMomentEveryScreenLaysOutAsOneBuiltThatShape) {
                 reach(stayed, at + 120);
                 compare(turned, stayed, ", then back upright");
             }
+}
+
+// Sideways the menu's panels over the main menu cover its logo whole or leave it whole: on a 16:9
+// screen they stand over it, on a 4:3 one (a tablet) there is room for it above them.
+TEST(SidewaysLayout, TheMenusPanelsLeaveTheLogoWholeOrCoverItWhole) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{800, 450}, Shape{1280, 720}, Shape{1024, 768}, Shape{1200, 900}})
+        for (const char* open : {"AyarlarButonu", "IlerlemeButonu"}) {
+            GameRun run({.scene = "Giris", .screenWidth = shape.w, .screenHeight = shape.h});
+            run.frames(3);
+            press(run, open);
+            const Rect logo = rectOf(run, "Logo");
+            const Rect panel =
+                rectOf(run, std::string(open) == "AyarlarButonu" ? "AyarlarPaneli" : "IlerlemePaneliArka");
+            const bool clear = logo.y >= panel.y + panel.height || logo.y + logo.height <= panel.y ||
+                               logo.x >= panel.x + panel.width || logo.x + logo.width <= panel.x;
+            const bool covered = logo.x >= panel.x && logo.y >= panel.y &&
+                                 logo.x + logo.width <= panel.x + panel.width &&
+                                 logo.y + logo.height <= panel.y + panel.height;
+            EXPECT_TRUE(clear || covered)
+                << open << " on " << shape.w << "x" << shape.h << ": the logo at " << logo.y << ".."
+                << logo.y + logo.height << ", the panel at " << panel.y << ".." << panel.y + panel.height;
+        }
 }
