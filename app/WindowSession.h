@@ -67,6 +67,7 @@ private:
     int touchId(SDL_FingerID finger, bool create);
     void prepareRenderer();
     void controllerEvent(const SDL_Event& e);
+    void readSticks();
 
     Application& app_;
     Engine& engine_;
@@ -83,9 +84,8 @@ private:
     Vec2 pixels_{};
     float density_ = 1.0f;
     std::map<SDL_FingerID, int> fingers_;
-    // Open game controllers by instance id, and the left stick's last position.
+    // Open game controllers by instance id.
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-    Vec2 stick_{};
     int nextTouch_ = 1;
     long long presented_ = 0;
     long long stepped_ = 0;
