@@ -21,6 +21,12 @@ namespace roket {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageMayStay = true;
+#else
+constexpr bool kPageMayStay = false;
+#endif
+
 DevicePlatform platformOfThisDevice() {
     const std::string p = SDL_GetPlatform();
     if (p == "Android") return DevicePlatform::Android;
@@ -292,17 +298,15 @@ void WindowSession::handle(const SDL_Event& e) {
     Input& in = engine_.input();
     switch (e.type) {
         case SDL_QUIT:
-            running_ = false;
-            break;
         case SDL_APP_TERMINATING:
-#ifdef __EMSCRIPTEN__
-            // A page hears this on `beforeunload`: the browser may yet keep it (the back-forward
-            // cache) or the navigation may not happen at all. The saves are written as they are
-            // made, so nothing waits for this; the loop goes on for as long as the page does.
-            log_.info("window", "the page may be leaving; the game goes on until it does");
-#else
+            // A page hears "terminating" on `beforeunload`: the browser may yet keep it (the
+            // back-forward cache) or the navigation may not happen at all. The saves are written
+            // as they are made, so nothing waits for this; the loop goes on as long as the page.
+            if (e.type == SDL_APP_TERMINATING && kPageMayStay) {
+                log_.info("window", "the page may be leaving; the game goes on until it does");
+                break;
+            }
             running_ = false;
-#endif
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
