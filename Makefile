@@ -1,4 +1,5 @@
-# Roket: `make run` plays, `make test` runs every test. Both install what is missing first.
+# Roket: `make run` plays (it builds the game alone), `make test` runs every test. Both install
+# what is missing first: `make run` only the game's own packages.
 BUILD ?= build
 TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -7,7 +8,8 @@ CMAKE_FLAGS ?=
 ROKET_WEB ?= 1
 export ROKET_WEB
 
-.PHONY: all deps configure build run test bench asan explore fuzz clean format format-check tidy fairness
+.PHONY: all deps deps-game configure build run test bench asan explore fuzz clean format format-check tidy fairness \
+	install package
 
 all: build
 
@@ -18,14 +20,39 @@ deps:
 	  bash scripts/install-deps && mkdir -p "$(BUILD)" && touch "$$stamp"; \
 	fi
 
+deps-game:
+	@stamp="$(BUILD)/.deps-installed-game"; \
+	if [ ! "$$stamp" -nt scripts/install-deps ] && [ ! "$(BUILD)/.deps-installed-web$(ROKET_WEB)" -nt scripts/install-deps ]; then \
+	  bash scripts/install-deps game && mkdir -p "$(BUILD)" && touch "$$stamp"; \
+	fi
+
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DROKET_TESTS=ON -DROKET_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/roket $(ARGS)
+# The game alone: a build folder made here has no tests or benchmarks (`make test` adds them);
+# one made by `make build` or `make test` keeps them, and only the game is built. ARGS go to the game.
+run: run-build
+	$(abspath $(BUILD))/roket $(ARGS)
+
+# Installs the game under PREFIX (default /usr/local; DESTDIR=... stages it elsewhere).
+PREFIX ?= /usr/local
+install: run-build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package, $(BUILD)/roket_VERSION_ARCH.deb: `sudo apt install ./build/roket_*.deb`.
+package: run-build
+	@bash scripts/install-deps package
+	@cd $(BUILD) && cpack -G DEB
+
+.PHONY: run-build
+run-build: deps-game
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DROKET_TESTS=OFF -DROKET_BENCH=OFF $(CMAKE_FLAGS) >/dev/null; \
+	fi
+	@cmake --build $(BUILD) -j $(JOBS) --target roket
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -42,8 +69,9 @@ bench: build
 
 # Player models against the meteors, seeds 1 to 20 on both courses, in parallel processes: a
 # line per model, the figures as one JSON object last, a plot in $(BUILD)/fairness.svg.
+# FAIRNESS_ARGS go to the bench (`make fairness FAIRNESS_ARGS="--seeds 5 --only expert"`).
 fairness: build
-	@./$(BUILD)/bench/fairness_bench --jobs $(JOBS) --svg $(BUILD)/fairness.svg
+	@./$(BUILD)/bench/fairness_bench --jobs $(JOBS) --svg $(BUILD)/fairness.svg $(FAIRNESS_ARGS)
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer: the "asan" preset
 # holds its flags, folder and leak suppressions.

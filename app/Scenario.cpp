@@ -92,6 +92,28 @@ std::string checkKey(const std::string& key) {
     return {};
 }
 
+constexpr const char* kKeyNames = "left, right, up, down, space, return, tab or escape";
+Key keyNamed(const std::string& name) {
+    static const std::pair<const char*, Key> names[] = {
+        {"left", Key::Left},   {"right", Key::Right},   {"up", Key::Up},   {"down", Key::Down},
+        {"space", Key::Space}, {"return", Key::Return}, {"tab", Key::Tab}, {"escape", Key::Escape}};
+    for (const auto& [n, k] : names)
+        if (name == n) return k;
+    return Key::Count;
+}
+
+constexpr const char* kPadNames = "south, east, west, north, back, start, l1, r1, up, down, left or right";
+PadButton padButtonNamed(const std::string& name) {
+    static const std::pair<const char*, PadButton> names[] = {
+        {"south", PadButton::South},     {"east", PadButton::East},        {"west", PadButton::West},
+        {"north", PadButton::North},     {"back", PadButton::Back},        {"start", PadButton::Start},
+        {"l1", PadButton::LeftShoulder}, {"r1", PadButton::RightShoulder}, {"up", PadButton::DpadUp},
+        {"down", PadButton::DpadDown},   {"left", PadButton::DpadLeft},    {"right", PadButton::DpadRight}};
+    for (const auto& [n, b] : names)
+        if (name == n) return b;
+    return PadButton::Count;
+}
+
 // Generous for any hand-written or generated scenario, small enough to refuse /dev/zero at once.
 constexpr std::size_t kMaxScenarioBytes = 4 * 1024 * 1024;
 constexpr std::size_t kMaxLineBytes = 4096;
@@ -100,19 +122,43 @@ constexpr std::size_t kMaxLineBytes = 4096;
 
 void addCoreScenarioVerbs(ScenarioVerbs& v) {
     v["key"] = {[](const auto& a) -> std::string {
-                    if (a.size() != 1) return "expected key left|right|space|escape";
-                    if (a[0] != "left" && a[0] != "right" && a[0] != "space" && a[0] != "escape")
-                        return "unknown key '" + a[0] + "' (left, right, space or escape)";
+                    if (a.size() != 1) return "expected key " + std::string(kKeyNames);
+                    if (keyNamed(a[0]) == Key::Count)
+                        return "unknown key '" + a[0] + "' (" + std::string(kKeyNames) + ")";
                     return {};
                 },
                 [](Application& app, const auto& a) {
-                    const Key k = a[0] == "left"    ? Key::Left
-                                  : a[0] == "right" ? Key::Right
-                                  : a[0] == "space" ? Key::Space
-                                                    : Key::Escape;
+                    const Key k = keyNamed(a[0]);
                     app.engine().input().feedKey(k, true);
                     app.releaseKeyNextFrame(k);
                 }};
+    v["pad"] = {[](const auto& a) -> std::string {
+                    if (a.size() != 1) return "expected pad " + std::string(kPadNames);
+                    if (padButtonNamed(a[0]) == PadButton::Count)
+                        return "unknown pad button '" + a[0] + "' (" + std::string(kPadNames) + ")";
+                    return {};
+                },
+                [](Application& app, const auto& a) {
+                    const PadButton b = padButtonNamed(a[0]);
+                    app.engine().input().feedPadButton(b, true);
+                    if (const Key k = keyForPadButton(b); k != Key::Count) app.releaseKeyNextFrame(k);
+                }};
+    v["stick"] = {[](const auto& a) {
+                      std::string e = expectCount(a, 2, "stick X Y");
+                      if (!e.empty()) return e;
+                      for (const std::string& s : a) {
+                          float f = 0.0f;
+                          if (!parseFloatArg(s, f) || f < -1.0f || f > 1.0f)
+                              return "'" + s + "' is not a stick position (-1 to 1)";
+                      }
+                      return std::string();
+                  },
+                  [](Application& app, const auto& a) {
+                      float x = 0.0f, y = 0.0f;
+                      parseFloatArg(a[0], x);
+                      parseFloatArg(a[1], y);
+                      app.engine().input().feedStick(x, y);
+                  }};
     v["tap"] = {[](const auto& a) {
                     std::string e = expectCount(a, 2, "tap X Y");
                     return e.empty() ? checkXY(a, 0, "tap X Y") : e;

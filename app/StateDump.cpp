@@ -203,8 +203,19 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["lights"] = std::move(lights);
     root["effects"] = effectsDump(engine);
     root["haptics"] = hapticsDump(engine);
-    root["shares"] = engine.shares();
+    root["shares"] = Json::array();
+    for (const std::string& line : engine.shares()) root["shares"].push_back(line);
+    // Entries older than those kept, so that a reader of a long session's dump knows the lists
+    // begin part way.
+    root["recordsDropped"] = {{"effects", engine.effects().dropped()},
+                              {"haptics", engine.vibrations().dropped()},
+                              {"shares", engine.shares().dropped()}};
     root["ui"] = interfaceDump(engine);
+    {
+        const UiElement* focused = engine.keyFocus();
+        root["focus"] = Json{{"control", focused ? Json(focused->object().name()) : Json(nullptr)},
+                             {"ring", engine.keyFocusRingShown()}};
+    }
     root["world"] = worldDump(engine);
     root["progress"] = progressDump(engine);
     for (const auto& section : extra) section(root);

@@ -97,7 +97,8 @@ std::string makeFolder(const std::string& folder) {
         if (isFolder(built)) continue;
         if (::mkdir(built.c_str(), 0700) != 0 && !(errno == EEXIST && isFolder(built)))
             return "cannot create " + built + ": " +
-                   (errno == EEXIST ? std::string("something that is no folder is there") : std::strerror(errno));
+                   (errno == EEXIST ? std::string("something that is no folder is there")
+                                    : std::strerror(errno));
     }
     return {};
 }
@@ -105,7 +106,8 @@ std::string makeFolder(const std::string& folder) {
 std::vector<std::string> moveEarlierFiles(const UserFolders& f) {
     std::vector<std::string> lines;
     if (f.data.empty() || f.data == f.config) return lines;
-    auto move = [&](const std::string& from, const std::string& folder, const std::string& to, bool keepOnFailure) {
+    auto move = [&](const std::string& from, const std::string& folder, const std::string& to,
+                    bool keepOnFailure) {
         if (!exists(from) || exists(to)) return;
         if (std::string why = makeFolder(folder); !why.empty()) {
             lines.push_back(from + " left where it is: " + why);

@@ -1,5 +1,7 @@
 #include "WindowSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/Application.h"
@@ -36,12 +38,64 @@ Key keyFor(SDL_Keycode k, bool& known) {
             return Key::Right;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Escape;
         default:
             known = false;
             return Key::Count;
+    }
+}
+
+bool padButtonFor(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            out = PadButton::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = PadButton::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = PadButton::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = PadButton::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = PadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = PadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = PadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = PadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = PadButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -58,12 +112,22 @@ WindowSession::WindowSession(Application& app, Window& window)
 WindowSession::~WindowSession() { end(); }
 
 void WindowSession::begin() {
+    if (Assets::folder().empty())
+        log_.error("assets",
+                   "no assets folder found (beside the binary, in its prefix's share/roket or ROKET_ASSETS); "
+                   "the game is drawn with placeholders and plays silent");
+    else
+        log_.info("assets", "art, fonts and sounds from " + Assets::folder());
     if (const std::string folder = userFolders().cache; !folder.empty())
         renderer_.images().setDiskCache(folder + "art-cache");
     engine_.setPlatform(platformOfThisDevice());
     engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||
                                     engine_.platform() == DevicePlatform::Web);
     refreshSize();
+    // Game controllers through SDL's game controller API (in a browser, SDL maps the Gamepad API's
+    // standard pads onto it); the ones plugged in already arrive as added devices.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log_.info("input", std::string("no game controllers: ") + SDL_GetError());
     // A scene whose files are still on their way (a page's late package) is loaded once they are in.
     engine_.setSceneLoadHold([] { return Assets::arriving(); });
 #ifdef __EMSCRIPTEN__
@@ -82,6 +146,7 @@ bool WindowSession::frame(double frameTime) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (!running_) return false;
+    readSticks();
     refreshSize();
     audio_.startArrivedMusic();
     const bool draw = drawable();
@@ -100,6 +165,8 @@ bool WindowSession::frame(double frameTime) {
 }
 
 void WindowSession::end() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    controllers_.clear();
     engine_.setSceneLoadHold(nullptr);
     engine_.setRenderer(nullptr);
     if (engine_.audio() == &audio_) engine_.setAudio(nullptr);
@@ -278,12 +345,66 @@ void WindowSession::handle(const SDL_Event& e) {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             in.feedMouseWheel(e.wheel.preciseY);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            controllerEvent(e);
+            break;
         case SDL_AUDIODEVICEREMOVED:
             if (!e.adevice.iscapture && audio_.isOpen()) audio_.deviceLost();
             break;
         default:
             break;
     }
+}
+
+// A pad's buttons and left stick reach the game as the keys they stand for (Input.h).
+void WindowSession::controllerEvent(const SDL_Event& e) {
+    Input& in = engine_.input();
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+            if (!c) break;
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            if (controllers_.count(id)) {
+                SDL_GameControllerClose(c);
+                break;
+            }
+            controllers_[id] = c;
+            const char* name = SDL_GameControllerName(c);
+            log_.info("input", std::string("game controller: ") + (name ? name : "unnamed"));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (padButtonFor(e.cbutton.button, b)) in.feedPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The left sticks are read each frame rather than from their motion events: SDL takes an axis's
+// first reported value as its resting place and sends no event for it, and the browser's pads
+// report nothing until they move, so the first push of a stick would be lost.
+void WindowSession::readSticks() {
+    Vec2 stick{};
+    for (const auto& [id, controller] : controllers_) {
+        const float x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+        const float y = -SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;  // y up
+        if (std::fabs(x) > std::fabs(stick.x)) stick.x = std::max(-1.0f, x);
+        if (std::fabs(y) > std::fabs(stick.y)) stick.y = std::max(-1.0f, y);
+    }
+    engine_.input().feedStick(stick.x, stick.y);
 }
 
 }  // namespace roket

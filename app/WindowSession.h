@@ -60,6 +60,8 @@ private:
     void pauseGameIfPlaying();
     void refreshSize();
     int touchId(SDL_FingerID finger, bool create);
+    void controllerEvent(const SDL_Event& e);
+    void readSticks();
 
     Application& app_;
     Engine& engine_;
@@ -76,6 +78,8 @@ private:
     Vec2 pixels_{};
     float density_ = 1.0f;
     std::map<SDL_FingerID, int> fingers_;
+    // Open game controllers by instance id.
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     int nextTouch_ = 1;
     long long presented_ = 0;
     long long stepped_ = 0;

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,10 +10,12 @@
 
 namespace roket {
 
+// The whole process, every thread (the GL driver's rasteriser threads too), as the kernel counts it.
 double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 double threadCpuSeconds() {
@@ -101,6 +105,8 @@ void WindowRun::writeStats(const char* path) const {
     // frames were drawn anew, and the fill of the frames recorded.
     const double wall = warmFrames_ > 0 ? (unixNanoseconds() - wallAtWarm_) * 1e-9 : 0.0;
     out << "cpu_s_per_s " << (wall > 0.0 ? (cpuSeconds() - cpuAtWarm_) / wall : 0.0) << "\n";
+    out << "frames_per_s "
+        << (wall > 0.0 ? static_cast<double>(session_.presented() - presentedAtWarm_) / wall : 0.0) << "\n";
     out << "frames_stepped " << session_.stepped() << "\n";
     out << "frames_presented_after_warm_up " << session_.presented() - presentedAtWarm_ << " of "
         << warmFrames_ << "\n";

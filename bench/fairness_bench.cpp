@@ -150,7 +150,29 @@ std::string svgOf(const std::map<std::string, std::vector<Run>>& runs,
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: fairness_bench [options]   (make fairness FAIRNESS_ARGS=\"...\")\n"
+    "  --seeds N                  seeds to play (default 20)\n"
+    "  --first-seed N             the first of them (default 1)\n"
+    "  --repeats N                runs of each model on each seed (default 3)\n"
+    "  --jobs N                   processes in parallel (default 4)\n"
+    "  --limit SECONDS            a run's longest time (default 600, at least 10)\n"
+    "  --svg PATH                 where the plot goes (default fairness.svg)\n"
+    "  --course current|earlier|both\n"
+    "  --only novice|casual|expert|windows\n"
+    "  -h, --help                 this text\n"
+    "ROKET_FAIRNESS_TRACE=1 prints each decision and death.\n";
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "fairness_bench: %s needs a value (see --help)\n", argv[argc - 1]);
+        return 2;
+    }
     int seeds = 20;
     int jobs = 4;
     double limit = 600.0;

@@ -3,11 +3,18 @@
 // figures read as ratios to this one on the same machine at the same moment.
 //
 // Built a second time as window_reference_quad (ROKET_TEXTURED_QUAD): each frame it also draws one
-// textured quad over the whole window, as the game's full-screen backdrop does. That is the
-// honest floor for a game with a backdrop: every pixel filled from a texture once a frame.
+// textured quad over the whole window, as the game's full-screen backdrop does, filtered linearly
+// as the game's art is. That is the honest floor for a game with a backdrop: every pixel filled
+// from a texture once a frame. A third build, window_reference_quad_default
+// (ROKET_DEFAULT_FILTERING as well), draws the same quad with SDL's default (nearest) filtering:
+// the least any SDL program that shows one picture costs.
+//
+// CPU is the whole process's, every thread (the GL driver's too) as the kernel counts it
+// (getrusage), after a warm-up: per frame and per second of wall time.
 //
 // Usage: window_reference STATS_FILE FRAMES [WIDTH HEIGHT]
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +23,10 @@
 namespace {
 
 double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 long long unixNanoseconds() {
@@ -38,7 +46,9 @@ int main(int argc, char** argv) {
     const long frames = std::strtol(argv[2], nullptr, 10);
     const int width = argc > 4 ? std::atoi(argv[3]) : 450;
     const int height = argc > 4 ? std::atoi(argv[4]) : 800;
+#ifndef ROKET_DEFAULT_FILTERING
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window_reference: %s\n", SDL_GetError());
         return 1;
@@ -88,6 +98,7 @@ int main(int argc, char** argv) {
     constexpr long kWarmUp = 30;
     long long firstPresent = 0;
     double cpuAtWarm = 0.0;
+    long long wallAtWarm = 0;
     for (long frame = 1; frame <= frames; ++frame) {
         const Uint64 began = SDL_GetPerformanceCounter();
         SDL_Event e;
@@ -98,19 +109,26 @@ int main(int argc, char** argv) {
         if (quad) SDL_RenderCopy(renderer, quad, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         if (frame == 1) firstPresent = unixNanoseconds();
-        if (frame == kWarmUp) cpuAtWarm = processCpuSeconds();
+        if (frame == kWarmUp) {
+            cpuAtWarm = processCpuSeconds();
+            wallAtWarm = unixNanoseconds();
+        }
         if (!vsync) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - began) / frequency;
             const double budget = 1.0 / refresh;
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
     }
-    const double cpuMs =
-        frames > kWarmUp ? (processCpuSeconds() - cpuAtWarm) * 1000.0 / (frames - kWarmUp) : 0.0;
+    const double cpu = processCpuSeconds() - cpuAtWarm;
+    const double wall = static_cast<double>(unixNanoseconds() - wallAtWarm) * 1e-9;
+    const double cpuMs = frames > kWarmUp ? cpu * 1000.0 / static_cast<double>(frames - kWarmUp) : 0.0;
+    const double fps = frames > kWarmUp && wall > 0.0 ? static_cast<double>(frames - kWarmUp) / wall : 0.0;
     if (FILE* out = std::fopen(argv[1], "w")) {
-        std::fprintf(
-            out, "launched_unix_ns %lld\nfirst_present_unix_ns %lld\ncpu_ms_per_frame %.4f\nrenderer %s\n",
-            started, firstPresent, cpuMs, info.name ? info.name : "");
+        std::fprintf(out,
+                     "launched_unix_ns %lld\nfirst_present_unix_ns %lld\ncpu_ms_per_frame %.4f\n"
+                     "cpu_s_per_s %.4f\nframes_per_s %.2f\nrenderer %s\n",
+                     started, firstPresent, cpuMs, wall > 0.0 ? cpu / wall : 0.0, fps,
+                     info.name ? info.name : "");
         std::fclose(out);
     }
     if (quad) SDL_DestroyTexture(quad);

@@ -306,6 +306,7 @@ Settings buildSettings(Scene& scene) {
     Button& cancel = makeButton(scene, b, "SifirlamaHayirButonu", text(Text::Cancel), "ui/button",
                                 {0.73f, 0.0f}, {0.0f, 52.0f}, {140.0f, 56.0f});
     cancel.color = kCalm;
+    cancel.mainAction = true;  // the keyboard's focus starts on the answer that loses nothing
 
     addOpening(panel);
     addOpening(box);

@@ -67,6 +67,7 @@ void buildGirisScene(Scene& scene) {
     Button& play = makeButton(scene, &canvas, "OynaButonu", text(Text::Play), "ui/button", {0.5f, 0.5f},
                               {0.0f, -20.0f}, {240.0f, 80.0f});
     play.color = {0.45f, 0.85f, 0.45f, 1.0f};  // a white caption needs a coloured face
+    play.mainAction = true;
     bind(play, menu, "S1denS2GecisAnimasyonunuOynat");
 
     GirisParts parts{&camera, &canvas, &menu};

@@ -172,10 +172,15 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     arrows.get<UiElement>()->size = {UiElement::kReferenceWidth, 160.0f};
     arrows.get<UiElement>()->anchor = {0.5f, 0.0f};
     arrows.get<UiElement>()->offset = {0.0f, 90.0f};
-    makeButton(scene, &arrows, "SolButonu", "", "ui/arrow_left", {0.0f, 0.5f}, {80.0f, 0.0f},
-               {120.0f, 120.0f});
-    makeButton(scene, &arrows, "SagButonu", "", "ui/arrow_right", {1.0f, 0.5f}, {-80.0f, 0.0f},
-               {120.0f, 120.0f});
+    // The direction buttons are play's: while they are up the arrow keys, the D-pad, the stick
+    // and the shoulder buttons send the climber, and the keyboard focus rests.
+    for (Button* arrow : {&makeButton(scene, &arrows, "SolButonu", "", "ui/arrow_left", {0.0f, 0.5f},
+                                      {80.0f, 0.0f}, {120.0f, 120.0f}),
+                          &makeButton(scene, &arrows, "SagButonu", "", "ui/arrow_right", {1.0f, 0.5f},
+                                      {-80.0f, 0.0f}, {120.0f, 120.0f})}) {
+        arrow->playControl = true;
+        arrow->focusable = false;
+    }
 
     SceneObject& pauseScreen = makeCanvas(scene, "CanvasDurdurma", 10);
     makePanel(scene, &pauseScreen, "DurdurmaPanel", {0.5f, 0.5f}, {}, {360.0f, 420.0f},
@@ -184,6 +189,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
               {320.0f, 40.0f}, 30.0f);
     Button& resume = makeButton(scene, &pauseScreen, "DevamButonu", text(Text::Resume), "ui/button",
                                 {0.5f, 0.5f}, {0.0f, 80.0f}, {240.0f, 60.0f});
+    resume.mainAction = true;
     bind(resume, manager, "OyunDevam");
     bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", text(Text::Restart), "ui/button",
                     {0.5f, 0.5f}, {0.0f, 5.0f}, {240.0f, 60.0f}),
@@ -245,9 +251,11 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     overCoins.color = {1.0f, 0.86f, 0.3f, 1.0f};
     Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", text(Text::Restart),
                                      "ui/button", {0.5f, 0.5f}, {0.0f, -117.0f}, {240.0f, 60.0f});
+    overRestart.mainAction = true;
     bind(overRestart, manager, "YenidenBaslat");
     Button& overMenu = makeButton(scene, &overScreen, "KaybettinMenuButonu", text(Text::Menu), "ui/button",
                                   {0.5f, 0.5f}, {0.0f, -187.0f}, {240.0f, 60.0f});
+    overMenu.backAction = true;  // the back key on the game-over screen: to the menu, never a restart
     bind(overMenu, menu, "S2denS1GecisAnimasyonunuOynat");
     parts.overPanel = &overPanel;
     parts.overScore = &overScore;

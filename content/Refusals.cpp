@@ -2,6 +2,7 @@
 // the refusal sound and shows how many coins are missing; any button pressed while it is not
 // interactable shakes (when it has a shake) and plays the refusal sound. Applied last to a built
 // scene, outside the tap sound, so a refused press does not also click.
+#include <cmath>
 #include <string>
 
 #include "content/Build.h"
@@ -70,21 +71,42 @@ std::string coinsShort(long long missing) {
     return line;
 }
 
-// The gift asks for an advert; when none can be loaded, the press has done nothing the player can
-// see: the button answers as a refused press, with the reason.
+// The gift asks for an advert, which takes a moment to load: from the tap on, its caption says it
+// is loading and the gift breathes, until the advert shows. When none can be loaded, the press has
+// done nothing else the player can see: the button answers as a refused press, with the reason.
+// Another tap meanwhile asks again, as it always has.
 class HediyeReddi : public Script {
 public:
     const char* className() const override { return "HediyeReddi"; }
     BasisReddi* cevap = nullptr;
     Button* buton = nullptr;
     Animator* sallama = nullptr;
+    TextLabel* yazi = nullptr;  // the gift's caption
+    std::string bekleMetni;     // while the advert loads
+    // A service that never answers is not waited on for ever.
+    static constexpr float kEnUzunBekleme = 10.0f;
+    static constexpr float kSoluk = 0.8f;  // seconds of one breath
 
     void basildi() {
         if (AdService* ads = engine().ads()) izlenen_ = ads->records().size();
+        if (!bekliyor_) {
+            bekliyor_ = true;
+            if (yazi) asilMetin_ = yazi->text;
+            asilSaydamlik_ = buton->color.a;
+        }
+        beklenen_ = 0.0f;
+        goster();
     }
     void perFrame() override {
+        if (bekliyor_) {
+            beklenen_ += engine().clock().unscaledFrameTime();
+            if (beklenen_ >= kEnUzunBekleme) bitir();
+        }
         AdService* ads = engine().ads();
-        if (!ads || izlenen_ == kYok) return;
+        if (!ads || izlenen_ == kYok) {
+            if (bekliyor_) goster();
+            return;
+        }
         const auto& records = ads->records();
         for (std::size_t i = izlenen_; i < records.size(); ++i) {
             const AdRecord& r = records[i];
@@ -92,15 +114,32 @@ public:
             if (r.event == "load-failed") cevap->reddet(*buton, sallama, text(Text::NoAdvert));
             if (r.event == "load-failed" || r.event == "load" || r.event == "show") {
                 izlenen_ = kYok;
+                bitir();
                 return;
             }
         }
         izlenen_ = records.size();
+        if (bekliyor_) goster();
     }
 
 private:
+    void goster() {
+        if (yazi) yazi->text = bekleMetni;
+        const float t = std::fmod(beklenen_, kSoluk) / kSoluk;
+        buton->color.a = asilSaydamlik_ * (0.55f + 0.45f * std::abs(std::cos(t * 3.14159265f)));
+    }
+    void bitir() {
+        if (!bekliyor_) return;
+        bekliyor_ = false;
+        if (yazi) yazi->text = asilMetin_;
+        buton->color.a = asilSaydamlik_;
+    }
     static constexpr std::size_t kYok = static_cast<std::size_t>(-1);
     std::size_t izlenen_ = kYok;
+    bool bekliyor_ = false;
+    float beklenen_ = 0.0f;
+    std::string asilMetin_;
+    float asilSaydamlik_ = 1.0f;
 };
 
 bool offline(const Button& b) {
@@ -141,6 +180,8 @@ void addRefusals(Scene& scene) {
             watch.cevap = answer;
             watch.buton = b;
             watch.sallama = &addShake(*b);
+            if (SceneObject* caption = scene.find("HediyeYazisi")) watch.yazi = caption->get<TextLabel>();
+            watch.bekleMetni = text(Text::Loading);
             HediyeReddi* w = &watch;
             auto inner = b->onClick;
             // The gift is an advert: without the internet there is none to ask for.

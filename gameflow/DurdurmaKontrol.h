@@ -2,8 +2,8 @@
 // The pause controls of the game scene: the pause button and the phone's back key.
 //
 // The pause button belongs to play: it is shown only while the direction buttons are, and a press
-// that lands in the frame a run ended does nothing. The back key pauses a run in play, resumes
-// it from the pause screen, and does nothing on the game-over screen (no restart by accident).
+// that lands in the frame a run ended does nothing. The back key pauses a run in play and resumes
+// it from the pause screen; on the game-over screen it is the Menu button's (never a restart).
 // The key does what a tap on its button would: nothing under an advert or a curtain.
 #include <string_view>
 

@@ -1,7 +1,9 @@
 #pragma once
 // A press that cannot act says why: the button shakes, a refusal sound plays (while the effects
 // switch "SesDurum" is not 1) and, when there is a reason to give ("350 COINS SHORT"), it shows for
-// a moment just above the button. It changes nothing else.
+// a moment near the button: centred over it (or over the panel that carries it) or, where that
+// would run to the screen's edge, centred on the screen; clear of the edges and of every other
+// control. It changes nothing else.
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ public:
     UiElement* nedenArkasi = nullptr;  // the reason's backing, hidden while idle; placed by the press
     TextLabel* neden = nullptr;        // the reason, inside the backing
     float gosterimSuresi = 1.6f;       // seconds the reason stays, the last quarter fading
+    // Reference pixels the reason keeps from the screen's edges, and from what it stands beside.
+    static constexpr float kKenar = 16.0f;
+    static constexpr float kAra = 6.0f;
 
     // `shake` is the button's own "Bos" shake; `why` may be empty.
     void reddet(Button& button, Animator* shake, const std::string& why);
@@ -32,9 +37,12 @@ public:
 
 private:
     void fade(float alpha);
-    // Just above the button on the screen as it is now: a turned screen moves the button.
+    // Where the reason's backing stands for a refusal of this button: its offset from the lower-left
+    // corner, in reference pixels.
+    Vec2 yerBul(const Button& button) const;
+    // Places it for the screen as it is now: a turned screen moves the button.
     void place();
-    Button* dugme_ = nullptr;             // the button the reason stands above
+    Button* dugme_ = nullptr;             // the button the reason stands by
     Vec2 ekran_{};                        // the screen it was placed on
     std::vector<Animator*> indirilecek_;  // shakes raised this frame, lowered at the next
     std::vector<Animator*> bekleyen_;

@@ -25,6 +25,50 @@ void Input::feedMouseMotion(Vec2 position) { mousePosition_ = position; }
 
 void Input::feedMouseWheel(float amount) { pendingScroll_ += amount; }
 
+Key keyForPadButton(PadButton b) {
+    switch (b) {
+        case PadButton::South:
+            return Key::Return;
+        case PadButton::East:
+        case PadButton::Back:
+        case PadButton::Start:
+            return Key::Escape;
+        case PadButton::LeftShoulder:
+        case PadButton::DpadLeft:
+            return Key::Left;
+        case PadButton::RightShoulder:
+        case PadButton::DpadRight:
+            return Key::Right;
+        case PadButton::DpadUp:
+            return Key::Up;
+        case PadButton::DpadDown:
+            return Key::Down;
+        default:
+            return Key::Count;
+    }
+}
+
+void Input::feedPadButton(PadButton b, bool down) {
+    if (const Key k = keyForPadButton(b); k != Key::Count) feedKey(k, down);
+}
+
+void Input::feedStick(float x, float y) {
+    constexpr float kPress = 0.5f, kRelease = 0.33f;
+    auto axis = [&](int index, float value, Key k) {
+        const bool held = stickHeld_[static_cast<std::size_t>(index)];
+        const bool now = held ? value > kRelease : value > kPress;
+        if (now == held) return;
+        stickHeld_[static_cast<std::size_t>(index)] = now;
+        feedKey(k, now);
+    };
+    if (!(x == x)) x = 0.0f;  // NaN: at rest
+    if (!(y == y)) y = 0.0f;
+    axis(0, -x, Key::Left);
+    axis(1, x, Key::Right);
+    axis(2, -y, Key::Down);
+    axis(3, y, Key::Up);
+}
+
 void Input::beginFrame(float timeScale) {
     for (int i = 0; i < kKeys; ++i) {
         down_[i] = pendingDown_[i];

@@ -2,6 +2,10 @@
 // Input as the game sees it: keys that went down, touches, the mouse. Positions are screen
 // pixels with the origin at the lower-left corner, y up.
 //
+// A gamepad reaches the game as the keys it stands for (see keyForPadButton): the D-pad, the
+// left stick and, for the direction controls of a run, the shoulder buttons are the arrows; the
+// south button is Return, the east button, Back and Start are Escape.
+//
 // The window (or a scenario) feeds raw events in with the feed* calls; the engine turns them
 // into one frame's state at step 1 of the frame.
 #include <array>
@@ -11,7 +15,27 @@
 
 namespace roket {
 
-enum class Key { Left = 0, Right, Space, Escape, Count };
+enum class Key { Left = 0, Right, Space, Escape, Up, Down, Return, Tab, Count };
+
+// A game controller's buttons by their place on the pad (SDL's game controller layout).
+enum class PadButton {
+    South,
+    East,
+    West,
+    North,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
+
+// The key a pad button stands for; Key::Count for a button that stands for none (West, North).
+Key keyForPadButton(PadButton b);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -46,6 +70,10 @@ public:
     void feedMouseButton(bool down, Vec2 position);
     void feedMouseMotion(Vec2 position);
     void feedMouseWheel(float amount);
+    void feedPadButton(PadButton b, bool down);
+    // The left stick, each axis -1..1 (y up): past half way it is an arrow held down, back under
+    // a third it lets go, so a stick resting near a threshold does not flicker.
+    void feedStick(float x, float y);
     void setMousePresent(bool present) { mousePresent_ = present; }
 
     // Engine side.
@@ -59,6 +87,7 @@ private:
     std::array<bool, kKeys> physicsDown_{};
     std::array<bool, kKeys> pendingDown_{};
     std::array<bool, kKeys> rawHeld_{};
+    std::array<bool, 4> stickHeld_{};  // left, right, down, up
 
     struct RawTouch {
         int id;

@@ -20,6 +20,10 @@ public:
     virtual void dispatch(const Scene& scene, Vec2 screen, const Input& input) = 0;
     // A new scene: presses begun in the old one complete nothing.
     virtual void clear() = 0;
+    // The keyboard and gamepad focus: the focused control (nullptr when none), and whether its
+    // ring is drawn (a key has been used since the last touch or click).
+    virtual UiElement* focused(const Scene& scene) const = 0;
+    virtual bool focusRingShown() const = 0;
 };
 
 // The interface part's own intake, one per engine.

@@ -132,7 +132,31 @@ void Renderer::drawInterface(Engine& engine) {
         frame_.currentOrigin = &it.element->object();
         drawElement(engine, *it.element, scale);
     }
+    drawFocusRing(engine, scale);
     frame_.currentOrigin = nullptr;
+}
+
+// Around the focused control, over everything: a dark edge outside a bright ring, so it shows on
+// light and dark art alike.
+void Renderer::drawFocusRing(Engine& engine, float scale) {
+    UiElement* focused = engine.keyFocus();
+    // A press this frame may have opened a screen over it: the focus moves on next frame.
+    if (!focused || !engine.keyFocusRingShown() || !engine.tapWouldReach(&focused->object())) return;
+    frame_.currentOrigin = &focused->object();
+    const Vec2 screen = engine.screenSize();
+    const Rect area = toSdlRect(focused->screenRect(screen), screen);
+    const float ring = std::max(2.0f, 4.0f * scale), edge = std::max(1.0f, 2.0f * scale);
+    auto frame = [&](float grow, float width, Color c) {
+        const float x = area.x - grow, y = area.y - grow, w = area.width + 2.0f * grow,
+                    h = area.height + 2.0f * grow;
+        fillRounded(x, y, w, width, width * 0.5f, c);
+        fillRounded(x, y + h - width, w, width, width * 0.5f, c);
+        fillRounded(x, y + width, width, h - 2.0f * width, width * 0.5f, c);
+        fillRounded(x + w - width, y + width, width, h - 2.0f * width, width * 0.5f, c);
+    };
+    const float gap = 3.0f * scale;
+    frame(gap + ring + edge, edge, {0.05f, 0.06f, 0.16f, 0.9f});
+    frame(gap + ring, ring, {1.0f, 0.93f, 0.35f, 1.0f});
 }
 
 namespace {

@@ -25,6 +25,8 @@ constexpr float kPi = 3.14159265358979f;
 // Lit sprites are cut into cells about this large (world units), so light falls off smoothly.
 constexpr float kLightCell = 0.18f;
 constexpr int kMaxCells = 24;
+// The halos' layer has a texel for this many pixels each way.
+constexpr float kGlowDivisor = 4.0f;
 
 Vec2 rotate(Vec2 v, float degrees) {
     if (degrees == 0.0f) return v;
@@ -60,6 +62,7 @@ Renderer::Renderer(SDL_Renderer* renderer, Log& log)
 
 Renderer::~Renderer() {
     images_.writeWarmList();
+    releaseWarmTextures();
     releaseWorldTarget();
     if (disc_) SDL_DestroyTexture(disc_);
     if (glowLayer_) SDL_DestroyTexture(glowLayer_);
@@ -93,7 +96,14 @@ void Renderer::drawGlowLayer() {
     SDL_SetTextureBlendMode(glowArt_, SDL_BLENDMODE_ADD);
     SDL_SetTextureColorMod(glowArt_, 255, 255, 255);
     SDL_SetTextureAlphaMod(glowArt_, 255);
-    SDL_RenderGeometry(renderer_, glowArt_, glowVertices_.data(), static_cast<int>(glowVertices_.size()),
+    if (noteStates_) noteState(glowArt_, SDL_BLENDMODE_ADD, false);
+    // The halos' screen positions at the layer's resolution.
+    std::vector<SDL_Vertex> scaled = glowVertices_;
+    for (SDL_Vertex& v : scaled) {
+        v.position.x /= kGlowDivisor;
+        v.position.y /= kGlowDivisor;
+    }
+    SDL_RenderGeometry(renderer_, glowArt_, scaled.data(), static_cast<int>(scaled.size()),
                        glowIndices_.data(), static_cast<int>(glowIndices_.size()));
     SDL_SetRenderTarget(renderer_, drawingInto);
     glowLayerDirty_ = false;
@@ -103,14 +113,15 @@ void Renderer::drawGlowLayer() {
 // made (or marked to be drawn anew) as needed.
 bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
     if (glowLayerFailed_ || !art) return false;
-    const int w = static_cast<int>(view.screen.x), h = static_cast<int>(view.screen.y);
+    // A quarter of the screen's size each way, filtered up: the halos are soft through and through,
+    // so the layer loses nothing a player could see, and summing them anew as the lights step
+    // fills a sixteenth of the pixels.
+    const int w = static_cast<int>(std::ceil(view.screen.x / kGlowDivisor)),
+              h = static_cast<int>(std::ceil(view.screen.y / kGlowDivisor));
     if (!glowLayer_ || w != glowWidth_ || h != glowHeight_) {
         if (glowLayer_) SDL_DestroyTexture(glowLayer_);
         glowLayer_ = nullptr;
-        // Added as it stands: the layer holds each halo's colour already multiplied by its strength.
-        addLayer_ =
-            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        addLayer_ = glowAddMode();
         if (SDL_RenderTargetSupported(renderer_))
             glowLayer_ =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -120,7 +131,7 @@ bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
             glowLayerFailed_ = true;  // the halos are drawn one by one
             return false;
         }
-        SDL_SetTextureScaleMode(glowLayer_, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(glowLayer_, SDL_ScaleModeLinear);
         glowWidth_ = w;
         glowHeight_ = h;
         glowLayerDirty_ = true;
@@ -139,21 +150,23 @@ bool Renderer::glowLayerFor(const WorldView& view, SDL_Texture* art) {
         glowIndices_ = indices_;
         glowLayerDirty_ = true;
     }
-    // Only where the halos are, in whole pixels so the layer is read texel for texel.
+    // Only where the halos are, in whole texels of the layer.
     float x0 = view.screen.x, y0 = view.screen.y, x1 = 0.0f, y1 = 0.0f;
     for (const SDL_Vertex& v : vertices_) {
         x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
         y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
     }
-    const int left = std::max(0, static_cast<int>(std::floor(x0))),
-              top = std::max(0, static_cast<int>(std::floor(y0)));
-    const int right = std::min(w, static_cast<int>(std::ceil(x1))),
-              bottom = std::min(h, static_cast<int>(std::ceil(y1)));
+    const int left = std::max(0, static_cast<int>(std::floor(x0 / kGlowDivisor))),
+              top = std::max(0, static_cast<int>(std::floor(y0 / kGlowDivisor)));
+    const int right = std::min(w, static_cast<int>(std::ceil(x1 / kGlowDivisor))),
+              bottom = std::min(h, static_cast<int>(std::ceil(y1 / kGlowDivisor)));
     if (right > left && bottom > top) {
         const SDL_Rect source{left, top, right - left, bottom - top};
-        frame_.addCopy(glowLayer_, addLayer_, {255, 255, 255, 255}, &source,
-                       SDL_FRect{static_cast<float>(left), static_cast<float>(top),
-                                 static_cast<float>(source.w), static_cast<float>(source.h)});
+        frame_.addCopy(
+            glowLayer_, addLayer_, {255, 255, 255, 255}, &source,
+            SDL_FRect{static_cast<float>(left) * kGlowDivisor, static_cast<float>(top) * kGlowDivisor,
+                      static_cast<float>(source.w) * kGlowDivisor,
+                      static_cast<float>(source.h) * kGlowDivisor});
     }
     return true;
 }
@@ -168,6 +181,7 @@ void Renderer::replay(const DrawList& list) {
         SDL_RenderClear(renderer_);
     }
     for (const DrawCommand& c : list.commands) {
+        if (noteStates_) noteState(c.kind == DrawCommand::Kind::Fill ? nullptr : c.texture, c.blend, false);
         switch (c.kind) {
             case DrawCommand::Kind::Geometry:
                 if (c.texture) {
@@ -285,6 +299,9 @@ void Renderer::render(Engine& engine, float blend) {
     // A frame that drew nothing leaves time to make the art the other scenes draw (a run's, while
     // the menu waits for a touch); once it is all made, a walk now and then keeps it alive.
     if (!drewLastFrame_ && (!warmDone_ || ++warmWalk_ % 60 == 0)) warmDone_ = images_.warmOtherScenes(0.004);
+    // And the drawing states a run uses, one a frame that drew nothing, so a driver's first use of
+    // them (shaders compiled or linked) falls on the idle menu, not on a run's first frames.
+    if (!drewLastFrame_) warmDrawingStates(0.004);
     images_.endFrame();
     text_.endFrame();
     texturesSeen_ = images_.generation() + text_.generation();

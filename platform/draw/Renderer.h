@@ -7,7 +7,9 @@
 // last two physics states (`blend`), so motion is smooth at any refresh rate. The atmosphere
 // light darkens lit sprites toward a readable night blue (intensity 1 is full daylight); point
 // lights brighten lit sprites near them and glow additively in the dark.
+#include <compare>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,25 @@ public:
     // one); for measuring what each part of a frame costs.
     void drawLists(const DrawList& world, const DrawList& screen);
 
+    // A drawing state as a GL driver tells them apart: what is read (no texture, or a texture's
+    // format, filtering and whether its sides are powers of two), how it is blended, and whether it
+    // is drawn into a render target or the window.
+    struct DrawState {
+        bool textured = false;
+        Uint32 format = 0;
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        bool powerOfTwoWide = false, powerOfTwoHigh = false;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        bool intoTarget = false;
+        auto operator<=>(const DrawState&) const = default;
+    };
+    // Notes each state drawn from now on, by the frames and by the warm-up apart (for the tests).
+    void noteDrawStates(bool note) { noteStates_ = note; }
+    const std::set<DrawState>& statesDrawn() const { return statesDrawn_; }
+    const std::set<DrawState>& statesWarmed() const { return statesWarmedSeen_; }
+    // Whether every drawing state a run uses has been drawn once, out of sight.
+    bool drawingStatesWarm() const;
+
     ImageCache& images() { return images_; }
     TextRenderer& text() { return text_; }
 
@@ -110,6 +131,7 @@ private:
     void drawSprite(const SpriteRenderer& sprite, const WorldView& view, Vec2 drawOffset);
     void drawGlows(const WorldView& view);
     void drawInterface(Engine& engine);
+    void drawFocusRing(Engine& engine, float scale);
     void drawElement(Engine& engine, UiElement& element, float scale);
     Color lightAt(Vec2 world, bool lit) const;
     void fillRounded(float x, float y, float w, float h, float radius, Color c);
@@ -117,6 +139,13 @@ private:
                   Color c, bool shadow);
     SDL_Texture* discTexture();
     void replay(const DrawList& list);
+    // Draws the drawing states a run uses once each, out of sight, for about `seconds` (at least one
+    // state; StateWarmUp.cpp); true once all have been drawn.
+    bool warmDrawingStates(double seconds);
+    void releaseWarmTextures();
+    void noteState(SDL_Texture* texture, SDL_BlendMode blend, bool warming);
+    // How the halos' layer is added: as it stands (it holds colour times strength already).
+    static SDL_BlendMode glowAddMode();
     bool glowLayerFor(const WorldView& view, SDL_Texture* art);
     void drawGlowLayer();
 
@@ -147,12 +176,17 @@ private:
     // never waits for art: device pixels per world-target pixel.
     float rasterBoost_ = 1.0f;
     bool warmDone_ = false;
+    int statesWarmed_ = 0;
+    std::vector<SDL_Texture*> warmTextures_;
+    bool noteStates_ = false;
+    std::set<DrawState> statesDrawn_, statesWarmedSeen_;
     bool drewArtYet_ = false;
     bool quickFirstFrame_ = false;
     long long warmWalk_ = 0;
     bool stale_ = true;
-    // The lamps' halos summed once into a layer of the screen's size, added in one pass while they
-    // stay the same (they ride with the camera, so they change only as the lights step).
+    // The lamps' halos summed once into a layer of a quarter of the screen's size each way, filtered
+    // up and added in one pass while they stay the same (they ride with the camera, so they change
+    // only as the lights step).
     SDL_Texture* glowLayer_ = nullptr;
     int glowWidth_ = 0, glowHeight_ = 0;
     SDL_Texture* glowArt_ = nullptr;

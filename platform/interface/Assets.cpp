@@ -20,6 +20,11 @@ std::string findFolder() {
         SDL_free(base);
         if (isFolder(b + "assets")) return b + "assets";
         if (isFolder(b + "../assets")) return b + "../assets";
+#ifdef ROKET_ASSETS_FROM_BINARY
+        // Installed: share/roket under the prefix the binary lies in (see packaging/Install.cmake).
+        if (const std::string installed = b + ROKET_ASSETS_FROM_BINARY; isFolder(installed))
+            return std::filesystem::path(installed).lexically_normal().string();
+#endif
     }
 #ifdef ROKET_SOURCE_DIR
     if (isFolder(ROKET_SOURCE_DIR "/assets")) return ROKET_SOURCE_DIR "/assets";

@@ -65,6 +65,9 @@ void InterfacePresses::dispatch(const Scene& scene, Vec2 screen, const Input& in
     }
     if (input.mouseButtonWentDown()) begin(-1, input.mousePosition());
     if (input.mouseButtonWentUp()) end(-1, input.mousePosition());
+    bool pointerPressed = input.mouseButtonWentDown();
+    for (const Touch& t : input.touches()) pointerPressed = pointerPressed || t.phase == TouchPhase::Began;
+    focus_.update(scene, screen, input, pointerPressed);
 }
 
 std::unique_ptr<InterfaceIntake> makeInterfaceIntake() { return std::make_unique<InterfacePresses>(); }

@@ -7,6 +7,7 @@
 
 #include "platform/core/InterfacePart.h"
 #include "platform/core/Math.h"
+#include "platform/interface/Focus.h"
 
 namespace roket {
 
@@ -28,9 +29,15 @@ public:
     // This frame's touches and mouse buttons: clicks the buttons and flips the toggles they complete.
     void dispatch(const Scene& scene, Vec2 screen, const Input& input) override;
     // A new scene: presses begun in the old one complete nothing.
-    void clear() override { presses_.clear(); }
+    void clear() override {
+        presses_.clear();
+        focus_.clear();
+    }
+    UiElement* focused(const Scene& scene) const override { return focus_.focused(scene); }
+    bool focusRingShown() const override { return focus_.ringShown(); }
 
 private:
+    KeyFocus focus_;
     struct PressState {
         bool active = false;
         std::uint64_t target = 0;

@@ -26,6 +26,13 @@ public:
     Vec2 size{100.0f, 40.0f};
     bool blocksPointer = true;  // counts for the "pointer over the interface" test
     int order = 0;              // drawing order inside the canvas, higher on top
+    // The keyboard and gamepad focus (buttons and toggles; see Focus.h): whether the focus may rest
+    // on this control; the control the focus goes to when its screen comes up; the control the
+    // back key presses; a control of play (while one is on screen the arrows belong to the game).
+    bool focusable = true;
+    bool mainAction = false;
+    bool backAction = false;
+    bool playControl = false;
 
     static constexpr float kReferenceWidth = 450.0f;
     static constexpr float kReferenceHeight = 800.0f;

@@ -238,6 +238,8 @@ void LocalAdProvider::buildAdvert() {
     close.binding = "AdService.Close";
     close.order = 2;
     close.onClick = [this] { closeShowing(); };
+    close.mainAction = true;
+    close.backAction = true;  // the back key closes the advert once it may be closed
     close.object().setActive(false);
 
     canvas_ = &canvas;

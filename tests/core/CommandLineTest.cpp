@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<OptionsError> parse(std::vector<const char*> words, Options& o, const std::string& userFile = {}) {
+std::optional<OptionsError> parse(std::vector<const char*> words, Options& o,
+                                  const std::string& userFile = {}) {
     words.insert(words.begin(), "roket");
     return parseCommandLine(static_cast<int>(words.size()), words.data(), o, userFile);
 }
@@ -45,7 +46,8 @@ TEST(CommandLine, AValueThatLooksLikeAnOptionIsAValueLeftOut) {
         Options o;
         const auto err = parse({option, "--headless"}, o);
         ASSERT_TRUE(err) << option;
-        EXPECT_NE(err->message.find(std::string(option) + ": needs a value"), std::string::npos) << err->message;
+        EXPECT_NE(err->message.find(std::string(option) + ": needs a value"), std::string::npos)
+            << err->message;
     }
     Options o;
     EXPECT_FALSE(parse({"--headless", "--scenario", "-"}, o)) << "'-' is standard input";
@@ -59,9 +61,13 @@ TEST(CommandLine, HelpAndVersionAnswerWhateverElseIsThere) {
     const std::string dir = fresh("help-bad-settings");
     const std::string file = dir + "/settings.toml";
     write(file, "lang = \"en\"\n");
-    for (std::vector<const char*> words : std::vector<std::vector<const char*>>{
-             {"--help"}, {"-h"}, {"--version"}, {"--settings", file.c_str(), "--help"},
-             {"--frobnicate", "--version"}, {"--store", "--help"}}) {
+    for (std::vector<const char*> words :
+         std::vector<std::vector<const char*>>{{"--help"},
+                                               {"-h"},
+                                               {"--version"},
+                                               {"--settings", file.c_str(), "--help"},
+                                               {"--frobnicate", "--version"},
+                                               {"--store", "--help"}}) {
         Options o;
         EXPECT_FALSE(parse(words, o, file)) << words.back();
         EXPECT_TRUE(o.help || o.version);
@@ -95,7 +101,8 @@ TEST(CommandLine, ABadPerUserSettingsFileIsNamedAndPassedOverWithTheDefaults) {
 
 TEST(CommandLine, SettingsErrorsAreInTheGamesOwnWordsWithTheirLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"log = info\n", "s.toml:1: cannot read 'log = info': a setting is written name = value, with text in double quotes"},
+        {"log = info\n",
+         "s.toml:1: cannot read 'log = info': a setting is written name = value, with text in double quotes"},
         {"log = \"info\"\n[ads\n", "s.toml:2: cannot read '[ads'"},
         {"[ads]\nload_delay = \"soon\"\n", "s.toml:2: ads.load_delay: 'soon' is not a number of seconds"},
         {"[ads]\ncountdown = \"nan\"\n", "s.toml:2: ads.countdown: 'nan' is not a number of seconds"},
@@ -109,7 +116,8 @@ TEST(CommandLine, SettingsErrorsAreInTheGamesOwnWordsWithTheirLine) {
         EXPECT_EQ(err->message.find("Error while parsing"), std::string::npos) << err->message;
     }
     Options o;
-    EXPECT_FALSE(applySettingsText("[ads]\nload_delay = 0.5\ncountdown = \"3\"\nload_fails = true\n", "s.toml", o));
+    EXPECT_FALSE(
+        applySettingsText("[ads]\nload_delay = 0.5\ncountdown = \"3\"\nload_fails = true\n", "s.toml", o));
 }
 
 TEST(CommandLine, ARefusalRepeatsTheValueRefused) {
@@ -120,14 +128,17 @@ TEST(CommandLine, ARefusalRepeatsTheValueRefused) {
 }
 
 TEST(CommandLine, WhatOnlyOneKindOfRunUsesIsRefusedInTheOther) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"--headless", "--window"}, {"--headless", "--render-scale", "0.5"}, {"--dt", "0.02"}, {"--window", "--dt", "0.02"}};
+    const std::vector<std::vector<const char*>> bad = {{"--headless", "--window"},
+                                                       {"--headless", "--render-scale", "0.5"},
+                                                       {"--dt", "0.02"},
+                                                       {"--window", "--dt", "0.02"}};
     for (const auto& words : bad) {
         Options o;
         EXPECT_TRUE(parse(words, o)) << words[0] << " " << words[1];
     }
     Options o;
-    EXPECT_FALSE(parse({"--window", "--frames", "10", "--dump"}, o)) << "a window stops after its frames and dumps";
+    EXPECT_FALSE(parse({"--window", "--frames", "10", "--dump"}, o))
+        << "a window stops after its frames and dumps";
 }
 
 TEST(CommandLine, HeadlessAndBotRunsKeepNothingUnlessTheCommandLineNamesAStore) {
@@ -159,15 +170,29 @@ TEST(UserFolders, FollowTheBaseDirectoryRules) {
         std::string config, data, cache, problem;
     };
     const std::vector<Case> cases = {
-        {{{"HOME", home}}, home + "/.config/roket/", home + "/.local/share/Roket/Roket/", home + "/.cache/roket/", ""},
+        {{{"HOME", home}},
+         home + "/.config/roket/",
+         home + "/.local/share/Roket/Roket/",
+         home + "/.cache/roket/",
+         ""},
         {{{"HOME", home}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d/"}, {"XDG_CACHE_HOME", "/k"}},
-         "/c/roket/", "/d/Roket/Roket/", "/k/roket/", ""},
+         "/c/roket/",
+         "/d/Roket/Roket/",
+         "/k/roket/",
+         ""},
         // Relative values (and an unexpanded '~') are ignored, as the rules say.
         {{{"HOME", home}, {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "~/conf"}, {"XDG_CACHE_HOME", ""}},
-         home + "/.config/roket/", home + "/.local/share/Roket/Roket/", home + "/.cache/roket/", ""},
+         home + "/.config/roket/",
+         home + "/.local/share/Roket/Roket/",
+         home + "/.cache/roket/",
+         ""},
         {{}, "", "", "", "HOME is not set"},
         {{{"HOME", "relative"}}, "", "", "", "HOME (relative) is not an absolute path"},
-        {{{"HOME", home + "/missing/x"}}, "", "", "", "HOME (" + home + "/missing/x) is not a folder that exists"},
+        {{{"HOME", home + "/missing/x"}},
+         "",
+         "",
+         "",
+         "HOME (" + home + "/missing/x) is not a folder that exists"},
         // An absolute variable still works without a home.
         {{{"XDG_DATA_HOME", "/d"}}, "", "/d/Roket/Roket/", "", ""},
     };
@@ -191,7 +216,8 @@ TEST(UserFolders, AFolderIsMadeWithItsParentsPrivateOrTheReasonGiven) {
     ASSERT_EQ(::stat((dir + "/a").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     write(dir + "/file", "x");
-    EXPECT_NE(makeFolder(dir + "/file/sub").find("/file: something that is no folder is there"), std::string::npos);
+    EXPECT_NE(makeFolder(dir + "/file/sub").find("/file: something that is no folder is there"),
+              std::string::npos);
 }
 
 TEST(UserFolders, WhatEarlierBuildsKeptBesideTheSaveMovesOnceAndNothingIsLost) {

@@ -79,4 +79,40 @@ TEST_F(InputFixture, TouchesGoThroughTheirPhasesWithTheirMovement) {
     EXPECT_TRUE(in.touches().empty());
 }
 
+// The stick is an arrow held past half way and let go under a third: resting near either threshold
+// it neither flickers nor repeats.
+TEST(Stick, PressesAnArrowPastHalfWayAndLetsGoUnderAThird) {
+    struct Step {
+        float x, y;
+        bool rightDown;  // the right arrow went down in this frame
+        bool rightHeld;
+        bool upHeld;
+    };
+    const Step steps[] = {{0.45f, 0.0f, false, false, false}, {0.55f, 0.0f, true, true, false},
+                          {0.40f, 0.0f, false, true, false},  {0.60f, 0.1f, false, true, false},
+                          {0.30f, 0.0f, false, false, false}, {0.52f, 0.7f, true, true, true},
+                          {0.0f, 0.0f, false, false, false}};
+    Input in;
+    int i = 0;
+    for (const Step& s : steps) {
+        in.feedStick(s.x, s.y);
+        in.beginFrame(1.0f);
+        EXPECT_EQ(in.keyWentDown(Key::Right), s.rightDown) << "step " << i;
+        EXPECT_EQ(in.keyHeld(Key::Right), s.rightHeld) << "step " << i;
+        EXPECT_EQ(in.keyHeld(Key::Up), s.upHeld) << "step " << i;
+        EXPECT_FALSE(in.keyHeld(Key::Left)) << "step " << i;
+        ++i;
+    }
+}
+
+TEST(PadButtons, StandForTheKeysOfTheirPlaces) {
+    const std::pair<PadButton, Key> map[] = {
+        {PadButton::South, Key::Return},        {PadButton::East, Key::Escape},
+        {PadButton::Start, Key::Escape},        {PadButton::LeftShoulder, Key::Left},
+        {PadButton::RightShoulder, Key::Right}, {PadButton::DpadUp, Key::Up},
+        {PadButton::DpadDown, Key::Down},       {PadButton::DpadLeft, Key::Left},
+        {PadButton::DpadRight, Key::Right},     {PadButton::West, Key::Count}};
+    for (const auto& [button, key] : map) EXPECT_EQ(keyForPadButton(button), key) << static_cast<int>(button);
+}
+
 }  // namespace

@@ -348,6 +348,13 @@ public:
                     return fail("no overlay while reachable", std::string(layer) + " up " +
                                                                   std::to_string(reachableFrames_) +
                                                                   " frames after the network came back");
+        // The keyboard's focus rests only on a control a tap would reach: a press may open a
+        // screen over it, and by the next frame it has moved on.
+        const UiElement* focus = e.keyFocus();
+        coveredFocusFrames_ = focus && !e.tapWouldReach(&focus->object()) ? coveredFocusFrames_ + 1 : 0;
+        if (coveredFocusFrames_ > 1)
+            return fail("the focus rests only on a control a tap would reach", focus->object().name());
+
         // The offline band takes no press: the game under it plays on.
         if (shown(scene, "arkaFade")) {
             const Rect band = scene.find("arkaFade")->get<UiElement>()->screenRect(e.screenSize());
@@ -578,6 +585,7 @@ private:
     long long turnFrames_ = -1;               // frames since the last turn, until its layout is checked
     std::map<std::string, Rect> restPlaces_;  // where each drop-in panel came to rest, by shape
     float highest_ = 0.0f;
+    int coveredFocusFrames_ = 0;
     bool wasOver_ = false;
     long long reachableFrames_ = 1000000;
     long long advertFrames_ = 1000000;
@@ -622,7 +630,11 @@ public:
                 line =
                     "press " + controls[static_cast<std::size_t>(d.below(static_cast<int>(controls.size())))];
         } else if (roll < 56) {
-            line = d.chance(50) ? "key left" : "key right";
+            // The arrows of a run, or a keyboard or gamepad player's moves of the focus.
+            const char* keys[] = {"key left", "key right", "key up",    "key down",  "key return",
+                                  "key tab",  "pad south", "pad east",  "pad up",    "pad down",
+                                  "pad l1",   "pad r1",    "pad start", "stick 1 0", "stick 0 0"};
+            line = d.chance(50) ? (d.chance(50) ? "key left" : "key right") : keys[d.below(15)];
         } else if (roll < 61) {
             line = d.chance(90) ? "key escape" : "key space";
         } else if (roll < 65) {

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/interface/Ui.h"
 #include "platform/services/Share.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
@@ -435,6 +439,43 @@ TEST(Layout, TheBadgeBannerCoversNoControlAndNeitherTheScoreNorTheMeteorWarning)
         }
     }
 }
+// A badge's or a new best's banner comes while the climber climbs: it stands clear of where the
+// climber goes. The built-in player climbs each course for half a minute on every screen shape, and
+// from the moment the camera has caught up with the start (half a second in) the climber's picture
+// never meets the banner's place (with a margin).
+TEST(Layout, TheBannerStandsClearOfTheClimbersPath) {
+    const Shape shapes[] = {{450, 800}, {600, 800},  {1080, 1920, 2.625f}, {1082, 2402, 2.625f},
+                            {800, 450}, {1024, 768}, {2402, 1082, 2.625f}};
+    for (const Shape shape : shapes)
+        for (const char* course : {"current", "earlier"}) {
+            GameRun run({.course = course, .screenWidth = shape.w, .screenHeight = shape.h});
+            installBot(run.app());
+            const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
+            const std::string where =
+                std::string(course) + " course on " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            const SpriteRenderer* climber = run.object("Karakter")->get<SpriteRenderer>();
+            const UiElement* banner = run.object("RozetAfisi")->get<UiElement>();
+            const float margin = 8.0f * UiElement::scaleFor(screen);
+            float nearest = 1e9f;
+            run.frames(25);
+            for (int frame = 0; frame < 1500 && !run.object("CanvasKaybettin")->activeSelf(); ++frame) {
+                run.frames(1);
+                const Camera* camera = run.engine().mainCamera();
+                const Rect b = climber->worldBounds();
+                const Vec2 low = camera->worldToScreen({b.x, b.y, 0.0f}, screen);
+                const Vec2 high = camera->worldToScreen({b.x + b.width, b.y + b.height, 0.0f}, screen);
+                const Rect c{low.x, low.y, high.x - low.x, high.y - low.y};
+                const Rect a = banner->screenRect(screen);
+                const bool apartSideways = c.x >= a.x + a.width || a.x >= c.x + c.width;
+                const float gap =
+                    apartSideways ? 1e9f : std::max(c.y - (a.y + a.height), a.y - (c.y + c.height));
+                nearest = std::min(nearest, gap);
+            }
+            EXPECT_GE(nearest, margin) << where;
+            std::printf("banner to climber, least %.0f px, %s\n", nearest, where.c_str());
+        }
+}
+
 #ifdef ROKET_LAYOUT_PIXELS
 namespace {
 
@@ -613,5 +654,54 @@ TEST(Layout, TheTooEarlyCueReadsOnEverySkyByDayAtDuskAndByNight) {
             if (m.ratio < least) least = m.ratio, leastWhere = where;
         }
     std::printf("too early cue: least %s\n", leastWhere.c_str());
+}
+
+// The pause button carries its own contrast: its bars stand out from the gap between them (3:1, a
+// control's) whatever lies behind it, white rocket art as a black night sky and the colours between.
+TEST(Layout, ThePauseIconShowsOnAnyBackground) {
+    roket::testing::OffscreenFrame frame(450, 800);
+    if (!frame.ready()) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+    const Vec2 screen{450.0f, 800.0f};
+    struct Behind {
+        const char* what;
+        Color colour;
+    };
+    const Behind behinds[] = {
+        {"white art", {1.0f, 1.0f, 1.0f, 1.0f}},      {"black", {0.0f, 0.0f, 0.0f, 1.0f}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1.0f}},           {"a pale sky", {0.85f, 0.9f, 1.0f, 1.0f}},
+        {"sand", {0.96f, 0.82f, 0.62f, 1.0f}},        {"a red rocket", {0.9f, 0.2f, 0.2f, 1.0f}},
+        {"a green rocket", {0.3f, 0.8f, 0.5f, 1.0f}}, {"the night", {0.05f, 0.06f, 0.2f, 1.0f}}};
+    double least = 1e9;
+    std::string leastWhere;
+    for (const Behind& b : behinds) {
+        GameRun run;
+        run.frames(3);
+        // A plain picture over the whole course, under the interface.
+        SceneObject& backdrop = run.scene().create("Backdrop");
+        backdrop.add<Canvas>().sortingOrder = -1;
+        auto& image = run.scene().create("BackdropFill", &backdrop).add<UiImage>();
+        image.size = {4000.0f, 4000.0f};
+        image.color = b.colour;
+        const auto pixels = frame.draw(run.engine());
+        const Rect r = toSdlRect(run.object("DurdurButonu")->get<UiElement>()->screenRect(screen), screen);
+        auto lum = [&](float fx) {
+            double sum = 0.0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = static_cast<int>(r.x + r.width * fx) + dx;
+                    const int y = static_cast<int>(r.y + r.height * 0.5f) + dy;
+                    sum += luminance(&pixels[(static_cast<std::size_t>(y) * 450 + x) * 4]);
+                }
+            return sum / 9.0;
+        };
+        // The bars' middles, and the gap between them, halfway down.
+        const double gap = lum(0.5f);
+        const double ratio = std::min(contrast(lum(23.0f / 64.0f), gap), contrast(lum(41.0f / 64.0f), gap));
+        char where[96];
+        std::snprintf(where, sizeof where, "over %s: %.2f:1", b.what, ratio);
+        EXPECT_GE(ratio, 3.0) << where;
+        if (ratio < least) least = ratio, leastWhere = where;
+    }
+    std::printf("pause icon: least %s\n", leastWhere.c_str());
 }
 #endif

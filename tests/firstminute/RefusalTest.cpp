@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,96 @@ TEST(Refusal, AGiftWithNoAdvertToShowSaysSoAndAGiftThatLoadsDoesNot) {
     }
 }
 
+// The gift answers its tap at once: in the frame the advert is asked for, its caption says it is
+// loading and it dims as it breathes; it is itself again once the advert shows or has failed.
+TEST(Refusal, TheGiftAnswersItsTapAtOnceAndStopsWaitingWhenTheAdvertShowsOrFails) {
+    for (const bool fails : {false, true}) {
+        GameRun run({.scene = "Giris", .language = "en"});
+        run.frames(2);
+        TextLabel* caption = run.object("HediyeYazisi")->get<TextLabel>();
+        Button* gift = run.object("HediyeButonu")->get<Button>();
+        ASSERT_EQ(caption->text, "GIFT");
+        run.command("press HediyeButonu");
+        bool asked = false;
+        for (int i = 0; i < 5 && !asked; ++i) {
+            run.frames(1);
+            asked = !run.dump()["ads"].empty();
+        }
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(caption->text, "LOADING") << "in the frame of the tap";
+        float dimmest = 1.0f;
+        for (int i = 0; i < 40; ++i) {
+            run.frames(1);
+            dimmest = std::min(dimmest, gift->color.a);
+            EXPECT_EQ(caption->text, "LOADING");
+        }
+        EXPECT_LT(dimmest, 0.7f) << "it breathes while it waits";
+        EXPECT_TRUE(gift->interactable) << "another tap still asks again";
+        run.command(fails ? "ad-load-fail" : "ad-load-ok");
+        run.frames(3);
+        EXPECT_EQ(caption->text, "GIFT") << fails;
+        EXPECT_FLOAT_EQ(gift->color.a, 1.0f) << fails;
+        EXPECT_EQ(run.object("RetNedeni")->activeInScene(), fails);
+    }
+}
+
+// The reason stands centred (over its button, the panel that carries it, or the screen), clear of
+// the screen's edges and of every control, on every screen shape.
+TEST(Refusal, TheReasonStandsCentredClearOfTheEdgesAndOfEveryControl) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{450, 800}, Shape{1082, 2402}, Shape{2402, 1082}, Shape{800, 450}})
+        for (const bool gift : {true, false}) {
+            GameRun run({.scene = "Giris", .screenWidth = shape.w, .screenHeight = shape.h});
+            const std::string button = gift ? "HediyeButonu" : "K9SatinAlButonu";
+            if (gift) {
+                run.frames(2);
+                run.command("press HediyeButonu");
+                run.frames(3);
+                run.command("ad-load-fail");
+            } else {
+                openShopOn(run, "K9Butonu");
+                run.command("press K9SatinAlButonu");
+            }
+            run.frames(3);
+            const std::string where =
+                button + " on " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            ASSERT_TRUE(run.object("RetNedeni")->activeInScene()) << where;
+            const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
+            const float margin = 16.0f * UiElement::scaleFor(screen) - 0.5f;
+            const Json dump = run.dump();
+            auto rectOf = [&](const std::string& name) {
+                for (const auto& e : dump["ui"])
+                    if (e["name"] == name)
+                        return Rect{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(),
+                                    e["h"].get<float>()};
+                ADD_FAILURE() << name << " not drawn, " << where;
+                return Rect{};
+            };
+            const Rect pill = rectOf("RetNedeni");
+            EXPECT_GE(pill.x, margin) << where;
+            EXPECT_GE(pill.y, margin) << where;
+            EXPECT_LE(pill.x + pill.width, screen.x - margin) << where;
+            EXPECT_LE(pill.y + pill.height, screen.y - margin) << where;
+            for (const auto& e : dump["ui"]) {
+                if (e["kind"] != "button" && e["kind"] != "toggle") continue;
+                const Rect c{e["x"].get<float>(), e["y"].get<float>(), e["w"].get<float>(),
+                             e["h"].get<float>()};
+                const bool meets = pill.x < c.x + c.width && c.x < pill.x + pill.width &&
+                                   pill.y < c.y + c.height && c.y < pill.y + pill.height;
+                EXPECT_FALSE(meets) << "covers " << e["name"].get<std::string>() << ", " << where;
+            }
+            const float centre = pill.x + pill.width * 0.5f;
+            const Rect own = rectOf(button);
+            const Rect panel = gift ? own : rectOf("K9SatinAlmaMenu");
+            const bool centred = std::abs(centre - (own.x + own.width * 0.5f)) < 1.0f ||
+                                 std::abs(centre - (panel.x + panel.width * 0.5f)) < 1.0f ||
+                                 std::abs(centre - screen.x * 0.5f) < 1.0f;
+            EXPECT_TRUE(centred) << "centre at " << centre << ", " << where;
+        }
+}
+
 // Found by the explorer: the reason stood where it was put for the screen it was refused on, and a
 // screen turned while it showed left it off the edge.
 TEST(Refusal, TheReasonFollowsItsButtonWhenTheScreenTurns) {
@@ -157,7 +248,8 @@ TEST(Refusal, TheReasonFollowsItsButtonWhenTheScreenTurns) {
         run.frames(20);  // the shake has settled
         ASSERT_TRUE(reason->activeInScene());
         const Vec2 screen{static_cast<float>(to.w), static_cast<float>(to.h)};
-        const Rect b = run.object("K15SatinAlButonu")->get<UiElement>()->screenRect(screen);
+        // Just above the panel that carries the buy button (its price beside it).
+        const Rect b = run.object("K15SatinAlmaMenu")->get<UiElement>()->screenRect(screen);
         const Rect r = reason->get<UiElement>()->screenRect(screen);
         const std::string where = std::to_string(to.w) + "x" + std::to_string(to.h);
         EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x && r.y + r.height <= screen.y)

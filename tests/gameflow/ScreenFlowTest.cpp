@@ -95,16 +95,15 @@ TEST(ScreenFlow, TheBackKeyPausesAPlayingRunAndResumesItFromThePauseScreen) {
     EXPECT_TRUE(s.paused());
 }
 
-TEST(ScreenFlow, TheBackKeyOnTheGameOverScreenDoesNothing) {
+// The back key on the game-over screen is its Menu button: back to the menu, never a restart.
+TEST(ScreenFlow, TheBackKeyOnTheGameOverScreenGoesBackToTheMenuAndNeverRestarts) {
     Screens s;
     s.endTheRun();
     const auto before = s.run.store().getInt("ReklamIcinOyunBitti");
     for (int i = 0; i < 3; ++i) s.backKey();
-    s.run.frames(5);
-    EXPECT_TRUE(s.gameOver());
     EXPECT_FALSE(s.paused());
-    EXPECT_EQ(s.run.engine().timeScale(), 0.0f);
-    EXPECT_EQ(s.run.scene().name(), "Oyun");
+    for (int i = 0; i < 300 && s.run.scene().name() == "Oyun"; ++i) s.run.frames(1);
+    EXPECT_EQ(s.run.scene().name(), "Giris");
     EXPECT_EQ(s.run.store().getInt("ReklamIcinOyunBitti"), before);
 }
 

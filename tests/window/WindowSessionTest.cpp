@@ -225,7 +225,7 @@ TEST_F(InAWindow, ALostSoundDeviceLeavesTheGameSilentAndRunning) {
     EXPECT_FALSE(paused());
 }
 
-TEST_F(InAWindow, TheLampsHalosSummedIntoOneLayerLookAsDrawnOneByOne) {
+TEST_F(InAWindow, TheLampsHalosSummedIntoALayerAtAQuarterOfTheScreenLookAsDrawnOneByOne) {
     // Night, lamps at full strength, nothing moving.
     for (SceneObject* o : engine().scene().objects())
         if (Light* l = o->get<Light>()) l->intensity = l->kind == Light::Kind::Atmosphere ? 0.0f : 1.3f;
@@ -249,7 +249,14 @@ TEST_F(InAWindow, TheLampsHalosSummedIntoOneLayerLookAsDrawnOneByOne) {
     int worst = 0;
     for (std::size_t i = 0; i < withLayer.size(); ++i)
         if (i % 4 != 3) worst = std::max(worst, std::abs(withLayer[i] - without[i]));
-    EXPECT_LE(worst, 1);
+    // The layer has a texel for four pixels each way, filtered up: soft light loses nothing to it
+    // but the last level or two of rounding.
+    const Vec2 size = window->pixelSize();
+    const double similar =
+        roket::testing::ssim(withLayer, without, static_cast<int>(size.x), static_cast<int>(size.y));
+    std::printf("halos: the layer against one by one: SSIM %.4f, worst channel off %d\n", similar, worst);
+    EXPECT_LE(worst, 4);
+    EXPECT_GE(similar, 0.995);
     EXPECT_LT(summed, oneByOne - 0.2) << "the layer was not used";
 }
 
@@ -289,6 +296,40 @@ TEST_F(InAWindow, WhatOpaqueArtHidesIsLeftOutAndThePictureStaysAsDrawnInFull) {
         EXPECT_LT(off, static_cast<long long>(w) * h / 1000) << moment;
         EXPECT_LT(cut, all - 0.2) << moment << ": nothing hidden was left out";
     }
+}
+
+// A GL driver makes its code for a drawing state (shader, texture format, filtering, blending,
+// destination) the first time a draw uses it: on a machine with no shader cache that stalled a
+// run's first frames by a tenth of a second. The idle menu draws every state out of sight first.
+TEST_F(InAWindow, EveryDrawingStateARunUsesIsDrawnOutOfSightWhileNothingMoves) {
+    Renderer& renderer = session->renderer();
+    renderer.noteDrawStates(true);
+    auto lit = [&](float atmosphere, float lamps) {
+        for (SceneObject* o : engine().scene().objects())
+            if (Light* l = o->get<Light>())
+                l->intensity = l->kind == Light::Kind::Atmosphere ? atmosphere : lamps;
+    };
+    // By day, at dusk and by night, at the full scale and at the phone's budget scale.
+    for (float scale : {1.0f, RenderScale::ceilingFor(2.625f)}) {
+        renderer.setWorldScale(scale);
+        for (const auto& [atmosphere, lamps] : {std::pair{1.0f, 0.0f}, {0.5f, 0.6f}, {0.0f, 1.3f}}) {
+            lit(atmosphere, lamps);
+            renderer.render(engine(), 1.0f);
+        }
+    }
+    ASSERT_FALSE(renderer.statesDrawn().empty());
+    // Then nothing moves: frames that draw nothing, which the warm-up fills.
+    engine().setTimeScale(0.0f);
+    int idle = 0;
+    for (; idle < 1200 && !renderer.drawingStatesWarm(); ++idle) frames(1);
+    ASSERT_TRUE(renderer.drawingStatesWarm()) << "the warm-up did not finish in " << idle << " frames";
+    std::printf("drawing states: %zu drawn, %zu warmed in %d idle frames\n", renderer.statesDrawn().size(),
+                renderer.statesWarmed().size(), idle);
+    for (const Renderer::DrawState& s : renderer.statesDrawn())
+        EXPECT_TRUE(renderer.statesWarmed().count(s))
+            << "not warmed: " << (s.textured ? SDL_GetPixelFormatName(s.format) : "no texture") << " scale "
+            << s.scale << " pot " << s.powerOfTwoWide << s.powerOfTwoHigh << " blend " << s.blend << " into "
+            << (s.intoTarget ? "a target" : "the window");
 }
 
 // The pixel budget at a phone's density: the world drawn at 1.5 pixels a point (the budget's

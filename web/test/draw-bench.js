@@ -1,10 +1,14 @@
 // What drawing costs in the browser at a phone's full pixel density: the frame rate of a run
 // (the built-in player climbing) with the world drawn at the full density, and with the scale
 // the pixel budget chose, beside the frame rate of an empty page that only clears a WebGL canvas
-// of the same size. The three are measured in turn in one headless Chromium, several rounds, and
-// printed as medians with their spread (lowest to highest), since the machine is shared: the
-// ratio to the clear is the figure (target 0.9). Then the menu left alone: the game's own time
-// per second.
+// of the same size. Each page is measured alone: a headless Chromium of its own with that one page
+// in it, so nothing draws behind it (a second page, even in another context, keeps its compositor
+// busy and slows the one in front). The pages take turns, several rounds, and are printed as
+// medians with their spread (lowest to highest), since the machine is shared: the ratio to the
+// clear is the figure (targets 0.6 at the full density, 0.9 at the budget's scale). The empty
+// clear's own frame rate is printed too: well under the display's 60, the machine (or the
+// software rasteriser) is the floor, and every ratio reads against that floor. Then the menu
+// left alone: the game's own time per second.
 //
 // ROKET_DRAW_BENCH_BEFORE=SITE_FOLDER runs an earlier build's page too, at the full density in the
 // same rotation, and prints its ratio beside this one's: before and after on the same machine.
@@ -19,6 +23,8 @@ const { serve } = require("../serve.js");
 const site = path.resolve(process.argv[2] || "build-web/site");
 const rounds = Number(process.env.ROKET_DRAW_BENCH_ROUNDS || 5);
 const seconds = Number(process.env.ROKET_DRAW_BENCH_SECONDS || 3);
+// After a page's first frame: the run under way, the art made, the budget settled.
+const settleMs = Number(process.env.ROKET_DRAW_BENCH_SETTLE_MS || 3000);
 const phone = {
   viewport: { width: 412, height: 915 },
   deviceScaleFactor: 2.625,
@@ -74,48 +80,53 @@ function median(values) {
   return v[Math.floor((v.length - 1) / 2)];
 }
 
-async function main() {
-  const server = await serve(site, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+// A browser of its own, one page in it, opened by `open(page)`; the frame rate once it has
+// settled; the browser closed again. `then(page)` may read figures off the page before it goes.
+async function alone(open, then) {
   const args = ["--enable-unsafe-swiftshader", "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
   try {
-    // A context each: the game keeps to one tab per origin's storage, and a service worker would
-    // answer the second page before the route that hands it its arguments.
     const context = await browser.newContext(phone);
-    const full = await context.newPage();
-    await openGame(full, url, ["--scene", "Oyun", "--bot", "--store", "memory", "--render-scale", "1"]);
-    const budgetContext = await browser.newContext(phone);
-    const budget = await budgetContext.newPage();
-    await openGame(budget, url, ["--scene", "Oyun", "--bot", "--store", "memory"]);
-    const empty = await context.newPage();
-    await empty.setContent(emptyClear);
+    const page = await context.newPage();
+    await open(page);
+    await page.waitForTimeout(settleMs);
+    const fps = await framesPerSecond(page, seconds * 1000);
+    if (then) await then(page);
+    return fps;
+  } finally {
+    await browser.close();
+  }
+}
+
+async function main() {
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  let earlierServer = null;
+  try {
+    const figures = async (page) => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._roket_draw_figures())));
+    let atFull = null;
+    let chosen = null;
     const programs = [
-      { name: "run at the full density", page: full, fps: [] },
-      { name: "run at the budget's scale", page: budget, fps: [] },
-      { name: "empty clear", page: empty, fps: [] },
+      { name: "full", fps: [], open: (page) => openGame(page, url, ["--scene", "Oyun", "--bot", "--store", "memory", "--render-scale", "1"]),
+        then: async (page) => { atFull = await figures(page); } },
+      { name: "budget", fps: [], open: (page) => openGame(page, url, ["--scene", "Oyun", "--bot", "--store", "memory"]),
+        then: async (page) => { chosen = await figures(page); } },
+      { name: "clear", fps: [], open: (page) => page.setContent(emptyClear) },
     ];
-    let earlierServer = null;
-    let earlierContext = null;
     if (process.env.ROKET_DRAW_BENCH_BEFORE) {
       earlierServer = await serve(path.resolve(process.env.ROKET_DRAW_BENCH_BEFORE), 0);
-      earlierContext = await browser.newContext(phone);
-      const earlier = await earlierContext.newPage();
-      await openGame(earlier, `http://127.0.0.1:${earlierServer.address().port}/`,
-        ["--scene", "Oyun", "--bot", "--store", "memory", "--render-scale", "1"]);
-      programs.push({ name: "earlier build at the full density", page: earlier, fps: [] });
+      const earlierUrl = `http://127.0.0.1:${earlierServer.address().port}/`;
+      programs.push({ name: "earlier", fps: [],
+        open: (page) => openGame(page, earlierUrl, ["--scene", "Oyun", "--bot", "--store", "memory", "--render-scale", "1"]) });
     }
     const earlierRatios = [];
     const fullRatios = [];
     const budgetRatios = [];
     for (let i = 0; i < rounds; i++) {
-      // One page in front at a time (the others' frames stop); the order turns each round.
+      // The order turns each round.
       const order = programs.map((_, k) => programs[(k + i) % programs.length]);
-      for (const p of order) {
-        await p.page.bringToFront();
-        p.fps.push(await framesPerSecond(p.page, seconds * 1000));
-      }
+      for (const p of order) p.fps.push(await alone(p.open, p.then));
       const [f, b, c, e] = programs.map((p) => p.fps[i]);
       fullRatios.push(f / c);
       budgetRatios.push(b / c);
@@ -123,43 +134,37 @@ async function main() {
       console.log(`draw-bench: round ${i + 1}: full ${f.toFixed(1)} fps, budget ${b.toFixed(1)} fps, ` +
         `empty clear ${c.toFixed(1)} fps; ratios ${(f / c).toFixed(2)}, ${(b / c).toFixed(2)}`);
     }
-    const figures = async (page) => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._roket_draw_figures())));
-    const chosen = await figures(budget);
-    const atFull = await figures(full);
     const spread = (v, d) => `${median(v).toFixed(d)} (${Math.min(...v).toFixed(d)} to ${Math.max(...v).toFixed(d)})`;
+    const clearFps = median(programs[2].fps);
+    console.log(`draw-bench: an empty WebGL clear of the phone's canvas, alone: ${spread(programs[2].fps, 1)} fps` +
+      (clearFps < 50 ? " (under the display's 60: the machine is the floor, and the ratios read against it)" : ""));
     console.log(`draw-bench: a run at ${phone.deviceScaleFactor} pixels a point, world at the full density: ` +
-      `${spread(programs[0].fps, 1)} fps; an empty WebGL clear of the same canvas: ${spread(programs[2].fps, 1)} fps`);
-    console.log(`draw-bench: full density against the clear: ratio ${spread(fullRatios, 2)} (target 0.9; median of ${rounds} rounds)`);
+      `${spread(programs[0].fps, 1)} fps, against the clear ${spread(fullRatios, 2)} (target 0.6; median of ${rounds} rounds)`);
     console.log(`draw-bench: the budget's scale ${chosen.worldScale} (${(chosen.worldScale * phone.deviceScaleFactor).toFixed(2)} pixels a point, ` +
-      `${chosen.worldScaleChanges} changes): ${spread(programs[1].fps, 1)} fps, ratio ${spread(budgetRatios, 2)}`);
+      `${chosen.worldScaleChanges} changes): ${spread(programs[1].fps, 1)} fps, against the clear ${spread(budgetRatios, 2)} (target 0.9)`);
     if (earlierRatios.length)
       console.log(`draw-bench: the earlier build at the full density: ${spread(programs[3].fps, 1)} fps, ` +
         `ratio ${spread(earlierRatios, 2)}; this build ${spread(fullRatios, 2)}`);
     for (const [name, f] of [["full density", atFull], ["budget", chosen]]) {
       const p = f.presentIntervals;
-      console.log(`draw-bench: present intervals, ${name}: p50 ${p.p50Ms} ms, p99 ${p.p99Ms} ms, max ${p.maxMs} ms, ` +
+      console.log(`draw-bench: present intervals, ${name} (last round): p50 ${p.p50Ms} ms, p99 ${p.p99Ms} ms, max ${p.maxMs} ms, ` +
         `${p.overTwoIntervals} of ${p.count} over two display intervals`);
     }
-    if (earlierContext) await earlierContext.close();
-    if (earlierServer) earlierServer.close();
-    await empty.close();
-    await budget.close();
-    await budgetContext.close();
-    await full.close();
 
     // The menu left alone: the game's own time per frame (with nothing new on the menu the game
     // draws nothing, so the browser has nothing to composite either).
-    const menu = await context.newPage();
-    await openGame(menu, url, ["--store", "memory"]);
-    await menu.waitForTimeout(1500);
-    await menu.evaluate(() => Module._roket_frame_stats());
-    const menuFps = await framesPerSecond(menu, seconds * 1000);
-    const [, busyMs] = (await menu.evaluate(() => Module.UTF8ToString(Module._roket_frame_stats()))).split(" ").map(Number);
-    const frames = menuFps * seconds;
-    console.log(`draw-bench: the idle menu: ${menuFps.toFixed(1)} animation frames a second, the game's own ` +
-      `${(busyMs / Math.max(1, frames)).toFixed(2)} ms a frame, ${(busyMs / 1000 / seconds).toFixed(3)} s a second`);
+    let line = "";
+    await alone((page) => openGame(page, url, ["--store", "memory"]), async (page) => {
+      await page.evaluate(() => Module._roket_frame_stats());
+      const menuFps = await framesPerSecond(page, seconds * 1000);
+      const [, busyMs] = (await page.evaluate(() => Module.UTF8ToString(Module._roket_frame_stats()))).split(" ").map(Number);
+      const frames = menuFps * seconds;
+      line = `draw-bench: the idle menu: ${menuFps.toFixed(1)} animation frames a second, the game's own ` +
+        `${(busyMs / Math.max(1, frames)).toFixed(2)} ms a frame, ${(busyMs / 1000 / seconds).toFixed(3)} s a second`;
+    });
+    console.log(line);
   } finally {
-    await browser.close();
+    if (earlierServer) earlierServer.close();
     server.close();
   }
 }
