@@ -122,6 +122,7 @@ void OyunEfektleri::erkenIsaretiniYerlestir() {
     const float sinir = screen.y - engine().safeInsets().top - kUstBant * scale - h * 0.5f;
     const float y = std::min(ust + h * 0.5f, sinir);
     pill->offset.y = (y - (origin.y + h * 0.5f)) / scale;
+    erkenEkrani_ = screen;
 }
 
 void OyunEfektleri::meteorCarpti(Vec2 yer) {
@@ -142,6 +143,9 @@ void OyunEfektleri::perFrame() {
         if (erkenIsareti)
             if (Animator* a = erkenIsareti->animator()) a->setFloat("Erken", 0.0f);
     }
+    // A screen turned while the cue is up: placed again for the new shape.
+    if (erkenIsareti && erkenIsareti->activeSelf() && !(e.screenSize() == erkenEkrani_))
+        erkenIsaretiniYerlestir();
     if (e.timeScale() > 0.0f) {
         if (e.input().keyWentDown(Key::Right)) yonBasildi(1);
         if (e.input().keyWentDown(Key::Left)) yonBasildi(-1);

@@ -113,6 +113,7 @@ private:
     bool meteorCarpti_ = false;
     bool rekorCalindi_ = false;
     bool erkenBasildi_ = false;
+    Vec2 erkenEkrani_{};  // the screen the "too early" cue was placed on
     Vec2 carpmaYeri_{};
 };
 
