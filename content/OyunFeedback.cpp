@@ -12,6 +12,7 @@
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
+#include "gameflow/AtlamaAni.h"
 #include "gameflow/GeciciEfekt.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/KarakterTemasi.h"
@@ -204,6 +205,9 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
         scene.addTemplate(std::move(looked));
     }
     MeteorGeriSayim& countdown = addMeteorCountdown(scene, parts);
+    // When a tap lives, for the countdown's ring and the guide's arrow.
+    auto& moment = scene.create("AtlamaAni").add<AtlamaAni>();
+    countdown.atlamaAni = &moment;
 
     scene.addTemplate(coinPopTemplate());
     SceneObject& climber = *parts.climber;
@@ -437,6 +441,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     guide.merdivenSonuIsareti = &light;
     guide.CanvasKaybettin = parts.overScreen;
     guide.geriSayim = &countdown;
+    guide.atlamaAni = &moment;
     guide.ipucu = &hint;
     guide.ipucuMetni = text(Text::GuideHint);
     guide.meteorMetni = text(Text::GuideMeteor);

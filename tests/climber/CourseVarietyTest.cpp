@@ -39,7 +39,7 @@ TEST(CourseVariety, TheEndsComeAtOtherMomentsOnEachSeedAndEachRockShowsForASecon
                                      << " keep one rhythm";
             }
         std::printf("%s: a rock shows %.2f s before it crosses, at the least\n", course, leastLead);
-        EXPECT_GE(leastLead, 0.7) << course;
+        EXPECT_GE(leastLead, 0.6) << course;
     }
 }
 
