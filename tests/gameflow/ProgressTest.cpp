@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/PauseRun.h"
 #include "gameflow/Ilerleme.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "gameflow/RozetAfisi.h"
@@ -320,6 +321,32 @@ TEST(Progress, StatisticsGrowWithEachRunAndAWipeClearsThemWithTheBadges) {
     EXPECT_EQ(wiped.coin, 0);
     EXPECT_EQ(wiped.toplamYukseklik, 0.0f);
     EXPECT_FALSE(ilerleme::kazanildi(run.store(), ilerleme::Rozet::Metre10));
+}
+
+TEST(Progress, ARunThatTheProgramEndsInCountsOnceAtItsHeight) {
+    {
+        GameRun run;
+        run.frames(2);
+        lift(run, 12.0f);
+        countRunUnderWay(run.engine());
+        countRunUnderWay(run.engine());
+        EXPECT_EQ(run.store().getInt("istatistikOyun"), 1) << "the window closed mid-run";
+        EXPECT_NEAR(run.store().getFloat("istatistikYukseklik"), YuksekSkor::skor, 1e-4f);
+        EXPECT_GT(YuksekSkor::skor, 11.0f);
+    }
+    {
+        GameRun run;
+        run.frames(2);
+        untilOver(run);
+        countRunUnderWay(run.engine());
+        EXPECT_EQ(run.store().getInt("istatistikOyun"), 1) << "a run over already is not counted again";
+    }
+    {
+        GameRun run({.scene = "Giris"});
+        run.frames(2);
+        countRunUnderWay(run.engine());
+        EXPECT_EQ(run.store().getInt("istatistikOyun"), 0) << "nothing in the menu";
+    }
 }
 
 TEST(Progress, TheAverageIsOfTheLastTenRunsAndTheCountersNeverWrap) {
