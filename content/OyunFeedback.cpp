@@ -391,7 +391,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     // "Too early": a press on the ladder away from its end, over the direction buttons, in the
     // guide and after it. Its dark pill keeps it readable on the desert's sand as on the night sky.
     UiImage& early = makePanel(scene, parts.inGame, "ErkenUyari", {0.5f, 0.0f}, {0.0f, 250.0f},
-                               {250.0f, 52.0f}, {0.04f, 0.05f, 0.14f, kTooEarlyBacking}, "ui/panel");
+                               {250.0f, 50.0f}, {0.04f, 0.05f, 0.14f, kTooEarlyBacking}, "ui/panel");
     early.blocksPointer = false;
     TextLabel& earlyWords = makeLabel(scene, &early.object(), "ErkenUyariYazi", text(Text::GuideTooEarly),
                                       {0.5f, 0.5f}, {}, {234.0f, 44.0f}, 30.0f);
@@ -406,7 +406,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
          false,
          kTooEarly,
          false,
-         {track(AnimatedProperty::UiOffsetY, {{0.0f, 236.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
+         {track(AnimatedProperty::UiOffsetY, {{0.0f, 240.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
           track(AnimatedProperty::Alpha,
                 {{0.0f, kTooEarlyBacking}, {kTooEarly * 0.6f, kTooEarlyBacking}, {kTooEarly, 0.0f}}),
           track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}},

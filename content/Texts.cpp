@@ -92,6 +92,9 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"ve {n} rozet daha", "and {n} more"},
         {"Rekora kıl payı kaldı", "A hair short of your best"},
         {"Erken bastın: merdiven bitince bas", "Too early: tap as the ladder ends"},
+        // The browser's words for a second tab, said of a window.
+        {"Roket başka bir pencerede açık.", "Roket is open in another window."},
+        {"Burada oyna", "Play here"},
     }};
     return entries;
 }
