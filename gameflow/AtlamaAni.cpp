@@ -36,6 +36,7 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
     const Forecast::Climber now = forecast.now();
     if (now.jumpCount != 1) return durum_;  // in the air after a jump, or before the first ladder
     const int dir = forecast.direction();
+    durum_.yon = dir;
 
     // What was worked out in earlier frames stays true while nothing but time has passed: the
     // same meteors, no press since. Moments are kept by their physics step.
