@@ -27,7 +27,7 @@ public:
     enum class Tur { Yok, Bekle, Atla };
     struct Durum {
         Tur tur = Tur::Yok;
-        float kalan = 0.0f;  // wait: seconds until a tap lives
+        float kalan = 0.0f;   // wait: seconds until a tap lives
         float aralik = 0.0f;  // go or wait: seconds the span of living taps lasts from its start
     };
 
