@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/Bot.h"
+#include "app/SaveNotice.h"
 #include "app/Services.h"
 #include "app/StartMarks.h"
 #include "app/UserFolders.h"
@@ -32,12 +33,16 @@ namespace roket {
 Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
+    notice_.reset();
     engine_.reset();
     ads_.reset();
     opened_.reset();
 }
 
-bool Application::saveInUseElsewhere() const { return opened_ && opened_->inUseElsewhere; }
+bool Application::saveInUseElsewhere() const {
+    if (notice_) return notice_->shown();
+    return opened_ && opened_->inUseElsewhere;
+}
 
 bool Application::start() {
     startMark("main");
@@ -77,6 +82,10 @@ bool Application::start() {
 
     startMark("store open");
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
+#ifndef __EMSCRIPTEN__
+    // The browser says the same of a second tab on its page (web/pre.js).
+    notice_ = std::make_unique<SaveNotice>(*engine_, log_, *opened_, storePath);
+#endif
     engine_->random().setSeed(options_.seed);
     engine_->setScreenSize(
         {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
@@ -150,6 +159,7 @@ bool Application::step(double frameTime) {
     for (auto& hook : beforeFrame) hook(*this);
     if (quit_ || botFinished) return false;
     ads_->advance(Clock::clampFrameTime(frameTime));
+    if (notice_) notice_->advance(Clock::clampFrameTime(frameTime));
     engine_->frame(frameTime);
     // Taps made for this frame (by the scenario or a test) end in the next one.
     touchEnds_ = std::move(newTaps_);

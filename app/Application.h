@@ -19,6 +19,7 @@ namespace roket {
 
 class LocalAdProvider;
 class ReachabilityProbe;
+class SaveNotice;
 class Store;
 struct OpenedStore;
 
@@ -64,8 +65,10 @@ public:
     bool botFinished = false;
 
     long long frameIndex() const { return frame_; }
-    // Another copy of the game has the save open: this one plays from memory and saves nothing.
+    // Another copy of the game has the save open: this one shows so on screen and saves nothing
+    // until the player takes the save over.
     bool saveInUseElsewhere() const;
+    SaveNotice* saveNotice() { return notice_.get(); }
 
 private:
     Options options_;
@@ -75,6 +78,7 @@ private:
     FixedReachability reachability_;
     std::unique_ptr<ReachabilityProbe> probe_;
     std::unique_ptr<LocalAdProvider> ads_;
+    std::unique_ptr<SaveNotice> notice_;
     Scenario scenario_;
     long long frame_ = 0;
     bool quit_ = false;

@@ -203,7 +203,13 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["lights"] = std::move(lights);
     root["effects"] = effectsDump(engine);
     root["haptics"] = hapticsDump(engine);
-    root["shares"] = engine.shares();
+    root["shares"] = Json::array();
+    for (const std::string& line : engine.shares()) root["shares"].push_back(line);
+    // Entries older than those kept, so that a reader of a long session's dump knows the lists
+    // begin part way.
+    root["recordsDropped"] = {{"effects", engine.effects().dropped()},
+                              {"haptics", engine.vibrations().dropped()},
+                              {"shares", engine.shares().dropped()}};
     root["ui"] = interfaceDump(engine);
     {
         const UiElement* focused = engine.keyFocus();

@@ -14,9 +14,8 @@ int runWindow(Application& app) {
     auto open = std::make_shared<OpenWindow>(app.log());
     Window& window = open->window;
     // The phone's portrait shape unless `--screen` asks for another (screenshots of every shape).
-    // A second copy of the game says on screen, in its title, that it keeps nothing of this game.
-    const char* title = app.saveInUseElsewhere() ? "Roket - already open: this copy saves nothing" : "Roket";
-    if (!window.open(title, app.options().screenWidth, app.options().screenHeight)) {
+    // A second copy of the game says so on screen, in the game's language (app/SaveNotice.h).
+    if (!window.open("Roket", app.options().screenWidth, app.options().screenHeight)) {
         if (app.options().window) {
             std::fprintf(stderr, "roket: --window: no window can be opened: %s\n", window.error().c_str());
             return 2;

@@ -1,6 +1,7 @@
 #include "WindowSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/Application.h"
@@ -145,6 +146,7 @@ bool WindowSession::frame(double frameTime) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (!running_) return false;
+    readSticks();
     refreshSize();
     audio_.startArrivedMusic();
     const bool draw = drawable();
@@ -347,7 +349,6 @@ void WindowSession::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-        case SDL_CONTROLLERAXISMOTION:
             controllerEvent(e);
             break;
         case SDL_AUDIODEVICEREMOVED:
@@ -379,8 +380,6 @@ void WindowSession::controllerEvent(const SDL_Event& e) {
             if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
                 SDL_GameControllerClose(it->second);
                 controllers_.erase(it);
-                stick_ = {};
-                in.feedStick(0.0f, 0.0f);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -389,20 +388,23 @@ void WindowSession::controllerEvent(const SDL_Event& e) {
             if (padButtonFor(e.cbutton.button, b)) in.feedPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
-        case SDL_CONTROLLERAXISMOTION: {
-            const float value = std::max(-1.0f, e.caxis.value / 32767.0f);
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stick_.x = value;
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                stick_.y = -value;  // SDL's y points down, the game's up
-            else
-                break;
-            in.feedStick(stick_.x, stick_.y);
-            break;
-        }
         default:
             break;
     }
+}
+
+// The left sticks are read each frame rather than from their motion events: SDL takes an axis's
+// first reported value as its resting place and sends no event for it, and the browser's pads
+// report nothing until they move, so the first push of a stick would be lost.
+void WindowSession::readSticks() {
+    Vec2 stick{};
+    for (const auto& [id, controller] : controllers_) {
+        const float x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+        const float y = -SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;  // y up
+        if (std::fabs(x) > std::fabs(stick.x)) stick.x = std::max(-1.0f, x);
+        if (std::fabs(y) > std::fabs(stick.y)) stick.y = std::max(-1.0f, y);
+    }
+    engine_.input().feedStick(stick.x, stick.y);
 }
 
 }  // namespace roket

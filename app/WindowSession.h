@@ -61,6 +61,7 @@ private:
     void refreshSize();
     int touchId(SDL_FingerID finger, bool create);
     void controllerEvent(const SDL_Event& e);
+    void readSticks();
 
     Application& app_;
     Engine& engine_;
@@ -77,9 +78,8 @@ private:
     Vec2 pixels_{};
     float density_ = 1.0f;
     std::map<SDL_FingerID, int> fingers_;
-    // Open game controllers by instance id, and the left stick's last position.
+    // Open game controllers by instance id.
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-    Vec2 stick_{};
     int nextTouch_ = 1;
     long long presented_ = 0;
     long long stepped_ = 0;

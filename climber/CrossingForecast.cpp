@@ -23,8 +23,8 @@ constexpr float kContactSkin = 0.015f;
 
 template <class C>
 CrossingForecast::Controller fieldsOf(const C& c) {
-    return {c.WhatIsLadder,   c.WhatIsLadderBitis, c.ortaNokta,     c.merdivenTirmanmaHizi, c.speed,
-            c.ziplamaGucu,    c.distance,          c.ziplamaSayaci, c.ziplayabilmeDurumu,   c.b};
+    return {c.WhatIsLadder, c.WhatIsLadderBitis, c.ortaNokta,     c.merdivenTirmanmaHizi, c.speed,
+            c.ziplamaGucu,  c.distance,          c.ziplamaSayaci, c.ziplayabilmeDurumu,   c.b};
 }
 
 std::optional<CrossingForecast::Controller> controllerOf(const SceneObject& climber) {
@@ -107,8 +107,9 @@ float CrossingForecast::meteorClearance(const Climber& c, int stepIndex) const {
     return least;
 }
 
-CrossingForecast::Outcome CrossingForecast::simulate(Climber c, int startStep, const std::vector<int>& pressesAt,
-                                                     int dir, int horizon) const {
+CrossingForecast::Outcome CrossingForecast::simulate(Climber c, int startStep,
+                                                     const std::vector<int>& pressesAt, int dir,
+                                                     int horizon) const {
     Outcome out;
     const World& w = world_;
     const bool startedLeft = c.x < w.middle;

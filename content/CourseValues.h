@@ -69,13 +69,15 @@ constexpr float kCoinSize = 0.08f;
 constexpr float kCoinRadius = 0.03f;
 constexpr float kCoinMarkerBelowStart = 1.0f;  // the first group comes at once
 
-// Meteors (Meteor): dropped 3.8 above the climber, just over the top of the view, and pushed down
-// once (40 over one step), they fall at 0.8 / kMeteorMass = 0.8 a second without gravity, so one
-// comes level with the climber some 2.9 s after the warning appears, and a person sees the rock
-// itself for about a second before that (0.9 to 1.4 s on the first meteors of seeds 1 to 20; 0.5 s
-// when they fell at 2.7 a second from 8 above). The rock hitbox stays well inside the drawn rock
-// (0.03 against about 0.1).
-constexpr float kMeteorDistance = 3.8f;  // meteorUzaklik
+// Meteors (Meteor): dropped 6 above the climber, well over the top of the view, and pushed down once
+// (40 over one step), they fall at 0.8 a second (40 x 0.02 / kMeteorMass) without gravity, so one
+// comes level with the climber some 4.8 s after the warning appears (3.4 s ten minutes in): longer
+// than from one end's press to the next end's last moment, so every rock is known one press before
+// it matters and the cue of when a tap lives (AtlamaAni) can steer clear of an end where none
+// would. A person sees the rock itself for about a second before it crosses (0.7 to 1.4 s over
+// the first meteors of seeds 1 to 3; 0.5 s when they fell at 2.7 a second from 8 above). The rock
+// hitbox stays well inside the drawn rock (0.03 against about 0.1).
+constexpr float kMeteorDistance = 6.0f;  // meteorUzaklik
 constexpr float kMeteorPush = 40.0f;     // dusmeHizi: over one step, 0.8 / kMeteorMass a second
 constexpr float kMeteorMass = 1.0f;
 constexpr float kMeteorGravityScale = 0.0f;

@@ -12,6 +12,7 @@
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
+#include "gameflow/AtlamaAni.h"
 #include "gameflow/GeciciEfekt.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/KarakterTemasi.h"
@@ -204,6 +205,9 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
         scene.addTemplate(std::move(looked));
     }
     MeteorGeriSayim& countdown = addMeteorCountdown(scene, parts);
+    // When a tap lives, for the countdown's ring and the guide's arrow.
+    auto& moment = scene.create("AtlamaAni").add<AtlamaAni>();
+    countdown.atlamaAni = &moment;
 
     scene.addTemplate(coinPopTemplate());
     SceneObject& climber = *parts.climber;
@@ -387,7 +391,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     // "Too early": a press on the ladder away from its end, over the direction buttons, in the
     // guide and after it. Its dark pill keeps it readable on the desert's sand as on the night sky.
     UiImage& early = makePanel(scene, parts.inGame, "ErkenUyari", {0.5f, 0.0f}, {0.0f, 250.0f},
-                               {250.0f, 52.0f}, {0.04f, 0.05f, 0.14f, kTooEarlyBacking}, "ui/panel");
+                               {250.0f, 50.0f}, {0.04f, 0.05f, 0.14f, kTooEarlyBacking}, "ui/panel");
     early.blocksPointer = false;
     TextLabel& earlyWords = makeLabel(scene, &early.object(), "ErkenUyariYazi", text(Text::GuideTooEarly),
                                       {0.5f, 0.5f}, {}, {234.0f, 44.0f}, 30.0f);
@@ -402,7 +406,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
          false,
          kTooEarly,
          false,
-         {track(AnimatedProperty::UiOffsetY, {{0.0f, 236.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
+         {track(AnimatedProperty::UiOffsetY, {{0.0f, 240.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
           track(AnimatedProperty::Alpha,
                 {{0.0f, kTooEarlyBacking}, {kTooEarly * 0.6f, kTooEarlyBacking}, {kTooEarly, 0.0f}}),
           track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}},
@@ -437,6 +441,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     guide.merdivenSonuIsareti = &light;
     guide.CanvasKaybettin = parts.overScreen;
     guide.geriSayim = &countdown;
+    guide.atlamaAni = &moment;
     guide.ipucu = &hint;
     guide.ipucuMetni = text(Text::GuideHint);
     guide.meteorMetni = text(Text::GuideMeteor);

@@ -126,7 +126,9 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     tracker.rekorMetni = text(Text::PassedBest);
     if (parts.contact) parts.contact->ilerleme = &tracker;
 
-    RozetAfisi& banner = addBanner(scene, canvas, {0.5f, 1.0f}, {0.0f, -265.0f}, {320.0f, 46.0f});
+    // Low, just over the direction buttons and under the lowest the climber stands on the screen:
+    // what the climber climbs toward stays in view.
+    RozetAfisi& banner = addBanner(scene, canvas, {0.5f, 0.0f}, {0.0f, 176.0f}, {320.0f, 36.0f});
     banner.ortuler = {parts.overScreen, parts.pauseScreen};
     tracker.afis = &banner;
 

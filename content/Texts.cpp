@@ -59,8 +59,8 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"PARKUR", "COURSE"},
         {"Kaydırarak gez, iki parmakla yakınlaştır", "Drag to look around, pinch or scroll to zoom"},
         {"ZİRVE", "PEAK"},
-        {"Meteor! Halkayı bekle", "Meteor! Wait for the ring"},
-        {"Meteor geçti: şimdi atla!", "Meteor past: jump now!"},
+        {"Meteor! Halka yeşilken atla", "Meteor! Jump on green"},
+        {"Meteor geçti", "The meteor is past"},
         {"ERKEN!", "TOO EARLY!"},
         {"İLERLEME", "PROGRESS"},
         {"ROZETLER", "BADGES"},
@@ -92,6 +92,9 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"ve {n} rozet daha", "and {n} more"},
         {"Rekora kıl payı kaldı", "A hair short of your best"},
         {"Erken bastın: merdiven bitince bas", "Too early: tap as the ladder ends"},
+        // The browser's words for a second tab, said of a window.
+        {"Roket başka bir pencerede açık.", "Roket is open in another window."},
+        {"Burada oyna", "Play here"},
     }};
     return entries;
 }

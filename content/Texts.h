@@ -89,6 +89,8 @@ enum class Text {
     MoreBadges,       // "{n}": the run's badges not named
     HairShortOfBest,  // short of the best by less than a hundredth as shown
     EndTooEarly,      // a fall after a press away from the ladder's end
+    OpenElsewhere,    // another copy of the game holds the saves ...
+    PlayHere,         // ... and the button that takes them over
     Count
 };
 

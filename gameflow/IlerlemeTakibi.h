@@ -55,8 +55,8 @@ public:
     std::array<std::string, ilerleme::kRozetSayisi> rozetAdlari;
 
     // Screen band, as fractions of the height, outside of which the captions hide (the score
-    // above, the direction buttons below).
-    float yaziAlt = 0.24f;
+    // above, the direction buttons and the banner over them below).
+    float yaziAlt = 0.27f;
     float yaziUst = 0.8f;
 
     void created() override;

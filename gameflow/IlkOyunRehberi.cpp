@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameflow/AtlamaAni.h"
 #include "gameflow/MeteorGeriSayim.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
@@ -95,18 +96,15 @@ void IlkOyunRehberi::perFrame() {
     gectiKalan_ = std::max(0.0f, gectiKalan_ - engine().clock().frameTime());
     const bool meteorYakin = meteorDersi && geriSayim && geriSayim->sayiyor();
     const bool gecti = gectiKalan_ > 0.0f && !meteorYakin;
+    // The hint while a lesson has words to say; the arrow at every end until both lessons are done.
     const bool acik = (ilkDers || meteorYakin || gecti) && !son;
+    const bool ders = (ilkDers || meteorDersi) && !son;
     if (rehber) rehber->setActive(acik);
-    if (!acik) {
+    if (!ders) {
         gizle();
         return;
     }
     if (ipucu) ipucu->text = meteorYakin ? meteorMetni : gecti ? gectiMetni : ipucuMetni;
-    // The meteor lesson alone (the first one seen to its end) shows the arrow only at its word.
-    if (!ilkDers && !gecti) {
-        gizle();
-        return;
-    }
     const Vec3 p = Karakter->position();
     const PhysicsWorld& world = engine().scene().physics();
     const bool merdivende = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani);
@@ -114,14 +112,16 @@ void IlkOyunRehberi::perFrame() {
     const bool sonaYakin = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, onGorus, merdivenSonuKatmani);
     const bool ziplayabilir = ziplamaSayaci && *ziplamaSayaci == 1 && ziplamadanBeri_ >= kZiplamaSuresi;
     // The ladder's end lights up as it comes near; the arrow comes at the moment a press makes the
-    // jump that carries the climber across: on the end, or just after walking off it. Lower on
-    // the ladder the climbing would swallow the jump.
+    // jump that carries the climber across (on the end, or just after walking off it) and the jump
+    // lands on the next ladder clear of every meteor. Lower on the ladder the climbing would
+    // swallow the jump.
     // Toward the column across from the last ladder climbed; once the climber has crossed the
     // middle line (walked off the end and falling), a press would send it back: no arrow then.
     const int karsi = sonSutun_ != 0 ? -sonSutun_ : (p.x < ortaNokta ? 1 : -1);
     const bool ortayiGecti = karsi > 0 ? p.x > ortaNokta : p.x < ortaNokta;
-    const bool tehlike = meteorYakin && geriSayim->kalan() < kTehlikeSuresi;
-    const bool zamani = ziplayabilir && (sonunda || !merdivende) && !ortayiGecti && !tehlike;
+    const bool ani = ziplayabilir && (sonunda || !merdivende) && !ortayiGecti;
+    const bool yasar = atlamaAni ? atlamaAni->durum(false).tur == AtlamaAni::Tur::Atla : true;
+    const bool zamani = ani && yasar;
     isaret_ = zamani ? karsi : 0;
     if (sagOk) sagOk->setActive(isaret_ > 0);
     if (solOk) solOk->setActive(isaret_ < 0);

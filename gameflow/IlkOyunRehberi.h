@@ -5,10 +5,10 @@
 // "rehberTamam" = 1 and never shows again, until the stored values are wiped.
 //
 // Its second lesson comes with the first meteors: while a meteor's countdown runs, the hint says
-// to wait on the ladder, and the arrow stays away while the meteor is about to cross the
-// climber's height (a jump then would meet it in the gap between the columns); once the meteor
-// is past, the hint says to jump. After two meteors come through it stores "rehberMeteorTamam" = 1,
-// which a wipe brings back like "rehberTamam".
+// to jump while the countdown's ring is green, and once the meteor is past, that it is past. Until
+// both lessons are done the arrow comes at every end, and only at the moments a press lives
+// (AtlamaAni: the jump lands on the next ladder clear of every meteor). After two meteors come
+// through it stores "rehberMeteorTamam" = 1, which a wipe brings back like "rehberTamam".
 //
 // Once the run has ended (or while it is paused) it shows nothing.
 //
@@ -22,6 +22,7 @@
 
 namespace roket {
 
+class AtlamaAni;
 class MeteorGeriSayim;
 class SceneObject;
 class TextLabel;
@@ -44,6 +45,7 @@ public:
     SceneObject* merdivenSonuIsareti = nullptr;  // the light on the ladder's end (a world object)
     SceneObject* CanvasKaybettin = nullptr;
     const MeteorGeriSayim* geriSayim = nullptr;  // the meteor warning's countdown
+    AtlamaAni* atlamaAni = nullptr;              // when a press lives
     TextLabel* ipucu = nullptr;                  // the hint's label
     std::string ipucuMetni;                      // the hint of the first lesson
     std::string meteorMetni;                     // while a meteor's countdown runs
@@ -55,8 +57,6 @@ public:
     // Jumps that caught the next ladder while the guide was up, over the runs of this launch.
     static std::int32_t yakalananZiplama;
     static constexpr int kGerekenMeteor = 2;
-    // Within this many seconds of a meteor's crossing no arrow shows: the jump would meet it.
-    static constexpr float kTehlikeSuresi = 1.2f;
     // How long "the meteor is past" stays.
     static constexpr float kGectiSuresi = 1.5f;
     // Meteors come through while the lesson was on, over the runs of this launch.

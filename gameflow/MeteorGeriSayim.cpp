@@ -45,6 +45,8 @@ float MeteorGeriSayim::meteorYuksekligi(const SceneObject& m) const {
     return y;
 }
 
+const Color MeteorGeriSayim::kGri{0.62f, 0.64f, 0.7f, 0.8f};
+
 const Color& MeteorGeriSayim::renkOf(UyariGorunumu g) {
     static const Color parlak{1.0f, 1.0f, 1.0f, 1.0f};
     static const Color soluk{1.0f, 1.0f, 1.0f, 0.45f};
@@ -71,6 +73,7 @@ void MeteorGeriSayim::uyariyiBoya(bool uyari, const SceneObject* m) {
 }
 
 void MeteorGeriSayim::gizle() {
+    halkaTuru_ = AtlamaAni::Tur::Yok;
     if (halka) halka->setActive(false);
     if (merkez) merkez->setActive(false);
 }
@@ -137,8 +140,11 @@ void MeteorGeriSayim::adim() {
             ++gecen_;
             durum_ = Durum::Bos;
             meteor_.reset();
+            gizle();
+            return;
         }
-        gizle();
+        kalan_ = 0.0f;
+        ciz(*m, yC, true);
         return;
     }
 
@@ -149,6 +155,19 @@ void MeteorGeriSayim::adim() {
     if (yM <= yC) {
         kalan_ = 0.0f;
         durum_ = Durum::Geciyor;
+        ciz(*m, yC, true);
+        return;
+    }
+    ciz(*m, yC, false);
+}
+
+// The ring and its centre. While the rock goes by (level with the climber, not yet clear below
+// it) the ring stays only to say wait or go: a rock there can still meet a jump.
+void MeteorGeriSayim::ciz(const SceneObject& m, float yC, bool gecerken) {
+    Engine& e = engine();
+    AtlamaAni::Durum ani;
+    if (atlamaAni) ani = atlamaAni->durum();
+    if (gecerken && ani.tur == AtlamaAni::Tur::Yok) {
         gizle();
         return;
     }
@@ -162,21 +181,34 @@ void MeteorGeriSayim::adim() {
         const float ky = Kamera->position().y;
         y = std::clamp(yC, ky - half + altBosluk, ky + half - ustBosluk);
     }
-    object().setPosition({m->position().x, y, 0.0f});
+    object().setPosition({m.position().x, y, 0.0f});
 
-    const float kapanma = std::clamp(kalan_ / kapanmaSuresi, 0.0f, 1.0f);
+    // What the ring says: the moment a tap lives, or else the crossing, greyed.
+    halkaTuru_ = ani.tur;
+    const bool atla = ani.tur == AtlamaAni::Tur::Atla;
+    const float hedef = ani.tur == AtlamaAni::Tur::Bekle ? ani.kalan : atla ? 0.0f : kalan_;
+    const float kapanma = std::clamp(hedef / kapanmaSuresi, 0.0f, 1.0f);
+    const Color renk = ani.tur == AtlamaAni::Tur::Yok ? kGri : Color{1.0f, 1.0f, 1.0f, 1.0f};
     if (halka) {
         halka->setActive(true);
         const float s = 1.0f + (halkaBaslangic - 1.0f) * kapanma;
         halka->setLocalScale({s, s, 1.0f});
+        if (auto* r = halka->get<SpriteRenderer>()) {
+            r->image = atla ? halkaAtla : halkaBekle;
+            r->color = renk;
+        }
     }
     if (merkez) {
         merkez->setActive(true);
-        // A pulse that quickens from about twice a second to eight times as the crossing nears.
+        // A pulse that quickens from about twice a second to eight times as the ring closes.
         const float periode = 0.125f + 0.375f * kapanma;
         if (e.timeScale() > 0.0f) faz_ = std::fmod(faz_ + e.clock().frameTime() / periode, 1.0f);
         const float parlak = 0.55f + 0.45f * std::cos(faz_ * 6.2831853f);
-        if (auto* r = merkez->get<SpriteRenderer>()) r->color.a = parlak;
+        if (auto* r = merkez->get<SpriteRenderer>()) {
+            r->image = atla ? merkezAtla : merkezBekle;
+            r->color = renk;
+            r->color.a = atla ? 1.0f : renk.a * parlak;
+        }
         const float s = 1.0f + 0.15f * parlak;
         merkez->setLocalScale({s, s, 1.0f});
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The meteor warning's countdown: a ring in the meteor's column at the climber's height (or at the
-// edge of the view nearest it, clear of the score and the direction buttons) that closes on its
-// centre as the meteor nears that height, while the centre's pulse quickens. It starts when the
-// warning marker appears and goes when the meteor has crossed the climber's height, at a game
-// over, or when the meteor is gone.
+// edge of the view nearest it, clear of the score and the direction buttons) that says when a tap
+// lives (AtlamaAni): red, closing on its centre as the moment a tap lives nears; green with an
+// arrow while a tap lives; grey, closing on the moment the rock crosses the climber's height,
+// while there is nothing to say (the next end is far off, or no moment at it lives). The centre's
+// pulse quickens as the ring closes. It starts when the warning marker appears and goes when the
+// meteor has crossed the climber's height, at a game over, or when the meteor is gone.
 //
 // The time left is worked out each frame from the meteor's body as it really moves: its height
 // and velocity against the climber's, and the acceleration its velocity showed over the last
@@ -16,7 +18,9 @@
 //
 // It only looks: it never moves a meteor or changes a rule.
 #include <cstdint>
+#include <string>
 
+#include "gameflow/AtlamaAni.h"
 #include "platform/core/Math.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/Script.h"
@@ -37,6 +41,10 @@ public:
     SceneObject* halka = nullptr;            // the closing ring, a child of this object
     SceneObject* merkez = nullptr;           // the pulsing centre, a child of this object
     SpriteRenderer* uyariResmi = nullptr;    // the warning marker's picture, whose look changes
+    AtlamaAni* atlamaAni = nullptr;          // when a tap lives
+    // The pictures of the ring and its centre: waiting (and nothing to say, greyed) and going.
+    std::string halkaBekle = "warning_ring", halkaAtla = "warning_ring_go";
+    std::string merkezBekle = "warning_core", merkezAtla = "warning_core_go";
     float ustBosluk = 1.05f;      // world units kept clear under the top of the view (score, hint, warning)
     float altBosluk = 0.85f;      // and over its bottom (the direction buttons)
     float kapanmaSuresi = 3.0f;   // seconds before the crossing at which the ring starts to close
@@ -50,6 +58,10 @@ public:
     // Seconds left until the counted meteor crosses the climber's height (a large number when,
     // at the present rates, it never does).
     float kalan() const { return kalan_; }
+    // What the ring says now: nothing (grey), wait (red) or go (green).
+    AtlamaAni::Tur halkaTuru() const { return halkaTuru_; }
+    static const Color kGri;
+
     // How the warning marker looks now.
     enum class UyariGorunumu { Parlak, Soluk, Gecti };
     UyariGorunumu uyariGorunumu() const { return gorunum_; }
@@ -69,6 +81,7 @@ private:
     enum class Durum { Bos, Sayiyor, Geciyor };
     void gizle();
     void adim();
+    void ciz(const SceneObject& m, float yC, bool gecerken);
     void uyariyiBoya(bool uyari, const SceneObject* m);
     float meteorYuksekligi(const SceneObject& m) const;
     Durum durum_ = Durum::Bos;
@@ -80,6 +93,7 @@ private:
     float kalan_ = kHicbir;
     float faz_ = 0.0f;
     std::int32_t gecen_ = 0;
+    AtlamaAni::Tur halkaTuru_ = AtlamaAni::Tur::Yok;
     bool sayildi_ = false;  // the warning up now has had its rock counted down
     UyariGorunumu gorunum_ = UyariGorunumu::Parlak;
 };

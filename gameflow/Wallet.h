@@ -6,8 +6,10 @@
 // large total never turns negative and loses the player's coins.
 //
 // A holder that keeps its own copy of the total (a climber's count read once a physics step, the
-// shop's count read once a frame) lends that copy to the purse: a credit or a spend works on the copy
-// and writes the result at once, exactly as the holder did by hand before.
+// shop's count read once a frame) lends that copy to the purse. A credit or a spend works on the
+// stored total as it stands, never on the copy, which may be a frame old (a reward credited in the
+// frame a purchase lands in would otherwise be written over), writes the result at once and leaves
+// the copy equal to it.
 #include <cstdint>
 #include <functional>
 
@@ -39,19 +41,20 @@ public:
         return seen_;
     }
 
-    // Adds `amount` to the copy (saturating) and stores it.
+    // Adds `amount` to the stored total (saturating), stores it and keeps it in the copy.
     void credit(std::int32_t amount) {
-        const std::int32_t after = saturatingAdd(seen_, amount);
-        seen_ = after;
-        write(Kind::Credit, amount, after);
+        const std::int32_t before = look();
+        seen_ = saturatingAdd(before, amount);
+        write(Kind::Credit, amount, before, seen_);
     }
 
-    // Takes `price` from the copy and stores it, if the copy covers it; false (and nothing written)
-    // if it does not.
+    // Takes `price` from the stored total and stores it, if the total covers it; false (and nothing
+    // written) if it does not. The copy is the total either way.
     bool spend(std::int32_t price) {
-        if (seen_ < price) return false;
-        seen_ -= price;
-        write(Kind::Spend, price, seen_);
+        const std::int32_t before = look();
+        if (before < price) return false;
+        seen_ = before - price;
+        write(Kind::Spend, price, before, seen_);
         return true;
     }
 
@@ -66,13 +69,9 @@ public:
     static void setListener(Listener listener) { listener_() = std::move(listener); }
 
 private:
-    void write(Kind kind, std::int32_t amount, std::int32_t after) {
-        const Listener& hear = listener_();
-        // The stored total is read for the ledger only while someone listens: the game's own
-        // reads of the store stay as they were.
-        const std::int32_t before = hear ? store_.getInt(keys::kCoinDegeri) : 0;
+    void write(Kind kind, std::int32_t amount, std::int32_t before, std::int32_t after) {
         store_.setInt(keys::kCoinDegeri, after);
-        if (hear) hear(Entry{kind, amount, before, after});
+        if (const Listener& hear = listener_()) hear(Entry{kind, amount, before, after});
     }
 
     static Listener& listener_() {

@@ -42,8 +42,8 @@ private:
     Vec2 yerBul(const Button& button) const;
     // Places it for the screen as it is now: a turned screen moves the button.
     void place();
-    Button* dugme_ = nullptr;  // the button the reason stands by
-    Vec2 ekran_{};             // the screen it was placed on
+    Button* dugme_ = nullptr;             // the button the reason stands by
+    Vec2 ekran_{};                        // the screen it was placed on
     std::vector<Animator*> indirilecek_;  // shakes raised this frame, lowered at the next
     std::vector<Animator*> bekleyen_;
     float kalan_ = 0.0f;

@@ -1,6 +1,7 @@
 # `make install` and `make package`: the game under a prefix as a desktop expects it. The binary in
 # bin/, its art, fonts and sounds in share/roket/, a menu entry, the icon in the hicolor sizes and
 # the AppStream metainfo; CPack turns the same into a Debian package (roket_VERSION_ARCH.deb).
+# The icons are drawn by scripts/make-icons and kept in the tree.
 include(GNUInstallDirs)
 
 set(ROKET_APP_ID io.github.roket.Roket)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "app/Application.h"
 #include "app/Bot.h"
@@ -19,12 +20,15 @@
 #include "content/Scenes.h"
 #include "course/Meteor.h"
 #include "gameflow/OyunYoneticisi.h"
+#include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 
 namespace roket::fairness {
 
@@ -877,6 +881,400 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         if (at >= 0 && at < f - 25) ++result.meteorsPassed;
     result.throughFirstMeteor = result.meteorsPassed >= 1;
     return result;
+}
+
+}  // namespace roket::fairness
+
+namespace roket::fairness {
+
+namespace {
+
+// What the screen says: the guide's arrow, and the meteor countdown's ring (shown or not, green
+// or red or greyed, and how large it is drawn).
+struct Said {
+    bool arrow = false;
+    bool ring = false;
+    bool green = false;
+    bool grey = false;
+    float ringScale = 0.0f;
+    bool go() const { return arrow || (ring && green); }
+    bool wait() const { return ring && !green && !grey && !arrow; }
+};
+
+Said said(Application& app) {
+    Said s;
+    Scene& scene = app.engine().scene();
+    for (const char* name : {"RehberSagOk", "RehberSolOk"})
+        if (SceneObject* o = scene.find(name); o && o->activeInScene()) s.arrow = true;
+    if (SceneObject* ring = scene.find("MeteorGeriSayimHalka"); ring && ring->activeInScene()) {
+        s.ring = true;
+        s.ringScale = ring->localScale().x;
+        if (const auto* r = ring->get<SpriteRenderer>()) {
+            s.green = r->image.find("_go") != std::string::npos;
+            s.grey = r->color.r < 0.9f;
+        }
+    }
+    return s;
+}
+
+void afterTheGuide(Application& app) {
+    app.engine().store().setInt(keys::kRehberTamam, 1);
+    app.engine().store().setInt(keys::kRehberMeteorTamam, 1);
+}
+
+// Does what the screen says: a press in the first frame it says go at an end, and, where it says
+// nothing at an end, a tenth of a second after reaching it.
+struct Reference {
+    bool wasAtEnd = false;
+    bool pressed = true;
+    long long onset = -1;
+    // Returns true when it pressed.
+    bool frame(Application& app, const Look& l, const Said& k, long long f) {
+        if (l.atEnd && !wasAtEnd) {
+            onset = f;
+            pressed = false;
+        }
+        wasAtEnd = l.atEnd;
+        if (l.onLadder && !l.atEnd && onset >= 0 && f > onset + 30) pressed = true;  // climbing on
+        if (pressed || onset < 0) return false;
+        if (k.go() || (!k.ring && !k.arrow && f >= onset + 5)) {
+            press(app, l);
+            pressed = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+// In a forked child: play as the reference for `frames` frames; 0 alive, 1 a meteor, 2 a fall.
+// In a forked child: play as the reference for `frames` frames. 0: alive, or it died only after a
+// later press on a later go (that go is judged by its own fork) or on nothing said after a meteor
+// that fell since the fork (which nothing could have foreseen); 1 a meteor, 2 a fall.
+[[noreturn]] void referenceChild(Application& app, long long from, long long frames, Reference ref) {
+    const std::uint64_t lastDrop = Meteor::meteorKlon.id();
+    bool laterGo = false, laterSilent = false;
+    const bool trace = std::getenv("ROKET_FAIRNESS_TRACE") != nullptr;
+    for (long long f = from; f < from + frames; ++f) {
+        const Look l = look(app);
+        if (l.over) {
+            const bool unforeseen = laterSilent && Meteor::meteorKlon.id() != lastDrop;
+            if (trace)
+                std::fprintf(stderr, "  child from %.2f died at %.2f (%s)%s\n", from * kStep, f * kStep,
+                             l.inFrame ? "meteor" : "fall",
+                             laterGo      ? " after a later go"
+                             : unforeseen ? " after a meteor that fell since"
+                                          : "");
+            if (laterGo || unforeseen) _exit(0);
+            _exit(l.inFrame ? 1 : 2);
+        }
+        const Said k = said(app);
+        if (ref.frame(app, l, k, f)) {
+            if (k.go())
+                laterGo = true;
+            else
+                laterSilent = true;
+            if (trace)
+                std::fprintf(stderr, "  child from %.2f presses at %.2f on %s\n", from * kStep, f * kStep,
+                             k.arrow   ? "the arrow"
+                             : k.green ? "green"
+                                       : "nothing said");
+        }
+        app.step(kStep);
+    }
+    _exit(0);
+}
+
+int reap(std::vector<std::pair<pid_t, std::size_t>>& running, std::vector<int>& results) {
+    int status = 0;
+    const pid_t done = wait(&status);
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        if (running[i].first != done) continue;
+        results[running[i].second] = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+        running.erase(running.begin() + static_cast<long>(i));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const std::vector<LiteralModel>& literalModels() {
+    static const std::vector<LiteralModel> m{{"arrow-200", true, 0.2},   {"arrow-300", true, 0.3},
+                                             {"arrow-400", true, 0.4},   {"screen-180", false, 0.18},
+                                             {"screen-200", false, 0.2}, {"screen-300", false, 0.3},
+                                             {"screen-400", false, 0.4}};
+    return m;
+}
+
+LiteralRun playLiteral(const LiteralModel& model, std::uint64_t seed, const std::string& course,
+                       double limitSeconds, int repeat, bool measureFatalSpan) {
+    LiteralRun result;
+    auto app = launch(seed, course);
+    if (!app) return result;
+    if (!model.followsArrow) afterTheGuide(*app);
+    std::uint64_t mix = seed * 0x9E3779B97F4A7C15ull + 0x5851F42D4C957F2Dull;
+    for (char ch : model.name) mix = mix * 131 + static_cast<unsigned char>(ch);
+    mix += static_cast<std::uint64_t>(repeat) * 0xD1B54A32D192ED03ull;
+    std::mt19937_64 rng(mix);
+    const double spread = model.medianReaction / 4.0;
+    std::normal_distribution<double> reaction(model.medianReaction, spread);
+    std::normal_distribution<double> aim(spread, spread);
+    auto frames = [](double s) { return std::max(0L, std::lround(s / kStep)); };
+    auto react = [&] {
+        return frames(std::clamp(reaction(rng), 0.5 * model.medianReaction, 2.0 * model.medianReaction));
+    };
+    const bool trace = std::getenv("ROKET_FAIRNESS_TRACE") != nullptr;
+
+    MeteorLog log;
+    std::vector<long long> presses;
+    bool wasArrow = false, wasAtEnd = false;
+    long long onset = -1, decideAt = -1, pressAt = -1;
+    bool planned = false;                               // the press of this end is set
+    std::vector<std::pair<long long, float>> ringSeen;  // the ring's drawn size, frame by frame
+    const long long limit = std::llround(limitSeconds / kStep);
+    long long f = 0;
+    for (; f < limit; ++f) {
+        const Look l = look(*app);
+        log.note(l, f);
+        if (l.over) {
+            result.cause = l.inFrame ? "meteor" : "fall";
+            break;
+        }
+        const Said k = said(*app);
+        if (model.followsArrow) {
+            if (k.arrow && !wasArrow && pressAt < 0) pressAt = f + react();
+            wasArrow = k.arrow;
+        } else {
+            if (l.atEnd && !wasAtEnd) {
+                onset = f;
+                decideAt = f + react();
+                planned = false;
+                pressAt = -1;
+                ringSeen.clear();
+            }
+            if (k.ring && !k.green && !k.grey) ringSeen.emplace_back(f, k.ringScale);
+            if (onset >= 0 && !planned && f >= decideAt) {
+                if (!k.ring || k.green || k.grey) {
+                    pressAt = f;  // nothing against it: the press after reaching the end
+                    planned = true;
+                } else if (ringSeen.size() >= 6) {
+                    // Red and closing: time the press to the drawn closing, tracking it until a
+                    // reaction before the press.
+                    const auto& [f0, s0] = ringSeen[ringSeen.size() - 6];
+                    const auto& [f1, s1] = ringSeen.back();
+                    const double rate = (s1 - s0) / ((f1 - f0) * kStep);
+                    if (rate < -0.05) {
+                        const double closing = (s1 - 1.0) / -rate;
+                        const long long target = f + frames(closing + std::max(0.0, aim(rng)));
+                        if (target - f <= frames(model.medianReaction)) {
+                            pressAt = target;
+                            planned = true;
+                        }
+                    }
+                }
+            }
+            // A ring that turns green is seen a reaction later.
+            if (onset >= 0 && !planned && k.ring && k.green) {
+                pressAt = f + react();
+                planned = true;
+            }
+            wasAtEnd = l.atEnd;
+        }
+        if (f == pressAt) {
+            press(*app, l);
+            presses.push_back(f);
+            pressAt = -1;
+            if (!model.followsArrow) onset = -1;
+        }
+        app->step(kStep);
+    }
+    if (result.cause.empty()) result.cause = "none";
+    result.seconds = static_cast<double>(f) * kStep;
+    int passed = 0;
+    for (long long at : log.levelAt)
+        if (at >= 0 && at < f - 25) ++passed;
+    result.throughFirstMeteor = passed >= 1;
+    if (trace)
+        std::fprintf(stderr, "%s %s %llu#%d: %s at %.2f s, %zu presses\n", course.c_str(), model.name.c_str(),
+                     static_cast<unsigned long long>(seed), repeat, result.cause.c_str(), result.seconds,
+                     presses.size());
+    if (result.cause == "none" || !measureFatalSpan) return result;
+
+    // The fatal end: the last arrival at a ladder's end before the death, found on a replay of
+    // the same presses; there each press moment over the next second is tried in a forked child.
+    auto replay = launch(seed, course);
+    if (!replay) return result;
+    if (!model.followsArrow) afterTheGuide(*replay);
+    std::vector<long long> onsets;
+    {
+        auto probe = launch(seed, course);
+        if (!model.followsArrow) afterTheGuide(*probe);
+        bool at = false;
+        for (long long g = 0; g < f; ++g) {
+            const Look l = look(*probe);
+            if (l.atEnd && !at) onsets.push_back(g);
+            at = l.atEnd;
+            if (std::find(presses.begin(), presses.end(), g) != presses.end()) press(*probe, l);
+            probe->step(kStep);
+        }
+    }
+    if (onsets.empty()) return result;
+    const long long fatal = onsets.back();
+    for (long long g = 0; g < fatal; ++g) {
+        const Look l = look(*replay);
+        if (std::find(presses.begin(), presses.end(), g) != presses.end()) press(*replay, l);
+        replay->step(kStep);
+    }
+    constexpr long long kTried = 50;
+    std::vector<int> outcomes(kTried, 3);
+    std::vector<std::pair<pid_t, std::size_t>> running;
+    for (long long d = 0; d < kTried; ++d) {
+        if (running.size() >= 4) reap(running, outcomes);
+        const pid_t child = fork();
+        if (child == 0) {
+            // It lives when it holds the ladder across for half a second.
+            const bool left = look(*replay).climber.x < look(*replay).middle;
+            int held = 0;
+            for (long long g = fatal; g < fatal + d + 200; ++g) {
+                const Look l = look(*replay);
+                if (l.over) _exit(1);
+                if (g == fatal + d) press(*replay, l);
+                if (g > fatal + d && l.onLadder && (l.climber.x < l.middle) != left && ++held >= 25) _exit(0);
+                replay->step(kStep);
+            }
+            _exit(1);
+        }
+        if (child > 0) running.emplace_back(child, static_cast<std::size_t>(d));
+    }
+    while (!running.empty()) reap(running, outcomes);
+    result.fatalSpan = static_cast<double>(std::count(outcomes.begin(), outcomes.end(), 0)) * kStep;
+    return result;
+}
+
+CueCheck checkCues(std::uint64_t seed, const std::string& course, double seconds, bool guide, int every,
+                   double horizon) {
+    CueCheck out;
+    auto app = launch(seed, course);
+    if (!app) return out;
+    if (!guide) afterTheGuide(*app);
+    const long long limit = std::llround(seconds / kStep);
+    const long long childFrames = std::llround(horizon / kStep);
+    Reference ref;
+    long long f = 0;
+    int counter = 0;
+    const bool trace = std::getenv("ROKET_FAIRNESS_TRACE") != nullptr;
+    for (; f < limit; ++f) {
+        const Look l = look(*app);
+        if (l.over) {
+            if (trace)
+                std::fprintf(stderr, "cues %s %llu guide %d: the reference died (%s) at %.2f s\n",
+                             course.c_str(), static_cast<unsigned long long>(seed), guide ? 1 : 0,
+                             l.inFrame ? "meteor" : "fall", f * kStep);
+            break;
+        }
+        const bool onset = l.atEnd && !ref.wasAtEnd;
+        if (onset) {
+            // A scout that never presses at this end goes through it, forking a child at each
+            // frame the screen says go; a frame that says wait is right when a later go at this
+            // end lives.
+            int fd[2];
+            if (pipe(fd) != 0) break;
+            const pid_t scout = fork();
+            if (scout == 0) {
+                close(fd[0]);
+                Reference idle = ref;
+                idle.frame(*app, l, Said{}, f);  // takes the onset, presses nothing
+                idle.pressed = true;
+                std::vector<long long> at;
+                std::vector<int> isGo;
+                std::vector<int> results;
+                std::vector<std::pair<pid_t, std::size_t>> running;
+                for (long long g = f; g < f + 60; ++g) {
+                    const Look m = look(*app);
+                    if (m.over) break;
+                    const Said k = said(*app);
+                    if (std::getenv("ROKET_CUES_SCOUT"))
+                        std::fprintf(
+                            stderr,
+                            "   scout %.2f end %d ladder %d x %.3f arrow %d ring %d green %d grey %d\n",
+                            g * kStep, m.atEnd, m.onLadder, m.climber.x, k.arrow, k.ring, k.green, k.grey);
+                    if (k.go() || k.wait()) {
+                        at.push_back(g);
+                        isGo.push_back(k.go() ? 1 : 0);
+                        results.push_back(-1);
+                        if (k.go() && counter++ % every == 0) {
+                            if (running.size() >= 4) reap(running, results);
+                            const pid_t child = fork();
+                            if (child == 0) {
+                                press(*app, m);
+                                Reference after;
+                                after.wasAtEnd = m.atEnd;
+                                after.pressed = true;
+                                app->step(kStep);
+                                referenceChild(*app, g + 1, childFrames, after);
+                            }
+                            if (child > 0) running.emplace_back(child, results.size() - 1);
+                        }
+                    }
+                    app->step(kStep);
+                }
+                while (!running.empty()) reap(running, results);
+                std::string lines;
+                for (std::size_t i = 0; i < at.size(); ++i) {
+                    int r = results[i];
+                    if (!isGo[i]) {
+                        // Waiting here lives when the next go at this end that was tried lives.
+                        r = 2;
+                        for (std::size_t j = i + 1; j < at.size(); ++j)
+                            if (isGo[j] && results[j] >= 0) {
+                                r = results[j];
+                                break;
+                            }
+                    }
+                    lines += std::to_string(at[i]) + ' ' + std::to_string(isGo[i]) + ' ' + std::to_string(r) +
+                             '\n';
+                }
+                std::size_t done = 0;
+                while (done < lines.size()) {
+                    const ssize_t n = write(fd[1], lines.data() + done, lines.size() - done);
+                    if (n <= 0) break;
+                    done += static_cast<std::size_t>(n);
+                }
+                _exit(0);
+            }
+            close(fd[1]);
+            std::string text;
+            char buf[4096];
+            ssize_t n;
+            while ((n = read(fd[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+            close(fd[0]);
+            int status = 0;
+            waitpid(scout, &status, 0);
+            std::istringstream in(text);
+            long long g;
+            int go, r;
+            while (in >> g >> go >> r) {
+                (go ? out.goFrames : out.waitFrames) += 1;
+                if (r > 0) out.finds.push_back({g * kStep, go != 0, r == 1 ? "meteor" : "fall", 0.0});
+            }
+        }
+        const Said k = said(*app);
+        if (std::getenv("ROKET_CUES_FRAMES"))
+            std::fprintf(
+                stderr,
+                "  %.2f y %.3f x %.3f end %d ladder %d arrow %d ring %d green %d grey %d scale %.2f\n",
+                f * kStep, l.climber.y, l.climber.x, l.atEnd, l.onLadder, k.arrow, k.ring, k.green, k.grey,
+                k.ringScale);
+        if (ref.frame(*app, l, k, f) && trace)
+            std::fprintf(stderr, "cues %s %llu: press at %.2f s on %s\n", course.c_str(),
+                         static_cast<unsigned long long>(seed), f * kStep,
+                         k.arrow   ? "the arrow"
+                         : k.green ? "green"
+                                   : "nothing said");
+        app->step(kStep);
+    }
+    out.seconds = f * kStep;
+    return out;
 }
 
 }  // namespace roket::fairness

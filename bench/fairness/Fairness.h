@@ -86,4 +86,53 @@ struct RunResult {
 RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds,
                     int repeat = 0);
 
+// Literal players: people who act only on what is drawn and on what the guide says, with no
+// knowledge of the path beyond what they see. Each reacts after its own time (drawn anew for each
+// reaction, spread a quarter of its median).
+// - "arrow": a first run (a wiped save, the guide up), pressing a reaction after each time the
+//   guide's arrow appears, and never else.
+// - "screen": after the guide (both lessons done), pressing a reaction after reaching a ladder's
+//   end; while the meteor countdown's ring is red it waits, timing its press to the ring's drawn
+//   closing (the moment it turns green), with its own spread about it.
+struct LiteralModel {
+    std::string name;
+    bool followsArrow = false;
+    double medianReaction = 0.3;  // seconds; the spread is a quarter of it
+};
+const std::vector<LiteralModel>& literalModels();
+
+struct LiteralRun {
+    double seconds = 0.0;
+    bool throughFirstMeteor = false;
+    std::string cause;  // "meteor", "fall" or "none"
+    // The end the run died at: the span (seconds) of press moments there that would have lived
+    // (-1 when it did not die at an end).
+    double fatalSpan = -1.0;
+};
+// `measureFatalSpan`: replay the run to its fatal end and sweep the press moments there (forks).
+LiteralRun playLiteral(const LiteralModel& model, std::uint64_t seed, const std::string& course,
+                       double limitSeconds, int repeat = 0, bool measureFatalSpan = true);
+
+// The forked check of what the screen says. A reference player does exactly what the screen
+// says (it presses in the first frame the guide's arrow shows or the ring turns green; with
+// neither shown, a tenth of a second after reaching an end). At every frame where the screen
+// says go (arrow or green ring) the run is forked and the child presses in that frame; at every
+// frame where it says wait (red ring) the child does not press; then each child goes on as the
+// reference player. A child that dies within `horizon` seconds is a find.
+struct CueFind {
+    double at = 0.0;    // seconds into the run
+    bool go = false;    // what the screen said
+    std::string cause;  // "meteor" or "fall"
+    double diedAt = 0.0;
+};
+struct CueCheck {
+    int goFrames = 0, waitFrames = 0;
+    std::vector<CueFind> finds;
+    double seconds = 0.0;  // how far the reference run went
+};
+// `guide`: from a wiped save (the arrow and the lessons), else after the guide. Every `every`th
+// frame of go and of wait is forked (1: all).
+CueCheck checkCues(std::uint64_t seed, const std::string& course, double seconds, bool guide, int every = 1,
+                   double horizon = 3.5);
+
 }  // namespace roket::fairness

@@ -260,7 +260,7 @@ Reachability Engine::reachability() const {
 }
 
 void Engine::vibrate(const std::string& what, int milliseconds) {
-    vibrations_.push_back({clock_.frameCount(), what, milliseconds});
+    vibrations_.push({clock_.frameCount(), what, milliseconds});
     if (haptics_) haptics_->vibrate(milliseconds);
 }
 
@@ -268,7 +268,7 @@ bool Engine::canShare() const { return share_ && share_->available(); }
 
 void Engine::shareText(const std::string& text) {
     if (!canShare()) return;
-    shares_.push_back(text);
+    shares_.push(text);
     share_->share(text);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Random.h"
+#include "platform/core/RecentRecord.h"
 
 namespace roket {
 
@@ -140,20 +141,24 @@ public:
     bool callOperation(const std::string& className, const std::string& operation);
     void registerClassOperation(const std::string& qualifiedName, std::function<void()> op);
 
-    // Every one-shot sound started since launch, in order (for the dump and tests).
-    void noteEffect(const std::string& clip) { effects_.push_back({clock_.frameCount(), clip}); }
-    const std::vector<PlayedEffect>& effects() const { return effects_; }
+    // The one-shot sounds started, in order (for the dump and tests): the newest kRecordKept, so that
+    // a long session's memory stays flat.
+    static constexpr std::size_t kRecordKept = 1024;
+    void noteEffect(const std::string& clip) { effects_.push({clock_.frameCount(), clip}); }
+    const RecentRecord<PlayedEffect>& effects() const { return effects_; }
 
-    // The device's vibration motor, if any; every vibration is recorded for the dump and tests.
+    // The device's vibration motor, if any; the newest kRecordKept vibrations are recorded for the
+    // dump and tests.
     void setHaptics(HapticsBackend* h) { haptics_ = h; }
     void vibrate(const std::string& what, int milliseconds);
-    const std::vector<Vibration>& vibrations() const { return vibrations_; }
+    const RecentRecord<Vibration>& vibrations() const { return vibrations_; }
 
-    // The device's share sheet, if any; every share is recorded for the dump and tests.
+    // The device's share sheet, if any; the newest kRecordKept shares are recorded for the dump and
+    // tests.
     void setShare(ShareTarget* s) { share_ = s; }
     bool canShare() const;
     void shareText(const std::string& text);
-    const std::vector<std::string>& shares() const { return shares_; }
+    const RecentRecord<std::string>& shares() const { return shares_; }
 
     // Debug view of how many physics steps ran in total.
     long long physicsSteps() const { return physicsSteps_; }
@@ -196,11 +201,11 @@ private:
     bool saidOffline_ = false;  // the log has said the internet is gone, and not yet that it is back
     std::map<std::string, std::function<void()>> classOperations_;
     long long physicsSteps_ = 0;
-    std::vector<PlayedEffect> effects_;
+    RecentRecord<PlayedEffect> effects_{kRecordKept};
     HapticsBackend* haptics_ = nullptr;
-    std::vector<Vibration> vibrations_;
+    RecentRecord<Vibration> vibrations_{kRecordKept};
     ShareTarget* share_ = nullptr;
-    std::vector<std::string> shares_;
+    RecentRecord<std::string> shares_{kRecordKept};
 
     struct Posted;
     std::unique_ptr<Posted> posted_;

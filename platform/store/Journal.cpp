@@ -39,24 +39,25 @@ struct Checksum {
     }
 };
 
-}  // namespace
-
-JournalVerdict judgeJournal(const unsigned char* data, std::size_t size) {
+struct Walk {
     JournalVerdict verdict;
-    if (size < kHeader + kFrameHeader) return verdict;
-    const std::uint32_t magic = bigEndian32(data);
-    const std::uint32_t pageSize = bigEndian32(data + 8);
-    const bool bigEndianWords = (magic & 1) != 0;
+    int soundFrames = 0;  // how well this reading of the journal fits it
+};
+
+// Reads the journal with `page` bytes a page and words in the order `bigEndianWords`.
+Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bigEndianWords,
+          bool headerSound) {
+    Walk result;
+    JournalVerdict& verdict = result.verdict;
     Checksum header;
     header.add(data, 24, bigEndianWords);
     const Checksum storedHeader{bigEndian32(data + 24), bigEndian32(data + 28)};
-    const bool pageSizeSound = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-    const bool headerSound = (magic & ~1u) == 0x377f0682u && bigEndian32(data + 4) == 3007000u &&
-                             pageSizeSound && header == storedHeader;
-    // With a damaged header the page size may be a guess; the game's is 4096.
-    const std::size_t page = pageSizeSound ? pageSize : 4096;
+    if (headerSound && !(header == storedHeader)) headerSound = false;
     const std::size_t frameBytes = kFrameHeader + page;
-    const std::size_t frames = (size - kHeader) / frameBytes;
+    const std::size_t whole = (size - kHeader) / frameBytes;
+    // A frame cut short (a crash while it was written, or a file cut short) still shows its salts.
+    const bool tornTail = (size - kHeader) % frameBytes >= 16;
+    const std::size_t frames = whole + (tornTail ? 1 : 0);
     auto frame = [&](std::size_t i) { return data + kHeader + i * frameBytes; };
     auto salts = [&](std::size_t i) { return frame(i) + 8; };
 
@@ -69,43 +70,90 @@ JournalVerdict judgeJournal(const unsigned char* data, std::size_t size) {
                                   std::memcmp(salts(1), data + 16, 8) == 0;
         if (!firstDamaged) generation = salts(0);
     }
-    // Frames after the last one of this journal are left from an earlier use of the file.
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < frames; ++i)
-        if (std::memcmp(salts(i), generation, 8) == 0) end = i + 1;
 
     // Each checksum runs on from the one stored before it. A damaged frame (or header) may have had
     // its stored checksum changed, so the next frame is judged against both what was stored and what
     // should have been: later commits are found either way.
+    //
+    // Frames after the journal's own are left from an earlier use of the file and carry other salts.
+    // The checksums do not cover the salts, so a frame with other salts whose checksum runs on from
+    // the frame before it is this journal's own frame with damaged salts, not a leftover (a leftover's
+    // checksum runs on from a frame written over long ago).
     Checksum stored = storedHeader, expected = header;
     bool damaged = !headerSound;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < end; ++i) {
+    bool damagedFrame = false;
+    bool previousOwn = true;
+    std::size_t kept = 0, end = 0;
+    int droppedCommits = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
         const unsigned char* f = frame(i);
-        const Checksum found{bigEndian32(f + 16), bigEndian32(f + 20)};
-        Checksum fromStored = stored, fromExpected = expected;
-        fromStored.add(f, 8, bigEndianWords);
-        fromStored.add(f + kFrameHeader, page, bigEndianWords);
-        fromExpected.add(f, 8, bigEndianWords);
-        fromExpected.add(f + kFrameHeader, page, bigEndianWords);
-        const bool sound = std::memcmp(salts(i), generation, 8) == 0 && bigEndian32(f) != 0 &&
-                           (found == fromStored || found == fromExpected);
-        const bool endsACommit = bigEndian32(f + 4) != 0;
-        if (!sound && !damaged) {
-            damaged = true;
-            verdict.damagedFrame = true;
+        const bool cut = i == whole;
+        const bool ownSalts = std::memcmp(salts(i), generation, 8) == 0;
+        bool chains = false;
+        Checksum found, fromExpected = expected;
+        if (!cut) {
+            found = Checksum{bigEndian32(f + 16), bigEndian32(f + 20)};
+            Checksum fromStored = stored;
+            fromStored.add(f, 8, bigEndianWords);
+            fromStored.add(f + kFrameHeader, page, bigEndianWords);
+            fromExpected.add(f, 8, bigEndianWords);
+            fromExpected.add(f + kFrameHeader, page, bigEndianWords);
+            chains = found == fromStored || found == fromExpected;
         }
+        const bool own = ownSalts || (previousOwn && chains && bigEndian32(f) != 0);
+        previousOwn = own;
+        const bool sound = ownSalts && chains && bigEndian32(f) != 0;
+        if (sound) ++result.soundFrames;
+        const bool endsACommit = !cut && bigEndian32(f + 4) != 0;
+        if (!sound && !damaged) damagedFrame = true;
         if (!sound)
             damaged = true;
         else if (endsACommit && !damaged)
             kept = i + 1;
         else if (endsACommit)
-            ++verdict.droppedCommits;
+            ++droppedCommits;
         expected = sound ? found : fromExpected;
         stored = found;
+        // What lies after the journal's last own frame is not counted.
+        if (own) {
+            end = i + 1;
+            verdict.droppedCommits = droppedCommits;
+            verdict.damagedFrame = damagedFrame;
+        }
     }
-    verdict.droppedFrames = static_cast<int>(end - kept);
-    return verdict;
+    verdict.damagedHeader = !headerSound;
+    // Recovery reads nothing of a journal whose header is damaged.
+    verdict.droppedFrames = static_cast<int>(headerSound ? end - kept : frames);
+    return result;
+}
+
+}  // namespace
+
+JournalVerdict judgeJournal(const unsigned char* data, std::size_t size) {
+    if (size < kHeader + kFrameHeader) return {};
+    const std::uint32_t magic = bigEndian32(data);
+    const std::uint32_t pageSize = bigEndian32(data + 8);
+    const bool pageSizeSound = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    const bool headerSound =
+        (magic & ~1u) == 0x377f0682u && bigEndian32(data + 4) == 3007000u && pageSizeSound;
+    if (headerSound) {
+        const Walk read = walk(data, size, pageSize, (magic & 1) != 0, true);
+        if (!read.verdict.damagedHeader) return read.verdict;
+    }
+    // The header is damaged: its byte order and page size may be what was damaged. The reading under
+    // which most frames hold together is the journal as it was written (the game's pages are 4096
+    // bytes), and says how many commits recovery throws away with it.
+    Walk best;
+    bool first = true;
+    for (const std::size_t page :
+         {pageSizeSound ? std::size_t{pageSize} : std::size_t{4096}, std::size_t{4096}}) {
+        for (const bool bigEndianWords : {(magic & 1) != 0, (magic & 1) == 0}) {
+            Walk read = walk(data, size, page, bigEndianWords, false);
+            if (first || read.soundFrames > best.soundFrames) best = read;
+            first = false;
+        }
+    }
+    return best.verdict;
 }
 
 JournalVerdict judgeJournalFile(const std::string& walPath) {

@@ -39,6 +39,9 @@ constexpr const char* kSelectAll = "SELECT key, kind, value FROM store";
 constexpr const char* kPut = "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)";
 // 64 pages of 4 KB: a few seconds of climbing, or about sixty coin pickups, between checkpoints.
 constexpr const char* kJournalBound = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 262144";
+// How long a connection waits for another's lock before it gives up (a reader's moment, a new
+// file being made).
+constexpr int kBusyMs = 1000;
 constexpr std::int64_t kKindInt = 0;
 constexpr std::int64_t kKindFloat = 1;
 constexpr std::int64_t kKindNan = 2;
@@ -258,7 +261,10 @@ SqliteStoreBackend::OpenStatus SqliteStoreBackend::readOnly(const std::string& p
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     Status status = Status::Unavailable;
-    if (rc == SQLITE_OK) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kBusyMs);
+    }
     if (rc != SQLITE_OK)
         why = errorText(db, rc);
     else if ((status = quickCheck(db, why)) == Status::Ready) {
@@ -300,20 +306,28 @@ SqliteStoreBackend::~SqliteStoreBackend() {
 
 SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path, Log& log) {
     OpenAttempt attempt;
-    auto fail = [&attempt](Status status, std::string reason) {
+    std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(path, log));
+    auto fail = [&attempt, &backend](Status status, std::string reason) {
         attempt.status = status;
         attempt.reason = std::move(reason);
+        if (status == Status::Unavailable && backend->db_) {
+            const int code = sqlite3_errcode(backend->db_) & 0xff;
+            attempt.transient = code == SQLITE_FULL || code == SQLITE_IOERR;
+        }
         attempt.backend.reset();
+        backend.reset();
         return std::move(attempt);
     };
     const bool existed = pathExists(path);
 
-    std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(path, log));
     // One connection, used by the main thread only.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &backend->db_, flags, nullptr);
     sqlite3* db = backend->db_;
     if (db) sqlite3_extended_result_codes(db, 1);
+    // Another copy of the game reads the file while it finds it in use, and a new file is not yet
+    // in write-ahead mode, where readers never hold a writer up: wait a moment for such a reader.
+    if (db) sqlite3_busy_timeout(db, kBusyMs);
     if (rc != SQLITE_OK) return fail(Status::Unavailable, whyNotOpened(db, rc, path, existed));
     // Until the file has passed its checks, closing must not fold the journal into it (nor delete the
     // journal): a damaged file is moved aside exactly as it was found.
@@ -375,6 +389,8 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
             return fail((rc & 0xff) == SQLITE_ERROR ? Status::Damaged : classify(rc), errorText(db, rc));
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // During play a frame never waits on a lock: a commit that finds one is tried at the next frame.
+    sqlite3_busy_timeout(db, 0);
     backend->loadedValid_ = true;
     attempt.status = Status::Ready;
     attempt.backend = std::move(backend);

@@ -29,6 +29,9 @@ public:
     struct OpenAttempt {
         OpenStatus status = OpenStatus::Unavailable;
         std::string reason;  // for the log, when not Ready
+        // Unavailable because a write or a sync failed (disk full, I/O error): another try may work,
+        // as a commit that fails so during play is tried again.
+        bool transient = false;
         std::unique_ptr<SqliteStoreBackend> backend;
     };
     // Opens (creating when absent) and checks the database at `path`, which the caller has found to

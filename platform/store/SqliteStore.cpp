@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -62,18 +63,43 @@ bool startsLikeADatabase(const std::string& path) {
     return n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
+// Reads a private copy of the database and its journal, in a folder of this process's own where
+// SQLite can make the index a journal's reader needs.
+Status readACopy(const std::string& path, ValueMap& out, std::string& why) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/roket-read-XXXXXX";
+    if (!::mkdtemp(folder.data())) return Status::Unavailable;
+    const std::string copy = folder + "/roket.db";
+    std::string unused;
+    Status status = Status::Unavailable;
+    if (storefile::copyFile(path, copy, unused) && storefile::copyFile(path + "-wal", copy + "-wal", unused))
+        status = SqliteStoreBackend::readOnly(copy, false, out, why);
+    for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((copy + suffix).c_str());
+    ::rmdir(folder.c_str());
+    return status;
+}
+
 // What can still be read from a file the game cannot write, so the player at least sees their coins.
-// Without write access SQLite may be unable to make the -shm file a WAL reader needs; then, as long as
-// no journal holds newer data, the database file alone is the whole truth and is read as immutable.
-Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& why) {
+// Without write access SQLite may be unable to make the -shm file a WAL reader needs, or the journal
+// or its index may be closed to this user: the journal is then read from a copy, and when even that
+// cannot be, the database file alone is read as immutable and `journalUnread` says that the changes
+// in its journal are missing.
+Status readWithoutWriting(const std::string& path, ValueMap& out, std::string& why,
+                          bool* journalUnread = nullptr) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Unavailable;
     // A journal or index that is no file (a FIFO, a folder) cannot be read, and a FIFO would block:
     // the database alone is then all there is to read.
     const bool journalUsable = notRegular(path).empty();
+    const bool journal = fileSize(path + "-wal") > 0;
     Status status = journalUsable ? SqliteStoreBackend::readOnly(path, false, out, why) : Status::Unavailable;
-    if (status == Status::Unavailable && (!journalUsable || fileSize(path + "-wal") <= 0))
+    if (status == Status::Unavailable && journalUsable && journal &&
+        ::access((path + "-wal").c_str(), R_OK) == 0)
+        status = readACopy(path, out, why);
+    if (status == Status::Unavailable) {
         status = SqliteStoreBackend::readOnly(path, true, out, why);
+        if (status == Status::Ready && journal && journalUnread) *journalUnread = true;
+    }
     if (status != Status::Ready) out.clear();
     return status;
 }
@@ -98,6 +124,20 @@ int lockSaveFile(const std::string& path, bool& heldElsewhere) {
         return -1;
     }
     return fd;
+}
+
+// Tries to open a store before it gives up on it this launch: enough for a fault or two.
+constexpr int kOpenTries = 3;
+
+// Makes an empty file at `path` when nothing is there (nor a journal, which would make it that
+// journal's database). True when it made one.
+bool createEmptyIfAbsent(const std::string& path) {
+    if (pathExists(path) || pathExists(path + "-wal")) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    storefile::syncFolder(parentFolder(path));
+    return true;
 }
 
 void loadInto(Store& store, const ValueMap& values) {
@@ -145,6 +185,10 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     result.store = std::make_unique<Store>();
     const std::string unsaved = "; nothing will be saved until the game is started again with a usable file";
     bool heldElsewhere = false;
+    // Two copies started at the same moment on a first launch must not both make the file: the
+    // lock is taken on an empty file made first, and the copy that does not get it finds the game
+    // already open, as it would later.
+    const bool made = createEmptyIfAbsent(path);
     int lock = !orphanJournal(path) ? lockSaveFile(path, heldElsewhere) : -1;
     if (heldElsewhere) {
         ValueMap values;
@@ -152,8 +196,10 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         if (readWithoutWriting(path, values, why) == Status::Ready) loadInto(*result.store, values);
         result.outcome = OpenedStore::Outcome::Unsaved;
         result.inUseElsewhere = true;
-        log.error("store", "the game is already open with " + path +
-                               "; playing from memory with the values it has saved, and saving nothing here");
+        log.error(
+            "store",
+            "the game is already open with " + path +
+                "; showing the values it has saved and saving nothing here unless the save is taken over");
         return result;
     }
     struct LockGuard {
@@ -163,16 +209,23 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         }
     } lockGuard{lock};
     // Recovery would drop what it cannot read, and the next checkpoint would delete the journal: keep
-    // a copy first. Without a copy the journal is not touched at all this launch.
-    if (notRegular(path).empty()) {
+    // a copy first. Without a copy the journal is not touched at all this launch. A database that is
+    // no database goes aside whole, its journal with it.
+    const bool database = !orphanJournal(path) && (fileSize(path) <= 0 || startsLikeADatabase(path));
+    if (notRegular(path).empty() && database) {
         if (const JournalVerdict journal = judgeJournalFile(path + "-wal"); journal.droppedFrames > 0) {
             std::string why;
             const int dropped = journal.lostChanges();
-            const std::string lost = dropped > 0 ? "the journal of " + path + " is damaged and " +
-                                                       std::to_string(dropped) + " saved change" +
-                                                       (dropped == 1 ? "" : "s") + " in it cannot be read"
-                                                 : "the last change in the journal of " + path +
-                                                       " was cut short or damaged and cannot be read";
+            const std::string changes = std::to_string(dropped) + " saved change" +
+                                        (dropped == 1 ? "" : "s") + " in it cannot be read";
+            // A damaged header loses everything in the journal, however little of it is still found.
+            const bool lostAll = journal.damagedHeader;
+            const std::string lost =
+                lostAll ? "the journal of " + path + " is damaged (its header) and " +
+                              (dropped > 0 ? changes : "whatever changes it held cannot be read")
+                : dropped > 0 ? "the journal of " + path + " is damaged and " + changes
+                              : "the last change in the journal of " + path +
+                                    " was cut short or damaged and cannot be read";
             if (!keepUnrecoverableJournal(path, result.journalKeptAt, why)) {
                 ValueMap values;
                 std::string unread;
@@ -185,8 +238,8 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
             }
             const std::string line = lost + "; kept a copy at " + result.journalKeptAt +
                                      " (with -wal) and going on with the " +
-                                     (dropped > 0 ? "older values" : "values before it");
-            if (dropped > 0)
+                                     (dropped > 0 || lostAll ? "older values" : "values before it");
+            if (dropped > 0 || lostAll)
                 log.error("store", line);
             else
                 log.warning("store", line);
@@ -194,14 +247,23 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
     }
     const bool existed = pathExists(path);
     auto attempt = openChecked(path, log);
+    // A write or a sync that fails once while the file is opened is tried again, as it would be
+    // during play, rather than leaving the whole launch unsaved.
+    for (int tries = 1; attempt.status == Status::Unavailable && attempt.transient && tries < kOpenTries;
+         ++tries)
+        attempt = openChecked(path, log);
+    // The empty file made for the lock is no save: it goes when nothing could be written into it.
+    if (attempt.status != Status::Ready && made && fileSize(path) == 0) ::unlink(path.c_str());
     // A file made just now is locked now that it is there.
     if (attempt.status == Status::Ready && !existed && lock < 0) lock = lockSaveFile(path, heldElsewhere);
     if (heldElsewhere) {
         attempt.backend.reset();
         result.outcome = OpenedStore::Outcome::Unsaved;
         result.inUseElsewhere = true;
-        log.error("store", "the game is already open with " + path +
-                               "; playing from memory with the values it has saved, and saving nothing here");
+        log.error(
+            "store",
+            "the game is already open with " + path +
+                "; showing the values it has saved and saving nothing here unless the save is taken over");
         return result;
     }
     if (attempt.status == Status::Ready) {
@@ -240,11 +302,14 @@ OpenedStore openStore(const std::string& pathOrMemory, Log& log) {
         ValueMap values;
         std::string why;
         std::string found = "an empty store";
-        const Status read = readWithoutWriting(path, values, why);
+        bool journalUnread = false;
+        const Status read = readWithoutWriting(path, values, why, &journalUnread);
         if (read == Status::Damaged) found += " (the file is damaged too: " + why + ")";
         if (read == Status::Ready) {
             loadInto(*result.store, values);
-            found = "the values read from it";
+            found = journalUnread ? "the values read from the database alone (the changes in its journal, " +
+                                        path + "-wal, cannot be read)"
+                                  : "the values read from it";
         }
         log.error("store", "cannot use " + path + " (" + attempt.reason +
                                "); left it as it is and playing from memory with " + found + unsaved);

@@ -16,7 +16,10 @@
 //     the file is opened with the values that can be read; an error line when whole commits are lost,
 //     else a warning; without room for the copy, as below;
 //   - another copy of the game has the file open: this one reads the values saved so far, plays from
-//     memory and saves nothing (so the other copy's coins are never written over);
+//     memory and saves nothing (so the other copy's coins are never written over), until the save is
+//     handed over to it (SaveHandover.h); on a first launch the lock is taken on an empty file made
+//     first, so of two copies started together exactly one finds the game already open;
+//   - a write or a sync that fails while the file is opened is tried again (twice more) first;
 //   - the file cannot be used where it lies (read-only folder or file, unreadable, disk full, locked,
 //     not a regular file: a FIFO, a device, a folder),
 //     or damaged content cannot be moved aside: the file stays as it is and the game plays from memory,

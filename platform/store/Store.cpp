@@ -1,6 +1,7 @@
 #include "platform/store/Store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/StorePart.h"
@@ -93,6 +94,22 @@ bool Store::flush() {
     dirty_.clear();
     clearPending_ = false;
     return true;
+}
+
+bool Store::letGo() {
+    if (!flush()) return false;
+    backend_.reset();
+    return true;
+}
+
+void Store::takeFrom(Store& other) {
+    values_ = std::move(other.values_);
+    dirty_ = std::move(other.dirty_);
+    clearPending_ = std::exchange(other.clearPending_, false);
+    backend_ = std::move(other.backend_);
+    log_ = other.log_;
+    other.values_.clear();
+    other.dirty_.clear();
 }
 
 std::vector<std::pair<std::string, std::int32_t>> Store::ints() const {

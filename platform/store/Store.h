@@ -57,6 +57,14 @@ public:
 
     // Engine side: commits pending changes. True when nothing is left pending.
     bool flush();
+    // Hands the save over to another copy of the game: commits what is pending and, once nothing is
+    // left, lets the file go (its connection and its lock). From then on the values live in memory
+    // only. False (the file still held) while a commit fails; try again later.
+    bool letGo();
+    // Takes on `other`'s values and file (a store just opened on the save another copy let go): what
+    // this store held in memory gives way to what was saved.
+    void takeFrom(Store& other);
+    bool saves() const { return backend_ != nullptr; }
     bool hasPendingChanges() const { return clearPending_ || !dirty_.empty(); }
     StoreBackend* backend() const { return backend_.get(); }
 

@@ -10,6 +10,9 @@ std::string parentFolder(const std::string& path);
 bool pathExists(const std::string& path);
 // The size of the file at `path` (links followed), or -1 when there is none.
 long long fileSize(const std::string& path);
+// Copies `from` to `to` (which must not exist yet) and makes the copy durable; false with `why`
+// (for the log) when it cannot, leaving no part of a copy.
+bool copyFile(const std::string& from, const std::string& to, std::string& why);
 // A new file's directory entry must reach the disk too, or a power cut could lose the whole file.
 void syncFolder(const std::string& folder);
 

@@ -20,45 +20,11 @@ namespace roket {
 
 namespace {
 
+using storefile::copyFile;
 using storefile::fileSize;
 using storefile::parentFolder;
 using storefile::pathExists;
 using storefile::syncFolder;
-
-// Copies `from` to `to` (which must not exist yet) and makes the copy durable.
-bool copyFile(const std::string& from, const std::string& to, std::string& why) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) {
-        why = "cannot read " + from + ": " + std::strerror(errno);
-        return false;
-    }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        why = "cannot create " + to + ": " + std::strerror(errno);
-        ::close(in);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        for (ssize_t written = 0; ok && written < n;) {
-            const ssize_t w = ::write(out, buffer + written, static_cast<std::size_t>(n - written));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            written += w > 0 ? w : 0;
-        }
-    }
-    ok = ok && ::fsync(out) == 0;
-    if (!ok) why = "cannot copy " + from + " to " + to + ": " + std::strerror(errno);
-    ::close(in);
-    ::close(out);
-    if (!ok) ::unlink(to.c_str());
-    return ok;
-}
 
 std::string timeStamp() {
     char stamp[32];
@@ -89,13 +55,15 @@ struct KeptCopy {
     bool operator<(const KeptCopy& o) const { return stamp != o.stamp ? stamp < o.stamp : n < o.n; }
 };
 
-// The copies NAME.unrecovered-YYYYMMDD-HHMMSS[-N][-wal] beside `path`: each has its -wal, and the
-// database copy too unless there was no database. A copy cut short by a kill (its database without
-// its -wal) counts as well, so that it is removed in its turn rather than left for ever.
-std::vector<KeptCopy> keptCopies(const std::string& path) {
+// The sets NAME.KIND-YYYYMMDD-HHMMSS[-N][-wal|-shm] beside `path` (KIND "unrecovered" or "damaged"):
+// a copy has its -wal and its database unless there was none; a moved file its -wal and -shm when
+// it had them. A set cut short by a kill (its database without its -wal) counts as well, so that it
+// is removed in its turn rather than left for ever.
+std::vector<KeptCopy> keptCopies(const std::string& path, std::string_view kind) {
     const std::string folder = parentFolder(path);
     const auto slash = path.find_last_of('/');
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".unrecovered-";
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + "." + std::string(kind) + "-";
     std::vector<KeptCopy> copies;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return copies;
@@ -103,10 +71,15 @@ std::vector<KeptCopy> keptCopies(const std::string& path) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (!name.starts_with(prefix)) continue;
-        const std::size_t suffix = name.ends_with("-wal") ? 4 : 0;
+        const std::size_t suffix = name.ends_with("-wal") || name.ends_with("-shm") ? 4 : 0;
         const std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
         if (rest.size() < kStamp) continue;
         KeptCopy copy{std::string(rest.substr(0, kStamp)), 1, {}};
+        for (std::size_t i = 0; i < kStamp; ++i)
+            if ((i == 8) != (copy.stamp[i] == '-') ||
+                (i != 8 && (copy.stamp[i] < '0' || copy.stamp[i] > '9')))
+                copy.n = -1;
+        if (copy.n < 0) continue;
         if (rest.size() > kStamp) {
             if (rest[kStamp] != '-' || rest.size() > kStamp + 4) continue;
             copy.n = 0;
@@ -125,7 +98,7 @@ std::vector<KeptCopy> keptCopies(const std::string& path) {
     }
     ::closedir(dir);
     std::sort(copies.begin(), copies.end());
-    // A whole copy was listed twice, by its database and by its -wal.
+    // A whole set was listed once for each of its files.
     copies.erase(std::unique(copies.begin(), copies.end(),
                              [](const KeptCopy& a, const KeptCopy& b) { return a.base == b.base; }),
                  copies.end());
@@ -135,6 +108,7 @@ std::vector<KeptCopy> keptCopies(const std::string& path) {
 void removeOldestCopies(const std::vector<KeptCopy>& copies, std::size_t keep) {
     for (std::size_t i = 0; i + keep < copies.size(); ++i) {
         ::unlink((copies[i].base + "-wal").c_str());
+        ::unlink((copies[i].base + "-shm").c_str());
         ::unlink(copies[i].base.c_str());
     }
 }
@@ -146,7 +120,7 @@ void removeOldestCopies(const std::vector<KeptCopy>& copies, std::size_t keep) {
 // newest kCopiesKept copies stay; the oldest are removed.
 bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std::string& why) {
     const std::string stamp = timeStamp();
-    std::vector<KeptCopy> copies = keptCopies(path);
+    std::vector<KeptCopy> copies = keptCopies(path, "unrecovered");
     // Room is made first, so that a game killed while it copies leaves no more than the newest few.
     removeOldestCopies(copies, kCopiesKept - 1);
     // Numbers only grow within a second, so that the names sort as the copies were made.
@@ -164,7 +138,7 @@ bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std:
         }
         syncFolder(parentFolder(path));
         keptAt = base;
-        removeOldestCopies(keptCopies(path), kCopiesKept);
+        removeOldestCopies(keptCopies(path, "unrecovered"), kCopiesKept);
         return true;
     }
     why = "no free name for a copy";
@@ -176,7 +150,11 @@ bool keepUnrecoverableJournal(const std::string& path, std::string& keptAt, std:
 bool moveAside(const std::string& path, std::string& movedTo, std::string& why) {
     const std::string stamp = timeStamp();
     static constexpr const char* kSuffixes[] = {"", "-wal", "-shm"};
-    for (int n = 1; n < 1000; ++n) {
+    // Numbers only grow within a second, so that the names sort as the files were moved.
+    int first = 1;
+    for (const KeptCopy& moved : keptCopies(path, "damaged"))
+        if (moved.stamp == stamp) first = std::max(first, moved.n + 1);
+    for (int n = first; n < 1000; ++n) {
         std::string base = path + ".damaged-" + stamp;
         if (n > 1) base.append("-").append(std::to_string(n));
         bool taken = false;
@@ -198,6 +176,9 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
         }
         if (raced) continue;
         movedTo = base;
+        // Each launch on a file that keeps coming back damaged moves one more aside: the newest few
+        // are enough to read it by hand.
+        removeOldestCopies(keptCopies(path, "damaged"), kCopiesKept);
         return true;
     }
     why = "no free name to move it to";

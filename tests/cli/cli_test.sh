@@ -164,7 +164,9 @@ check "... and prints the height its player reached" grep -q '^height reached: '
 
 # A window, where Xvfb is installed: what a desktop player meets at start and at the end.
 if command -v xvfb-run >/dev/null; then
-  inx() { timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+  # Under the sanitizers the X and GL libraries' own leaks at exit (unloaded by then, so no
+  # suppression can name them) would turn every window run's exit code to 1.
+  inx() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
   home="$tmp/window-home"
   mkdir -p "$home"
   HOME="$home" inx "$roket" --window --frames 20 --dump >"$tmp/out" 2>"$tmp/err"

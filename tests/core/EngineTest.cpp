@@ -407,3 +407,21 @@ TEST_F(EngineFixture, ASpriteLeavingEveryViewTellsItsScriptsOnceAndOnlyAfterItWa
 }
 
 }  // namespace
+
+// A long session's record of sounds, vibrations and shares keeps its newest entries and counts the
+// rest, so that its memory stays flat however long the game runs.
+TEST_F(EngineFixture, KeepsOnlyTheNewestSoundsVibrationsAndSharesOfALongSession) {
+    const std::size_t kept = Engine::kRecordKept;
+    const long long added = static_cast<long long>(kept) * 3 + 7;
+    for (long long i = 0; i < added; ++i) {
+        engine.noteEffect("sounds/coin" + std::to_string(i));
+        engine.vibrate("land", static_cast<int>(i % 100));
+    }
+    EXPECT_EQ(engine.effects().size(), kept);
+    EXPECT_EQ(engine.effects().total(), added);
+    EXPECT_EQ(engine.effects().dropped(), added - static_cast<long long>(kept));
+    EXPECT_EQ(engine.effects().back().clip, "sounds/coin" + std::to_string(added - 1));
+    EXPECT_EQ(engine.effects()[0].clip, "sounds/coin" + std::to_string(added - static_cast<long long>(kept)));
+    EXPECT_EQ(engine.vibrations().size(), kept);
+    EXPECT_EQ(engine.vibrations().dropped(), added - static_cast<long long>(kept));
+}

@@ -33,7 +33,8 @@ TEST(Readme, NamesEveryControlOfBothScenes) {
     const std::string controls = text.substr(text.find("## Scenario controls"));
     std::set<std::string> named, families;
     const std::regex quoted("`([A-Za-z0-9_]+)`");
-    for (auto it = std::sregex_iterator(controls.begin(), controls.end(), quoted); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(controls.begin(), controls.end(), quoted);
+         it != std::sregex_iterator(); ++it) {
         named.insert((*it)[1]);
         families.insert(family((*it)[1]));
     }
@@ -62,7 +63,8 @@ TEST(Readme, EveryCommandOfTheSetUpBlockExists) {
     int commands = 0;
     while (std::getline(lines, line)) {
         if (line.rfind("    ", 0) != 0) continue;
-        std::string command = line.substr(4, line.find('#') == std::string::npos ? std::string::npos : line.find('#') - 4);
+        std::string command =
+            line.substr(4, line.find('#') == std::string::npos ? std::string::npos : line.find('#') - 4);
         while (!command.empty() && command.back() == ' ') command.pop_back();
         if (command.empty()) continue;
         ++commands;

@@ -116,15 +116,26 @@ TEST(FirstRunGuide, ItNeverPausesOrStopsARunThatIgnoresIt) {
     EXPECT_TRUE(shown(run, "IlkOyunRehberi"));
 }
 
-TEST(FirstRunGuide, OnceDoneItStaysAwayUntilTheStoredValuesAreWiped) {
+// The arrow comes at every end until both lessons are done (the meteor lesson's ends too), then
+// never again until a wipe.
+TEST(FirstRunGuide, OnceBothLessonsAreDoneItStaysAwayUntilTheStoredValuesAreWiped) {
+    for (const int meteorLessonDone : {0, 1}) {
+        GameRun run;
+        run.store().setInt("rehberTamam", 1);
+        run.store().setInt("rehberMeteorTamam", meteorLessonDone);
+        run.frames(2);
+        EXPECT_FALSE(shown(run, "IlkOyunRehberi")) << "no words between the lessons";
+        bool arrow = false;
+        for (int i = 0; i < 300; ++i) {
+            run.frames(1);
+            arrow = arrow || shown(run, "RehberSagOk") || shown(run, "RehberSolOk");
+        }
+        EXPECT_EQ(arrow, meteorLessonDone == 0);
+    }
     GameRun run;
     run.store().setInt("rehberTamam", 1);
+    run.store().setInt("rehberMeteorTamam", 1);
     run.frames(2);
-    EXPECT_FALSE(shown(run, "IlkOyunRehberi"));
-    for (int i = 0; i < 150; ++i) {
-        run.frames(1);
-        ASSERT_FALSE(shown(run, "RehberSagOk") || shown(run, "RehberSolOk")) << i;
-    }
     run.command("delete-all");
     run.frames(1);
     EXPECT_TRUE(shown(run, "IlkOyunRehberi"));

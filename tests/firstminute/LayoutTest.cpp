@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/interface/Ui.h"
 #include "platform/services/Share.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
@@ -435,6 +439,43 @@ TEST(Layout, TheBadgeBannerCoversNoControlAndNeitherTheScoreNorTheMeteorWarning)
         }
     }
 }
+// A badge's or a new best's banner comes while the climber climbs: it stands clear of where the
+// climber goes. The built-in player climbs each course for half a minute on every screen shape, and
+// from the moment the camera has caught up with the start (half a second in) the climber's picture
+// never meets the banner's place (with a margin).
+TEST(Layout, TheBannerStandsClearOfTheClimbersPath) {
+    const Shape shapes[] = {{450, 800}, {600, 800},  {1080, 1920, 2.625f}, {1082, 2402, 2.625f},
+                            {800, 450}, {1024, 768}, {2402, 1082, 2.625f}};
+    for (const Shape shape : shapes)
+        for (const char* course : {"current", "earlier"}) {
+            GameRun run({.course = course, .screenWidth = shape.w, .screenHeight = shape.h});
+            installBot(run.app());
+            const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
+            const std::string where =
+                std::string(course) + " course on " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            const SpriteRenderer* climber = run.object("Karakter")->get<SpriteRenderer>();
+            const UiElement* banner = run.object("RozetAfisi")->get<UiElement>();
+            const float margin = 8.0f * UiElement::scaleFor(screen);
+            float nearest = 1e9f;
+            run.frames(25);
+            for (int frame = 0; frame < 1500 && !run.object("CanvasKaybettin")->activeSelf(); ++frame) {
+                run.frames(1);
+                const Camera* camera = run.engine().mainCamera();
+                const Rect b = climber->worldBounds();
+                const Vec2 low = camera->worldToScreen({b.x, b.y, 0.0f}, screen);
+                const Vec2 high = camera->worldToScreen({b.x + b.width, b.y + b.height, 0.0f}, screen);
+                const Rect c{low.x, low.y, high.x - low.x, high.y - low.y};
+                const Rect a = banner->screenRect(screen);
+                const bool apartSideways = c.x >= a.x + a.width || a.x >= c.x + c.width;
+                const float gap =
+                    apartSideways ? 1e9f : std::max(c.y - (a.y + a.height), a.y - (c.y + c.height));
+                nearest = std::min(nearest, gap);
+            }
+            EXPECT_GE(nearest, margin) << where;
+            std::printf("banner to climber, least %.0f px, %s\n", nearest, where.c_str());
+        }
+}
+
 #ifdef ROKET_LAYOUT_PIXELS
 namespace {
 

@@ -385,14 +385,14 @@ TEST(MeteorLesson, AtTheFirstMeteorsTheGuideSaysToWaitThenToGoAndIsDoneAfterTwo)
     l.climberAt(l.h + 0.1f);  // the first meteor falls; its warning appears
     ASSERT_TRUE(shown(l.run, "MeteorUyari"));
     EXPECT_TRUE(shown(l.run, "IlkOyunRehberi"));
-    EXPECT_EQ(hint(l.run), "Meteor! Halkayı bekle");
+    EXPECT_EQ(hint(l.run), "Meteor! Halka yeşilken atla");
     l.meteorGoesBy();
-    EXPECT_EQ(hint(l.run), "Meteor geçti: şimdi atla!");
+    EXPECT_EQ(hint(l.run), "Meteor geçti");
     EXPECT_EQ(l.run.store().getInt("rehberMeteorTamam"), 0) << "one meteor is not yet two";
     l.climberAt(l.h + 3.6f);   // the warning goes
     l.climberAt(l.h + 11.6f);  // the second meteor
     ASSERT_TRUE(shown(l.run, "MeteorUyari"));
-    EXPECT_EQ(hint(l.run), "Meteor! Halkayı bekle");
+    EXPECT_EQ(hint(l.run), "Meteor! Halka yeşilken atla");
     l.meteorGoesBy();
     EXPECT_EQ(l.run.store().getInt("rehberMeteorTamam"), 1);
 
@@ -407,7 +407,7 @@ TEST(MeteorLesson, AtTheFirstMeteorsTheGuideSaysToWaitThenToGoAndIsDoneAfterTwo)
     l.h = l.run.object("meteorOlusturmaNoktasi")->position().y;
     l.climberAt(l.h + 0.1f);
     EXPECT_TRUE(shown(l.run, "IlkOyunRehberi"));
-    EXPECT_EQ(hint(l.run), "Meteor! Halkayı bekle");
+    EXPECT_EQ(hint(l.run), "Meteor! Halka yeşilken atla");
 }
 
 TEST(MeteorLesson, AMeteorThatHitsIsNotCountedAsComeThrough) {

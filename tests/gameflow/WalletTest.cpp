@@ -43,18 +43,36 @@ TEST(Wallet, CreditsSaturateAtTheLimitsOfTheTotal) {
     }
 }
 
-TEST(Wallet, WorksOnTheHoldersCopyAndWritesAtOnce) {
+TEST(Wallet, WorksFromTheStoredTotalAndKeepsTheHoldersCopyEqualToIt) {
     Store store;
     store.setInt("coinDegeri", 100);
     std::int32_t seen = 0;
     Wallet purse(store, seen);
     EXPECT_EQ(purse.look(), 100);
     EXPECT_EQ(seen, 100);
-    // The copy is what counts, as for a climber that read the total at its physics step.
+    // The total changed after the holder read it (a climber's count read at its physics step).
     store.setInt("coinDegeri", 7);
     purse.credit(1);
-    EXPECT_EQ(seen, 101);
-    EXPECT_EQ(store.getInt("coinDegeri"), 101);
+    EXPECT_EQ(seen, 8);
+    EXPECT_EQ(store.getInt("coinDegeri"), 8);
+}
+
+// The shop read the total at the start of the frame; a reward lands in the same frame before the
+// purchase. Neither may undo the other, and a total that no longer covers the price refuses it.
+TEST(Wallet, ACreditInThePurchasesFrameIsNotWrittenOver) {
+    Store store;
+    store.setInt("coinDegeri", 600);
+    std::int32_t shop = 0;
+    Wallet(store, shop).look();
+    Wallet::credit(store, 500);
+    EXPECT_TRUE(Wallet(store, shop).spend(500));
+    EXPECT_EQ(store.getInt("coinDegeri"), 600);
+    EXPECT_EQ(shop, 600);
+
+    Wallet(store, shop).look();
+    store.setInt("coinDegeri", 100);  // spent elsewhere since the shop looked
+    EXPECT_FALSE(Wallet(store, shop).spend(500)) << "the copy of 600 no longer stands";
+    EXPECT_EQ(store.getInt("coinDegeri"), 100);
 }
 
 TEST(Wallet, ASpendTakesItsPriceOnlyWhenTheCopyCoversIt) {

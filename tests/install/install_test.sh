@@ -72,5 +72,28 @@ left=$(find "$root" -type f)
 check "removing the installed files leaves no file in the prefix" test -z "$left"
 [ -z "$left" ] || echo "left: $left"
 
+# `make package`: the Debian package holds the same files under /usr, names the libraries it
+# needs, and unpacked anywhere the game in it finds its own art.
+if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+  (cd "$build" && cpack -G DEB -B "$tmp/package" --config CPackConfig.cmake) >"$tmp/cpack.log" 2>&1
+  check "make package builds a Debian package" test $? -eq 0
+  deb=$(ls "$tmp"/package/roket_*.deb 2>/dev/null | head -1)
+  if [ -n "$deb" ]; then
+    dpkg-deb -c "$deb" | awk '{print $6}' >"$tmp/contents"
+    for f in ./usr/bin/roket ./usr/share/roket/characters/K1.svg ./usr/share/applications/$id.desktop \
+             ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/$id.png; do
+      check "the package holds $f" grep -qxF "$f" "$tmp/contents"
+    done
+    check "the package holds nothing outside /usr" bash -c "! grep -v '^\./usr/\|^\./\$' '$tmp/contents'"
+    check "the package names the libraries it needs" bash -c "dpkg-deb -f '$deb' Depends | grep -q libsdl2-2.0-0"
+    dpkg-deb -x "$deb" "$tmp/unpacked"
+    if command -v xvfb-run >/dev/null; then
+      play "$tmp/unpacked/usr"
+      check "the packaged game finds its art where it was unpacked" \
+        grep -qF "art, fonts and sounds from $tmp/unpacked/usr/share/roket" "$tmp/err"
+    fi
+  fi
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -53,11 +53,17 @@ void changeByte(const std::string& file, std::size_t offset) {
     writeFile(file, bytes);
 }
 
+// A damaged header that leaves no frame readable: the journal's changes cannot even be counted.
+constexpr int kUncounted = -2;
+
 struct JournalCase {
     const char* name;
     std::vector<std::size_t> changedBytes;  // in the -wal file
-    int lostChanges;  // commits lost, the damaged one included; 0 for a last commit; -1 for nothing dropped
-    int coinsAfter;   // what the game goes on with
+    // commits lost, the damaged one included; 0 for a last commit; -1 for nothing dropped; kUncounted
+    int lostChanges;
+    int coinsAfter;  // what the game goes on with
+    // Any other damage, done to the -wal file's bytes after the changed bytes.
+    void (*reshape)(std::string& wal) = nullptr;
 };
 
 // Opening folds the journal in, so the journal holds just the six commits, one frame each: frame i
@@ -77,7 +83,34 @@ const JournalCase kJournalCases[] = {
     // A purchase's commit damaged in place, or cut short by a crash: recovery drops one commit that
     // may have been acknowledged. A copy costs little.
     {"LastCommitDamaged", {inFrame(5, 24 + 4000)}, 0, 5},
+    // The checksums do not cover the salts: a last frame with damaged salts is no leftover of an
+    // earlier use of the file, whose salts would differ too.
+    {"SaltsOfTheLastFrameChanged", {inFrame(5, 8), inFrame(5, 12)}, 0, 5},
+    {"SecondSaltOfTheLastFrameChanged", {inFrame(5, 13)}, 0, 5},
+    {"TornTail", {}, 0, 5, [](std::string& wal) { wal.resize(wal.size() - 1000); }},
+    // The magic's low bit says in which order the checksums read their words.
+    {"MagicOfTheJournalHeaderChanged", {0}, 6, 0},
+    {"ByteOrderBitOfTheMagicChanged",
+     {},
+     6,
+     0,
+     [](std::string& wal) { wal[3] = static_cast<char>(wal[3] ^ 1); }},
+    {"PageSizeOfTheJournalHeaderChanged",
+     {},
+     6,
+     0,
+     [](std::string& wal) { wal.replace(8, 4, "\0\0\x20\0", 4); }},
+    {"AllZeroJournal", {}, kUncounted, 0, [](std::string& wal) { wal.assign(wal.size(), '\0'); }},
+    {"NoiseForAJournal", {}, kUncounted, 0, [](std::string& wal) { wal = garbage(wal.size()); }},
 };
+
+void damageJournal(const JournalCase& c, const std::string& wal) {
+    for (const std::size_t offset : c.changedBytes) changeByte(wal, offset);
+    if (!c.reshape) return;
+    std::string bytes = readFile(wal);
+    c.reshape(bytes);
+    writeFile(wal, bytes);
+}
 
 void PrintTo(const JournalCase& c, std::ostream* out) { *out << c.name; }
 
@@ -88,7 +121,7 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
     leaveJournalOfCoinCommits(path, 6);
     const std::string wal = path + "-wal";
     ASSERT_EQ(std::filesystem::file_size(wal), kWalHeader + 6 * kFrame);
-    for (const std::size_t offset : c.changedBytes) changeByte(wal, offset);
+    damageJournal(c, wal);
     const std::string damagedWal = readFile(wal);
     const std::string database = readFile(path);
 
@@ -100,7 +133,7 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
         captured.lines.empty() ? "" : captured.lines[0].substr(0, captured.lines[0].find(';')).c_str());
     EXPECT_EQ(outcomeName(opened.outcome), std::string("opened"));
     EXPECT_EQ(opened.store->getInt("coinDegeri"), c.coinsAfter);
-    if (c.lostChanges < 0) {
+    if (c.lostChanges == -1) {
         EXPECT_TRUE(opened.journalKeptAt.empty());
         EXPECT_TRUE(captured.lines.empty());
         return;
@@ -108,8 +141,11 @@ TEST_P(JournalOfAStoppedGame, ThatRecoveryWouldCutShortIsCopiedAsideBeforeItIsOp
     ASSERT_FALSE(opened.journalKeptAt.empty());
     ASSERT_EQ(captured.lines.size(), 1u);
     const std::string& line = captured.lines[0];
-    EXPECT_EQ(captured.errors.size(), c.lostChanges > 0 ? 1u : 0u) << line;
-    if (c.lostChanges > 0) {
+    EXPECT_EQ(captured.errors.size(), c.lostChanges > 0 || c.lostChanges == kUncounted ? 1u : 0u) << line;
+    if (c.lostChanges == kUncounted) {
+        EXPECT_TRUE(contains(line, "journal of " + path + " is damaged (its header)")) << line;
+        EXPECT_TRUE(contains(line, "whatever changes it held cannot be read")) << line;
+    } else if (c.lostChanges > 0) {
         EXPECT_TRUE(contains(line, "journal of " + path + " is damaged")) << line;
         EXPECT_TRUE(contains(line, " and " + std::to_string(c.lostChanges) + " saved change")) << line;
     } else {
@@ -134,7 +170,7 @@ TEST_P(JournalReader, CountsTheFramesAndCommitsRecoveryWouldDrop) {
     const JournalCase& c = GetParam();
     leaveJournalOfCoinCommits(path, 6);
     const std::string wal = path + "-wal";
-    for (const std::size_t offset : c.changedBytes) changeByte(wal, offset);
+    damageJournal(c, wal);
     const std::string bytes = readFile(wal);
     const JournalVerdict verdict =
         judgeJournal(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -142,6 +178,7 @@ TEST_P(JournalReader, CountsTheFramesAndCommitsRecoveryWouldDrop) {
     EXPECT_EQ(verdict.droppedFrames, 6 - c.coinsAfter);
     EXPECT_EQ(verdict.lostChanges(), c.lostChanges < 0 ? 0 : c.lostChanges);
     EXPECT_EQ(verdict.damagedFrame, c.lostChanges >= 0 && c.coinsAfter > 0);
+    EXPECT_EQ(verdict.damagedHeader, c.lostChanges != -1 && c.coinsAfter == 0);
     const JournalVerdict fromFile = judgeJournalFile(wal);
     EXPECT_EQ(fromFile.droppedFrames, verdict.droppedFrames);
     EXPECT_EQ(fromFile.droppedCommits, verdict.droppedCommits);
@@ -149,6 +186,23 @@ TEST_P(JournalReader, CountsTheFramesAndCommitsRecoveryWouldDrop) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalReader, ::testing::ValuesIn(kJournalCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(StoreFile, FramesLeftFromAnEarlierUseOfTheJournalAreNoDamage) {
+    // Past 64 pages the journal is folded in and written again from its start, over frames of the
+    // earlier round that stay behind it (and the file is cut at 256 KB, inside a frame).
+    leaveJournalOfCoinCommits(path, 70);
+    const std::string wal = path + "-wal";
+    const auto size = std::filesystem::file_size(wal);
+    std::printf("[ figure ] journal of %zu bytes, %zu whole frames, %zu bytes of a frame after them\n",
+                static_cast<std::size_t>(size), static_cast<std::size_t>((size - kWalHeader) / kFrame),
+                static_cast<std::size_t>((size - kWalHeader) % kFrame));
+    ASSERT_GT(size, kWalHeader + 20 * kFrame) << "the journal holds frames of the earlier round";
+    EXPECT_EQ(judgeJournalFile(wal).droppedFrames, 0);
+    auto opened = open();
+    EXPECT_EQ(opened.store->getInt("coinDegeri"), 70);
+    EXPECT_TRUE(opened.journalKeptAt.empty());
+    EXPECT_TRUE(captured.lines.empty()) << captured.lines[0];
+}
 
 TEST(JournalFile, FindsNothingToDropInWhatIsNoJournal) {
     TempFolder folder;

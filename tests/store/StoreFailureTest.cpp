@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "StoreTestSupport.h"
@@ -18,12 +19,33 @@ namespace {
 using namespace storetest;
 
 // An SQLite file system that passes everything to the default one, except that while `failing` is
-// set every third sync fails with an I/O error.
+// set every third sync fails with an I/O error, and that one planned call (the Nth write, truncate
+// or sync) fails once with the planned result.
 struct FlakySync {
+    enum Call { kWrite, kTruncate, kSync, kCalls };
     static inline sqlite3_vfs* real = nullptr;
     static inline bool failing = false;
     static inline int syncs = 0;
     static inline int failed = 0;
+    static inline int calls[kCalls] = {};
+    static inline int planCall = -1;
+    static inline int planAt = 0;
+    static inline int planResult = SQLITE_OK;
+    static inline bool planHit = false;
+
+    static void plan(int call, int at, int result) {
+        for (int& n : calls) n = 0;
+        planCall = call;
+        planAt = at;
+        planResult = result;
+        planHit = false;
+    }
+    // The planned failure, when this call is the planned one.
+    static bool fails(Call call) {
+        if (++calls[call] != planAt || planCall != call) return false;
+        planHit = true;
+        return true;
+    }
 
     struct File {
         sqlite3_file base;
@@ -32,6 +54,7 @@ struct FlakySync {
     static sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner(); }
 
     static int sync(sqlite3_file* f, int flags) {
+        if (fails(kSync)) return planResult;
         if (failing && ++syncs % 3 == 0) {
             ++failed;
             return SQLITE_IOERR_FSYNC;
@@ -52,9 +75,11 @@ struct FlakySync {
                 return in(f)->pMethods->xRead(in(f), b, n, o);
             },
             [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-                return in(f)->pMethods->xWrite(in(f), b, n, o);
+                return fails(kWrite) ? planResult : in(f)->pMethods->xWrite(in(f), b, n, o);
             },
-            [](sqlite3_file* f, sqlite3_int64 s) { return in(f)->pMethods->xTruncate(in(f), s); },
+            [](sqlite3_file* f, sqlite3_int64 s) {
+                return fails(kTruncate) ? planResult : in(f)->pMethods->xTruncate(in(f), s);
+            },
             sync,
             [](sqlite3_file* f, sqlite3_int64* s) { return in(f)->pMethods->xFileSize(in(f), s); },
             [](sqlite3_file* f, int l) { return in(f)->pMethods->xLock(in(f), l); },
@@ -97,6 +122,7 @@ struct FlakySync {
         sqlite3_vfs_unregister(&vfs);
         sqlite3_vfs_register(real, 1);
         failing = false;
+        planCall = -1;
     }
 };
 
@@ -127,6 +153,62 @@ TEST(FlakyDisk, ASyncFailingNowAndThenIsOneLineAndACountAndNoChangeIsLost) {
 
     CapturedLog again;
     EXPECT_EQ(openStore(path, again.log).store->getInt("coinDegeri"), 300);
+}
+
+// One failed write, truncate or sync while the file is opened (on a first launch, or of a save
+// with a journal to fold in) is tried again, as it is during play: the launch saves.
+TEST(FlakyDisk, OneFailureWhileTheFileIsOpenedIsTriedAgainAndTheLaunchSaves) {
+    struct Kind {
+        FlakySync::Call call;
+        const char* name;
+        int result;
+    };
+    const Kind kinds[] = {{FlakySync::kWrite, "write, disk full", SQLITE_FULL},
+                          {FlakySync::kWrite, "write, I/O error", SQLITE_IOERR_WRITE},
+                          {FlakySync::kTruncate, "truncate, I/O error", SQLITE_IOERR_TRUNCATE},
+                          {FlakySync::kSync, "sync, I/O error", SQLITE_IOERR_FSYNC}};
+    FlakySync flaky;
+    int cases = 0, hit = 0;
+    for (const bool firstLaunch : {true, false}) {
+        for (const Kind& kind : kinds) {
+            for (int at = 1; at <= 10; ++at) {
+                TempFolder folder;
+                const std::string path = folder.file("roket.db");
+                if (!firstLaunch) {
+                    // A save left by a game that stopped without closing it: a journal to fold in.
+                    Log quiet;
+                    auto earlier = openStore(path, quiet);
+                    earlier.store->setInt("coinDegeri", 42);
+                    ASSERT_TRUE(earlier.store->flush());
+                    std::filesystem::copy_file(path, folder.file("kept.db"));
+                    std::filesystem::copy_file(path + "-wal", folder.file("kept.db-wal"));
+                    earlier.store.reset();
+                    std::filesystem::rename(folder.file("kept.db"), path);
+                    std::filesystem::rename(folder.file("kept.db-wal"), path + "-wal");
+                }
+                FlakySync::plan(kind.call, at, kind.result);
+                CapturedLog captured;
+                auto opened = openStore(path, captured.log);
+                const bool hitInOpen = FlakySync::planHit;
+                FlakySync::planCall = -1;
+                if (!hitInOpen) continue;  // the open made fewer such calls
+                ++cases;
+                hit += opened.outcome == OpenedStore::Outcome::Opened;
+                const std::string what = std::string(firstLaunch ? "first launch" : "a save with a journal") +
+                                         ", " + kind.name + " " + std::to_string(at);
+                EXPECT_EQ(opened.outcome, OpenedStore::Outcome::Opened)
+                    << what << ": " << (captured.lines.empty() ? "" : captured.lines[0]);
+                EXPECT_EQ(opened.store->getInt("coinDegeri"), firstLaunch ? 0 : 42) << what;
+                opened.store->setInt("coinDegeri", 7);
+                EXPECT_TRUE(opened.store->flush()) << what;
+                opened.store.reset();
+                CapturedLog again;
+                EXPECT_EQ(openStore(path, again.log).store->getInt("coinDegeri"), 7) << what;
+            }
+        }
+    }
+    std::printf("[ figure ] %d single failures while opening: %d opened and saved\n", cases, hit);
+    EXPECT_GT(cases, 8);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cstdint>
@@ -38,7 +39,32 @@ std::string inFolder(const std::string& root, const std::string& name, mode_t mo
     return folder + "/roket.db";
 }
 
+// A save of 42 coins in its database and 43 in the journal of a game that stopped without closing
+// it, every file writable by anyone but `closed` (a suffix: "-wal" or "-shm"), which no one may open.
+std::string journalClosedToThePlayer(const std::string& root, const char* closed) {
+    const std::string p = inFolder(root, "open", 0777);
+    makeStoreFile(p);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Log quiet;
+        auto opened = openStore(p, quiet);
+        opened.store->setInt("coinDegeri", 43);
+        ::_exit(opened.store->flush() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ::chmod((p + suffix).c_str(), std::string(suffix) == closed ? 0000 : 0666);
+    return p;
+}
+
 const LockedCase kLockedCases[] = {
+    // The journal closed: the database's own values; its index closed: the journal read from a copy.
+    {"JournalClosedToThePlayer",
+     [](const std::string& root) { return journalClosedToThePlayer(root, "-wal"); },
+     "unsaved, coinDegeri 42, 1 error, file unchanged, nothing moved"},
+    {"IndexClosedToThePlayer", [](const std::string& root) { return journalClosedToThePlayer(root, "-shm"); },
+     "unsaved, coinDegeri 43, 1 error, file unchanged, nothing moved"},
     {"HealthyFileInAReadOnlyFolder",
      [](const std::string& root) {
          const std::string p = inFolder(root, "locked", 0777);
@@ -284,6 +310,77 @@ TEST_F(StoreFile, ACopyOfTheGameInAnotherProcessFindsTheSaveInUse) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Two copies started at the same moment on a first launch: one saves, the other finds the game
+// already open. Each child holds its store open until both have opened, as two running games would.
+TEST(TwoCopiesOnAFirstLaunch, ExactlyOneSavesAndTheOtherSaysTheGameIsAlreadyOpen) {
+    constexpr int kRounds = 20;
+    int bothOpened = 0, neitherSaved = 0, otherWords = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        TempFolder folder;
+        const std::string path = folder.file("roket.db");
+        int start[2], report[2], done[2];
+        ASSERT_EQ(::pipe(start), 0);
+        ASSERT_EQ(::pipe(report), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        pid_t children[2];
+        for (int copy = 0; copy < 2; ++copy) {
+            children[copy] = ::fork();
+            if (children[copy] == 0) {
+                ::close(start[1]);
+                ::close(done[1]);
+                char go;
+                (void)!::read(start[0], &go, 1);
+                CapturedLog log;
+                auto opened = openStore(path, log.log);
+                opened.store->setInt("coinDegeri", 100 + copy);
+                const bool flushed = opened.store->flush();
+                // 'o' saved, 'e' already open, '?' anything else
+                char said = '?';
+                if (opened.outcome == Outcome::Opened && flushed && log.lines.empty())
+                    said = 'o';
+                else if (opened.inUseElsewhere && log.lines.size() == 1 &&
+                         contains(log.lines[0], "already open"))
+                    said = 'e';
+                if (said == '?')
+                    std::fprintf(stderr, "copy %d: %s, %s\n", copy, outcomeName(opened.outcome),
+                                 log.lines.empty() ? "no line" : log.lines[0].c_str());
+                const char line[2] = {said, static_cast<char>('0' + copy)};
+                (void)!::write(report[1], line, 2);
+                (void)!::read(done[0], &go, 1);  // until the parent has both answers
+                opened.store.reset();
+                ::_exit(0);
+            }
+        }
+        ::close(start[0]);
+        ::close(report[1]);
+        ::close(done[0]);
+        ::close(start[1]);  // both go at once
+        std::string answers;
+        char line[2];
+        while (answers.size() < 4 && ::read(report[0], line, 2) == 2) answers.append(line, 2);
+        ::close(done[1]);
+        ::close(report[0]);
+        for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+        const int saved = static_cast<int>(std::count(answers.begin(), answers.end(), 'o'));
+        const int refused = static_cast<int>(std::count(answers.begin(), answers.end(), 'e'));
+        bothOpened += saved == 2;
+        neitherSaved += saved == 0;
+        otherWords += refused + saved != 2;
+        EXPECT_EQ(saved, 1) << "round " << round << ": " << answers;
+        EXPECT_EQ(refused, 1) << "round " << round << ": " << answers;
+        CapturedLog after;
+        auto reopened = openStore(path, after.log);
+        const std::size_t winner = answers.find('o');
+        ASSERT_EQ(outcomeName(reopened.outcome), std::string("opened")) << after.lines.at(0);
+        if (winner != std::string::npos) {
+            EXPECT_EQ(reopened.store->getInt("coinDegeri"), 100 + (answers[winner + 1] - '0'));
+        }
+        if (HasFailure()) break;
+    }
+    std::printf("[ figure ] %d rounds: both saved %d, neither saved %d, other words %d\n", kRounds,
+                bothOpened, neitherSaved, otherWords);
 }
 
 }  // namespace

@@ -152,6 +152,33 @@ TEST_F(StoreFile, ASecondDamagedFileNeverTakesTheNameOfTheFirst) {
     EXPECT_EQ(readFile(second), "second damaged file");
 }
 
+TEST_F(StoreFile, SixLaunchesOnADamagedSaveKeepTheNewestThreeDamagedFiles) {
+    std::vector<std::string> moved;
+    for (int launch = 0; launch < 6; ++launch) {
+        // A file that keeps coming back damaged (a tool or a sync that writes it over again).
+        writeFile(path, "damaged " + std::to_string(launch));
+        writeFile(path + "-wal", "journal " + std::to_string(launch));
+        writeFile(path + "-shm", "index");
+        moved.push_back(open().movedAsideTo);
+        ASSERT_FALSE(moved.back().empty());
+    }
+    std::set<std::string> sets;
+    for (const std::string& name : filesContaining(folder.path(), ".damaged-"))
+        sets.insert(name.ends_with("-wal") || name.ends_with("-shm") ? name.substr(0, name.size() - 4)
+                                                                     : name);
+    EXPECT_EQ(sets.size(), kCopiesKept);
+    for (std::size_t launch = 0; launch < moved.size(); ++launch) {
+        const bool newest = launch + kCopiesKept >= moved.size();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            EXPECT_EQ(exists(moved[launch] + suffix), newest) << moved[launch] << suffix;
+    }
+    EXPECT_EQ(readFile(moved.back()), "damaged 5");
+    writeFile(path + ".damaged-by-hand", "someone else's");
+    writeFile(path, "damaged again");
+    ASSERT_FALSE(open().movedAsideTo.empty());
+    EXPECT_TRUE(exists(path + ".damaged-by-hand")) << "files that only look like a moved one stay";
+}
+
 // ---- The rescue alone: files moved or copied as they are, never over another.
 
 TEST_F(StoreFile, MovingAsideTakesTheFileWithItsJournalsAsTheyAreAndNeverAnEarlierName) {

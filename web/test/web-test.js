@@ -3,10 +3,11 @@
 //
 //   node web/test/web-test.js SITE_FOLDER OUTPUT_FOLDER
 //
-// A player opens the page and sees the menu quickly; sound waits for the first touch; the gift
+// A player opens the page and sees the menu quickly; a gamepad moves the focus ring; sound waits
+// for the first touch; the gift
 // advert pays coins; a tap on the play button starts a run whose score rises at a steady 60 frames
 // a second, until the run is over; a reload keeps the coins; losing the connection brings up the
-// overlay and finding it again takes it away. As an app: Chromium finds the page installable, the
+// offline band and finding it again takes it away. As an app: Chromium finds the page installable, the
 // second start comes from the service worker well before the first, a new build replaces the old
 // one whole, the page opens with no network on the game's own overlay, a hidden page pauses the
 // run, stops drawing and sounding and costs next to no CPU, the controls stay inside the safe
@@ -530,6 +531,41 @@ async function main() {
       Math.abs(layout.pixels.width - Math.round(layout.window.width * phone.deviceScaleFactor)) <= 1, layout.pixels);
     await page.waitForTimeout(500);
     await shot(page, "01-menu");
+
+    // A gamepad, as the Gamepad API hands it to the page (a standard pad plugged in): its D-pad
+    // and its stick move the focus ring on the menu, through SDL's game controllers.
+    await page.evaluate(() => {
+      const pad = { id: "Roket test pad", index: 0, connected: true, mapping: "standard", timestamp: performance.now(),
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.roketTestPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+      const connected = new Event("gamepadconnected");
+      connected.gamepad = pad;
+      window.dispatchEvent(connected);
+    });
+    await page.waitForTimeout(500);  // SDL opens the pad it was told of at its next look
+    const padInput = async (change) => {
+      await page.evaluate((c) => {
+        const pad = window.roketTestPad;
+        if (c.button !== undefined) pad.buttons[c.button] = { pressed: c.down, touched: c.down, value: c.down ? 1 : 0 };
+        if (c.axis !== undefined) pad.axes[c.axis] = c.value;
+        pad.timestamp = performance.now();
+      }, change);
+      await page.waitForTimeout(150);
+    };
+    const focusOn = async (name) => until(page, (x) => x.focus && x.focus.ring && x.focus.control === name, 3000);
+    await padInput({ button: 13, down: true });  // the D-pad's down: the first press shows the ring
+    await padInput({ button: 13, down: false });
+    const ringUp = await focusOn("OynaButonu");
+    await padInput({ axis: 1, value: 1 });  // the stick down: the ring moves to the shop
+    await padInput({ axis: 1, value: 0 });
+    const moved = await focusOn("MagazaButonu");
+    if (moved) await shot(page, "01-gamepad-focus");
+    await padInput({ button: 12, down: true });  // the D-pad's up: back to Play
+    await padInput({ button: 12, down: false });
+    const back = await focusOn("OynaButonu");
+    check("a gamepad moves the focus ring on the menu (D-pad and stick)", ringUp && moved && back,
+      { ringUp: !!ringUp, moved: !!moved, back: !!back });
 
     // Installable: a manifest with the game's icons and a service worker that runs the page.
     const worker = await serviceWorkerReady(page, 20000);
