@@ -388,8 +388,9 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
                                 {0.5f, 0.5f}, {}, {400.0f, 36.0f}, 22.0f);
     hint.color = {1.0f, 0.86f, 0.3f, 1.0f};
 
-    // "Too early": a press on the ladder away from its end, over the direction buttons, in the
-    // guide and after it. Its dark pill keeps it readable on the desert's sand as on the night sky.
+    // "Too early": a press on the ladder away from its end, in the guide and after it, by the
+    // climber's head (the effects place it). Its dark pill keeps it readable on the desert's sand
+    // as on the night sky.
     UiImage& early = makePanel(scene, parts.inGame, "ErkenUyari", {0.5f, 0.0f}, {0.0f, 250.0f},
                                {250.0f, 50.0f}, {0.04f, 0.05f, 0.14f, kTooEarlyBacking}, "ui/panel");
     early.blocksPointer = false;
@@ -406,8 +407,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
          false,
          kTooEarly,
          false,
-         {track(AnimatedProperty::UiOffsetY, {{0.0f, 240.0f}, {0.12f, 250.0f}, {kTooEarly, 262.0f}}),
-          track(AnimatedProperty::Alpha,
+         {track(AnimatedProperty::Alpha,
                 {{0.0f, kTooEarlyBacking}, {kTooEarly * 0.6f, kTooEarlyBacking}, {kTooEarly, 0.0f}}),
           track(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {kTooEarly * 0.6f, 1.0f}, {kTooEarly, 0.0f}},
                 "ErkenUyariYazi"),

@@ -156,16 +156,15 @@ void arrangeGirisSideways(Scene& scene) {
 void arrangeOyunSideways(Scene& scene) {
     std::vector<Sideways> t = {
         // During a run: the score under the logo in the side space, clear of the course and of
-        // the meteor warning over it; the guide's hint under the warning, the "too early" lower
-        // still; a badge's banner in the right side space, between the pause button and the
-        // arrow, clear of the climber's column.
+        // the meteor warning over it; the guide's hint under the warning; a badge's banner in the
+        // right side space, between the pause button and the arrow, clear of the climber's column
+        // (the "too early" cue stands by the climber, wherever it is).
         {"SkorArka", {0.0f, 1.0f}, {120.0f, -130.0f}},
         {"skorBaslik", {0.0f, 1.0f}, {120.0f, -74.0f}},
         {"skorText", {0.0f, 1.0f}, {120.0f, -119.0f}},
         {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
         {"RozetAfisi", {1.0f, 0.5f}, {-122.0f, -40.0f}, {220.0f, 46.0f}},
         {"RozetAfisiYazi", {0.5f, 0.5f}, {0.0f, 0.0f}, {204.0f, 36.0f}},
-        {"ErkenUyari", {0.5f, 0.0f}, {0.0f, 110.0f}},
         // The pause screen: its heading and switches on the left, the three ways on the right.
         {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
         {"DurdurmaBaslik", {0.5f, 0.5f}, {-170.0f, 70.0f}},

@@ -10,6 +10,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Ui.h"
@@ -96,9 +97,32 @@ void OyunEfektleri::yonBasildi(int yon) {
     // press's doing.
     if (merdivenOrtasi && !kendiSutunu && !ziplayamaz) erkenBasildi_ = true;
     if (merdivenOrtasi && !kendiSutunu && !ziplayamaz && erkenIsareti) {
+        erkenIsaretiniYerlestir();
         erkenIsareti->setActive(true);
         if (Animator* a = erkenIsareti->animator()) a->setFloat("Erken", 1.0f);
     }
+}
+
+// Over the climber's head, where the player is looking, high enough that the little hop of the
+// spent jump does not carry the climber into it; never up in the score's band.
+void OyunEfektleri::erkenIsaretiniYerlestir() {
+    auto* pill = erkenIsareti->get<UiElement>();
+    const auto* resim = Karakter->get<SpriteRenderer>();
+    const Camera* camera = engine().mainCamera();
+    const Vec2 screen = engine().screenSize();
+    if (!pill || !resim || !camera || screen.y <= 0.0f) return;
+    const float scale = UiElement::scaleFor(screen);
+    // The safe area's bottom middle: where the cue stands at offset 0.
+    pill->anchor = {0.5f, 0.0f};
+    pill->offset = {0.0f, 0.0f};
+    const Rect origin = pill->screenRect(screen);
+    const float h = origin.height;
+    const Rect b = resim->worldBounds();
+    const float ust = camera->worldToScreen({b.x, b.y + b.height + kErkenYukari, 0.0f}, screen).y;
+    const float sinir = screen.y - engine().safeInsets().top - kUstBant * scale - h * 0.5f;
+    const float y = std::min(ust + h * 0.5f, sinir);
+    pill->offset.y = (y - (origin.y + h * 0.5f)) / scale;
+    erkenEkrani_ = screen;
 }
 
 void OyunEfektleri::meteorCarpti(Vec2 yer) {
@@ -119,6 +143,9 @@ void OyunEfektleri::perFrame() {
         if (erkenIsareti)
             if (Animator* a = erkenIsareti->animator()) a->setFloat("Erken", 0.0f);
     }
+    // A screen turned while the cue is up: placed again for the new shape.
+    if (erkenIsareti && erkenIsareti->activeSelf() && !(e.screenSize() == erkenEkrani_))
+        erkenIsaretiniYerlestir();
     if (e.timeScale() > 0.0f) {
         if (e.input().keyWentDown(Key::Right)) yonBasildi(1);
         if (e.input().keyWentDown(Key::Left)) yonBasildi(-1);

@@ -67,6 +67,10 @@ public:
     static constexpr int kCoinGrubuTitresimi = 40;
     static constexpr int kUyariTitresimi = 90;
     static constexpr int kOyunSonuTitresimi = 180;
+    // The "too early" cue stands this far (world units) over the climber's head, and never within
+    // this far (reference pixels) of the screen's top, where the score is.
+    static constexpr float kErkenYukari = 0.32f;
+    static constexpr float kUstBant = 140.0f;
     // Coins of one group stand in a column this far apart at most (the coin trail's spacing).
     static constexpr float kGrupAraligi = 0.6f;
 
@@ -91,6 +95,7 @@ public:
 
 private:
     void cal(AudioSource* ses);
+    void erkenIsaretiniYerlestir();
     void titret(const char* ne, int milisaniye);
     // Coins of the same group still in the scene above or below `yer` (the one picked up excluded).
     int grubunKalani(Vec2 yer) const;
@@ -108,6 +113,7 @@ private:
     bool meteorCarpti_ = false;
     bool rekorCalindi_ = false;
     bool erkenBasildi_ = false;
+    Vec2 erkenEkrani_{};  // the screen the "too early" cue was placed on
     Vec2 carpmaYeri_{};
 };
 

@@ -30,14 +30,18 @@ bool Window::open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 #if defined(__linux__) && !defined(__ANDROID__)
     // Asking SDL would only have its drivers complain on standard error first.
-    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    auto named = [](const char* variable) {
+        const char* v = SDL_getenv(variable);
+        return v && *v;  // an empty value names nothing either
+    };
+    if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER")) {
         error_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
     // With only an X display named, SDL would go on to Wayland when it cannot reach it, and Wayland's
     // library would complain about XDG_RUNTIME_DIR: the display that could not be reached is the news.
     const char* x11 = SDL_getenv("DISPLAY");
-    const bool onlyX11 = x11 && *x11 && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER");
+    const bool onlyX11 = named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER");
     if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #else
     const bool onlyX11 = false;

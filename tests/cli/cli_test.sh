@@ -195,6 +195,9 @@ fi
 DISPLAY=:77 "$roket" --frames 3 >/dev/null 2>"$tmp/err"
 check "an unreachable display is said plainly" grep -qF 'the display DISPLAY=:77 cannot be reached' "$tmp/err"
 check "... with nothing else about it" bash -c "! grep -q 'XDG_RUNTIME_DIR' '$tmp/err'"
+DISPLAY= WAYLAND_DISPLAY= "$roket" --frames 3 >/dev/null 2>"$tmp/err"
+check "an empty DISPLAY is no display" grep -qF 'neither DISPLAY nor WAYLAND_DISPLAY is set' "$tmp/err"
+check "... and no driver is asked" bash -c "! grep -q 'XDG_RUNTIME_DIR' '$tmp/err'"
 
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"

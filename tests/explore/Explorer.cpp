@@ -430,12 +430,37 @@ public:
         } else if (turnFrames_ >= 0) {
             ++turnFrames_;
         }
-        if (turnFrames_ >= 2 && !advert && !interfaceMoving(e)) {
+        if (turnFrames_ >= 2 && !interfaceMoving(e)) {
             turnFrames_ = -1;
+            const std::string shape =
+                std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
             if (std::string fault = layoutFault(e); !fault.empty())
                 return fail("a turned screen lays out cleanly",
-                            fault + " on " + std::to_string(static_cast<int>(size.x)) + "x" +
-                                std::to_string(static_cast<int>(size.y)) + " in " + scene.name());
+                            fault + " on " + shape + " in " + scene.name());
+        }
+
+        // A panel that drops in comes to rest in one place on each shape, however often the screen
+        // turned, and at whatever moment of its drop-in. Looked at every tenth frame.
+        if (frame % 10 == 0 && !interfaceMoving(e)) {
+            const std::string shape =
+                std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+            for (SceneObject* o : scene.objects()) {
+                if (o->destroyPending() || !o->activeInScene()) continue;
+                const auto* a = o->get<Animator>();
+                auto* ui = o->get<UiElement>();
+                if (!a || !ui || a->currentClip() != "Acilis") continue;
+                const Rect r = ui->screenRect(size);
+                const std::string key = scene.name() + " " + o->name() + " " + shape;
+                auto [at, fresh] = restPlaces_.emplace(key, r);
+                const Rect& was = at->second;
+                if (!fresh &&
+                    (std::fabs(was.x - r.x) > 0.5f || std::fabs(was.y - r.y) > 0.5f ||
+                     std::fabs(was.width - r.width) > 0.5f || std::fabs(was.height - r.height) > 0.5f))
+                    return fail("a panel comes to rest in one place on each shape",
+                                o->name() + " at " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                                    ", before at " + std::to_string(was.x) + "," + std::to_string(was.y) +
+                                    " on " + shape);
+            }
         }
 
         // Never locked. The curtain back to the menu takes the presses while it falls, briefly.
@@ -557,7 +582,8 @@ private:
     long long beatFrames_ = 0;
     long long returnFrames_ = 0;
     Vec2 screen_{};
-    long long turnFrames_ = -1;  // frames since the last turn, until its layout is checked
+    long long turnFrames_ = -1;               // frames since the last turn, until its layout is checked
+    std::map<std::string, Rect> restPlaces_;  // where each drop-in panel came to rest, by shape
     float highest_ = 0.0f;
     int coveredFocusFrames_ = 0;
     bool wasOver_ = false;
@@ -581,7 +607,15 @@ public:
     void choose(Application& app, std::vector<Command>& out) {
         if (app.frameIndex() < next_) return;
         if (!pending_.empty()) {
-            out.push_back({app.frameIndex(), pending_});
+            // A character owned by now has no buy button a player could press (its offer is
+            // hidden), and the purchase itself does not look at ownership: it is not asked for.
+            const std::string buy = "call KarakterSecim.K";
+            bool owned = false;
+            if (pending_.rfind(buy, 0) == 0) {
+                const std::string k = pending_.substr(buy.size(), pending_.find("SatinAlma") - buy.size());
+                owned = app.engine().store().getInt("K" + k + "SatinAlindi") == 1;
+            }
+            if (!owned) out.push_back({app.frameIndex(), pending_});
             pending_.clear();
             next_ = app.frameIndex() + 1 + (dice_.chance(50) ? dice_.below(70) : 60 + dice_.below(200));
             return;

@@ -484,6 +484,43 @@ TEST(TooEarly, APressOnTheLadderAwayFromItsEndSaysTooEarlyInTheGuideAndAfterIt) 
         run.frames(2);
         EXPECT_EQ(run.object("KaybettinSebep")->get<TextLabel>()->text, "Düştün");
     }
+    // The cue stands by the climber, never over it, nor over the score, on any screen shape and
+    // wherever on the ladder the press came.
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{450, 800}, Shape{1082, 2402}, Shape{800, 450}, Shape{2402, 1082}}) {
+        int early = 0;  // presses that came mid-ladder (the others came at an end or in the air)
+        for (const int at : {10, 25, 40, 55, 70, 85, 100, 115, 130, 145, 160, 175, 190, 205, 220}) {
+            GameRun run({.screenWidth = shape.w, .screenHeight = shape.h});
+            run.store().setInt("rehberTamam", 1);
+            run.frames(at);
+            run.command("press SagButonu");
+            run.frames(2);
+            const std::string where =
+                std::to_string(shape.w) + "x" + std::to_string(shape.h) + ", frame " + std::to_string(at);
+            if (!shown(run, "ErkenUyari")) continue;
+            ++early;
+            const Vec2 screen{static_cast<float>(shape.w), static_cast<float>(shape.h)};
+            for (int i = 0; i < 30 && shown(run, "ErkenUyari"); ++i) {
+                const Rect cue = run.object("ErkenUyari")->get<UiElement>()->screenRect(screen);
+                const Rect score = run.object("SkorArka")->get<UiElement>()->screenRect(screen);
+                const Rect b = run.object("Karakter")->get<SpriteRenderer>()->worldBounds();
+                const Camera* camera = run.engine().mainCamera();
+                const Vec2 low = camera->worldToScreen({b.x, b.y, 0.0f}, screen);
+                const Vec2 high = camera->worldToScreen({b.x + b.width, b.y + b.height, 0.0f}, screen);
+                auto meets = [](const Rect& p, const Rect& q) {
+                    return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height &&
+                           q.y < p.y + p.height;
+                };
+                EXPECT_FALSE(meets(cue, {low.x, low.y, high.x - low.x, high.y - low.y}))
+                    << "over the climber, " << where;
+                EXPECT_FALSE(meets(cue, score)) << "over the score, " << where;
+                run.frames(1);
+            }
+        }
+        EXPECT_GE(early, 5) << shape.w << "x" << shape.h;
+    }
     // A press at the ladder's end, where the guide points, is not too early.
     GameRun run;
     for (int i = 0; i < 600 && !shown(run, "RehberSagOk"); ++i) run.frames(1);

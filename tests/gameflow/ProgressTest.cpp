@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/PauseRun.h"
 #include "gameflow/Ilerleme.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "gameflow/RozetAfisi.h"
@@ -186,18 +187,18 @@ TEST(Progress, HowFarFromTheBestAgreesWithTheFiguresShown) {
         long long hundredths;
     };
     const Case cases[] = {
-        {0.0f, 3.2f, 3.2f, Tur::IlkRekor, 0},      // no best before
-        {1.26f, 0.10f, 1.258f, Tur::Kaldi, 116},   // fell back from just under the best
-        {1.26f, 0.10f, 0.10f, Tur::Kaldi, 116},    //
+        {0.0f, 3.2f, 3.2f, Tur::IlkRekor, 0},     // no best before
+        {1.26f, 0.10f, 1.258f, Tur::Kaldi, 116},  // fell back from just under the best
+        {1.26f, 0.10f, 0.10f, Tur::Kaldi, 116},
         {1.264f, 0.104f, 0.2f, Tur::Kaldi, 116},   // the shown 1.26 and 0.10
         {1.125f, 0.375f, 0.5f, Tur::Kaldi, 75},    // halves away from zero, as shown: 1.13, 0.38
         {5.0f, 4.996f, 4.996f, Tur::Berabere, 0},  // both show 5.00
         {5.0f, 4.994f, 4.994f, Tur::Kaldi, 1},     // 5.00 and 4.99
         {1.26f, 0.10f, 1.264f, Tur::Gecti, 1},     // past by less than the figures show
         {4.0f, 2.0f, 4.2f, Tur::Gecti, 20},        // the new best is the peak's
-        {4.0f, 4.2f, 4.2f, Tur::Gecti, 20},        //
-        {2.5f, 2.5f, 2.5f, Tur::Berabere, 0},      // level is not past
-        {100.0f, 0.0f, 0.0f, Tur::Kaldi, 10000},   //
+        {4.0f, 4.2f, 4.2f, Tur::Gecti, 20},
+        {2.5f, 2.5f, 2.5f, Tur::Berabere, 0},  // level is not past
+        {100.0f, 0.0f, 0.0f, Tur::Kaldi, 10000},
     };
     for (const Case& c : cases) {
         const ilerleme::RekoraFark f = ilerleme::rekoraFark(c.best, c.score, c.peak);
@@ -320,6 +321,32 @@ TEST(Progress, StatisticsGrowWithEachRunAndAWipeClearsThemWithTheBadges) {
     EXPECT_EQ(wiped.coin, 0);
     EXPECT_EQ(wiped.toplamYukseklik, 0.0f);
     EXPECT_FALSE(ilerleme::kazanildi(run.store(), ilerleme::Rozet::Metre10));
+}
+
+TEST(Progress, ARunThatTheProgramEndsInCountsOnceAtItsHeight) {
+    {
+        GameRun run;
+        run.frames(2);
+        lift(run, 12.0f);
+        countRunUnderWay(run.engine());
+        countRunUnderWay(run.engine());
+        EXPECT_EQ(run.store().getInt("istatistikOyun"), 1) << "the window closed mid-run";
+        EXPECT_NEAR(run.store().getFloat("istatistikYukseklik"), YuksekSkor::skor, 1e-4f);
+        EXPECT_GT(YuksekSkor::skor, 11.0f);
+    }
+    {
+        GameRun run;
+        run.frames(2);
+        untilOver(run);
+        countRunUnderWay(run.engine());
+        EXPECT_EQ(run.store().getInt("istatistikOyun"), 1) << "a run over already is not counted again";
+    }
+    {
+        GameRun run({.scene = "Giris"});
+        run.frames(2);
+        countRunUnderWay(run.engine());
+        EXPECT_EQ(run.store().getInt("istatistikOyun"), 0) << "nothing in the menu";
+    }
 }
 
 TEST(Progress, TheAverageIsOfTheLastTenRunsAndTheCountersNeverWrap) {
