@@ -7,7 +7,8 @@
 // the world's target and the halos' layer are made.
 //
 // Nothing of it is seen: it is drawn only in a frame that draws (and presents) nothing, and every
-// frame that is drawn covers the whole back buffer before it is presented.
+// frame that is drawn covers the whole back buffer before it is presented; in a browser, only into
+// a render target.
 #include <SDL.h>
 
 #include <array>
@@ -20,7 +21,14 @@ namespace roket {
 
 namespace {
 
-// The back buffer, then a render target like the world's.
+// The back buffer, then a render target like the world's. A WebGL canvas shows whatever was drawn
+// into it in an animation frame, presented or not, so in a browser only the render target is drawn
+// into (WebGL's programs do not depend on where they draw).
+#ifdef __EMSCRIPTEN__
+constexpr int kFirstDestination = 1;
+#else
+constexpr int kFirstDestination = 0;
+#endif
 constexpr int kDestinations = 2;
 
 SDL_Texture* textureOf(SDL_Renderer* renderer, Uint32 format, int w, int h) {
@@ -83,6 +91,7 @@ bool Renderer::warmDrawingStates(double seconds) {
     // Each of the sources below, and drawing without a texture.
     constexpr int kSources = 4 * 4 + 1;
     const int steps = kDestinations * static_cast<int>(blends.size()) * kSources;
+    if (statesWarmed_ == 0) statesWarmed_ = kFirstDestination * static_cast<int>(blends.size()) * kSources;
     if (statesWarmed_ >= steps) return true;
     if (softwareRasteriser_ || !SDL_RenderTargetSupported(renderer_)) {
         statesWarmed_ = steps;
