@@ -108,6 +108,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void roket_pause_run() {
 // The page's late files are in /assets now (web/pre.js): what waited for them goes on.
 extern "C" EMSCRIPTEN_KEEPALIVE void roket_late_files_in() { roket::Assets::setArriving(false); }
 
+// 1 while a scene load waits behind its curtain for the late files: the page shows their progress.
+extern "C" EMSCRIPTEN_KEEPALIVE int roket_waiting_for_files() {
+    roket::BrowserRun& run = roket::browserRun();
+    if (!run.app) return 0;
+    return run.app->engine().sceneLoadPending() && roket::Assets::arriving() ? 1 : 0;
+}
+
 // The page's safe-area insets (a notch, rounded corners, the home indicator), in drawable pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void roket_set_safe_insets(float left, float right, float top, float bottom) {
     roket::BrowserRun& run = roket::browserRun();

@@ -15,7 +15,6 @@ namespace {
 // The page's one open window and its loop (they live as long as the page): for its figures, and
 // for a rebuild after a lost WebGL context.
 std::weak_ptr<OpenWindow> openWindow;
-Application* openApp = nullptr;
 std::string pageFigures;
 }  // namespace
 
@@ -25,7 +24,6 @@ void WindowRun::keepToTheDisplayRate(Uint64) {}
 
 int driveWindow(Application& app, std::shared_ptr<OpenWindow> open) {
     openWindow = open;
-    openApp = &app;
     open->run->begin();
     startMark("splash presented");
     runInBrowser(app, [open] {
@@ -46,14 +44,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roket_draw_figures() {
 }
 
 // The page's WebGL context came back after a loss (web/phone.js): everything drawn with the old one
-// is gone. The loop and its renderer go (every texture with them), the window gets a new renderer,
-// and a new loop draws the scene as it stands from its first frame: art, text and layers made again.
+// is gone. The renderer goes (every texture with it), the window gets a new one, and the next frame
+// draws the scene as it stands: art, text and layers made again. The loop, its session and the
+// sound stay: SDL's audio callback runs on through the loss and must find its device where it was.
 extern "C" EMSCRIPTEN_KEEPALIVE int roket_rebuild_drawing() {
     auto open = roket::openWindow.lock();
-    if (!open || !roket::openApp) return 0;
-    open->run.reset();
-    const bool ok = open->window.rebuildRenderer();
-    open->run = std::make_unique<roket::WindowRun>(*roket::openApp, open->window);
-    open->run->begin();
-    return ok ? 1 : 0;
+    if (!open || !open->run) return 0;
+    return open->run->rebuildDrawing() ? 1 : 0;
 }

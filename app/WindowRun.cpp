@@ -97,6 +97,12 @@ void WindowRun::followTheFrameTimes() {
     if (presented) lastPresent_ = now;
 }
 
+bool WindowRun::rebuildDrawing() {
+    const bool ok = session_.rebuildDrawing();
+    session_.renderer().setWorldScale(scale_.scale());
+    return ok;
+}
+
 int WindowRun::end() {
     if (statsFile_) writeStats(statsFile_);
     for (auto& hook : app_.afterRun) hook(app_);

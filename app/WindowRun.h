@@ -40,6 +40,8 @@ public:
     // in runs' first frames. The browser's figures read it (roket_draw_figures).
     std::string paceFigures() const;
     int end();
+    // A lost drawing context came back: the session's renderer is made anew at the loop's scale.
+    bool rebuildDrawing();
     int run() {
         begin();
         while (frame()) {

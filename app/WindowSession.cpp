@@ -21,6 +21,12 @@ namespace roket {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageMayStay = true;
+#else
+constexpr bool kPageMayStay = false;
+#endif
+
 DevicePlatform platformOfThisDevice() {
     const std::string p = SDL_GetPlatform();
     if (p == "Android") return DevicePlatform::Android;
@@ -106,10 +112,15 @@ WindowSession::WindowSession(Application& app, Window& window)
       engine_(app.engine()),
       log_(app.log()),
       window_(window),
-      renderer_(window.renderer(), log_),
+      renderer_(std::make_unique<Renderer>(window.renderer(), log_)),
       audio_(log_) {}
 
 WindowSession::~WindowSession() { end(); }
+
+void WindowSession::prepareRenderer() {
+    if (const std::string folder = userFolders().cache; !folder.empty())
+        renderer_->images().setDiskCache(folder + "art-cache");
+}
 
 void WindowSession::begin() {
     if (Assets::folder().empty())
@@ -118,8 +129,7 @@ void WindowSession::begin() {
                    "the game is drawn with placeholders and plays silent");
     else
         log_.info("assets", "art, fonts and sounds from " + Assets::folder());
-    if (const std::string folder = userFolders().cache; !folder.empty())
-        renderer_.images().setDiskCache(folder + "art-cache");
+    prepareRenderer();
     engine_.setPlatform(platformOfThisDevice());
     engine_.input().setMousePresent(engine_.platform() == DevicePlatform::Desktop ||
                                     engine_.platform() == DevicePlatform::Web);
@@ -133,10 +143,10 @@ void WindowSession::begin() {
 #ifdef __EMSCRIPTEN__
     // A page's first start rasterises every picture of the menu: the first frame should not wait
     // for all of them at the phone's full density.
-    renderer_.quickFirstFrame();
+    renderer_->quickFirstFrame();
 #endif
     // The window shows the scene's colour at once, while the first frame's art is rasterised.
-    renderer_.clearOnly(engine_);
+    renderer_->clearOnly(engine_);
     SDL_RenderPresent(window_.renderer());
 }
 
@@ -150,13 +160,13 @@ bool WindowSession::frame(double frameTime) {
     refreshSize();
     audio_.startArrivedMusic();
     const bool draw = drawable();
-    engine_.setRenderer(draw ? &renderer_ : nullptr);
+    engine_.setRenderer(draw ? renderer_.get() : nullptr);
     if (!app_.step(frameTime)) return false;
     ++stepped_;
     steppedDrawable_ = draw;
     // An unchanged frame was not drawn: the one on screen stays, and presenting it again would
     // only cost the copy to the display.
-    presentedThisFrame_ = draw && renderer_.drewLastFrame();
+    presentedThisFrame_ = draw && renderer_->drewLastFrame();
     if (presentedThisFrame_) {
         SDL_RenderPresent(window_.renderer());
         ++presented_;
@@ -174,6 +184,19 @@ void WindowSession::end() {
     haptics_.reset();
     engine_.setShare(nullptr);
     share_.reset();
+}
+
+bool WindowSession::rebuildDrawing() {
+    engine_.setRenderer(nullptr);
+    // The old textures go before the renderer that made them.
+    renderer_.reset();
+    const bool ok = window_.rebuildRenderer();
+    renderer_ = std::make_unique<Renderer>(window_.renderer(), log_);
+    prepareRenderer();
+    if (!ok) return false;
+    renderer_->clearOnly(engine_);
+    SDL_RenderPresent(window_.renderer());
+    return true;
 }
 
 void WindowSession::pauseGameIfPlaying() { pauseRunIfPlaying(engine_); }
@@ -221,7 +244,7 @@ void WindowSession::refreshSize() {
         log_.info("window",
                   "pixel density now " + std::to_string(density) + "; art is drawn anew at that density");
         density_ = density;
-        renderer_.densityChanged();
+        renderer_->densityChanged();
     }
     if (px.x > 0.0f && px.y > 0.0f) engine_.setScreenSize(px);
 }
@@ -255,13 +278,13 @@ void WindowSession::windowEvent(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             minimised_ = false;
-            renderer_.invalidate();
+            renderer_->invalidate();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             refreshSize();
-            renderer_.invalidate();
+            renderer_->invalidate();
             break;
         case SDL_WINDOWEVENT_ENTER:
             engine_.input().setMousePresent(true);
@@ -276,6 +299,13 @@ void WindowSession::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
+            // A page hears "terminating" on `beforeunload`: the browser may yet keep it (the
+            // back-forward cache) or the navigation may not happen at all. The saves are written
+            // as they are made, so nothing waits for this; the loop goes on as long as the page.
+            if (e.type == SDL_APP_TERMINATING && kPageMayStay) {
+                log_.info("window", "the page may be leaving; the game goes on until it does");
+                break;
+            }
             running_ = false;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -291,7 +321,7 @@ void WindowSession::handle(const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             log_.info("window", "the renderer lost its textures; drawing them anew");
-            renderer_.densityChanged();
+            renderer_->densityChanged();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

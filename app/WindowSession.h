@@ -41,6 +41,11 @@ public:
     void startAudio();
     // Detaches the renderer and the sound from the engine.
     void end();
+    // The window's drawing was lost (a browser's WebGL context): the renderer and every texture
+    // are made anew, the scene drawn as it stands. Everything else of the session stays as it
+    // is, the sound above all: its device and its callback go on through the loss. False when
+    // the window cannot draw again (logged).
+    bool rebuildDrawing();
 
     bool closed() const { return !running_; }
     bool away() const { return away_; }
@@ -51,7 +56,7 @@ public:
     long long stepped() const { return stepped_; }
     bool steppedDrawable() const { return steppedDrawable_; }
     bool presentedThisFrame() const { return presentedThisFrame_; }
-    Renderer& renderer() { return renderer_; }
+    Renderer& renderer() { return *renderer_; }
     MixerAudio& audio() { return audio_; }
 
 private:
@@ -60,6 +65,7 @@ private:
     void pauseGameIfPlaying();
     void refreshSize();
     int touchId(SDL_FingerID finger, bool create);
+    void prepareRenderer();
     void controllerEvent(const SDL_Event& e);
     void readSticks();
 
@@ -67,7 +73,7 @@ private:
     Engine& engine_;
     Log& log_;
     Window& window_;
-    Renderer renderer_;
+    std::unique_ptr<Renderer> renderer_;
     MixerAudio audio_;
     std::unique_ptr<HapticsBackend> haptics_;
     std::unique_ptr<ShareTarget> share_;

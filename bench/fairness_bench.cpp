@@ -1,16 +1,22 @@
 // `make fairness`: how the meteors treat people. For seeds 1 to 20 from a wiped save, on both
-// courses, the dodge window of the first five meteors (see bench/fairness/Fairness.h) and three
-// runs each (three draws of reactions) of a novice, a casual player and an expert. Seeds run in
-// parallel processes. Prints a line per course and model (the median run, the share through the
-// first meteor and alive at 300 s, the causes of death), and as its last line one JSON object with
-// every figure; writes an SVG of run length against model and of the dodge window over the run.
+// courses: the dodge window of the first five meteors (see bench/fairness/Fairness.h); three runs
+// each (three draws of reactions) of the learnt models (novice, casual, expert) and of the literal
+// players (the first run's arrow follower and the screen reader after the guide, at 180 to 400
+// ms); the built-in player's end times in the first minute and its 20 minutes; and the forked
+// check of what the screen says over the first two minutes, with the guide and after it. Seeds
+// run in parallel processes. Prints a line per course and model (median run, the share through
+// the first meteor, the chance to live through each minute, the safe press span at the ends runs
+// died at, the causes of death), the bot's and the check's lines, and as its last line one JSON
+// object with every figure; writes an SVG of run length against model and of the dodge window.
 //
 //   fairness_bench [--seeds N] [--first-seed N] [--repeats N] [--jobs N] [--limit SECONDS]
-//                  [--svg PATH] [--course current|earlier|both] [--only novice|casual|expert|windows]
+//                  [--svg PATH] [--course current|earlier|both]
+//                  [--only MODEL|models|literal|windows|bot|cues] [--check-seconds S] [--bot-seconds S]
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,26 +34,77 @@ using roket::Json;
 
 namespace {
 
+// Every model's name: the learnt models, then the literal players.
+std::vector<std::string> modelNames() {
+    std::vector<std::string> names;
+    for (const Model& m : models()) names.push_back(m.name);
+    for (const LiteralModel& m : literalModels()) names.push_back(m.name);
+    return names;
+}
+
+enum class Kind { Windows, Model, Bot, Cues };
 struct Job {
+    Kind kind;
     std::string course;
     int seed;
-    int model;  // -1: the dodge windows
-    int repeat;
+    int model = 0;   // into modelNames()
+    int repeat = 0;  // a model's run; for the check, 1 with the guide
 };
 
-// One job's figures as one line of text: "W course seed meteor seconds atTime" per window,
-// "R course seed model seconds through cause height".
-std::string runJob(const Job& j, double limit) {
+struct Settings {
+    double limit = 600.0;
+    double botSeconds = 1200.0;
+    double checkSeconds = 120.0;
+};
+
+// One job's figures as lines of text: "W course seed meteor seconds atTime" per window;
+// "R course seed model seconds through cause fatalSpan" per run; "B course seed died seconds
+// end..." for the bot (its end times in the first minute); "C course seed guide go wait finds
+// seconds" and "F course seed guide at go cause" per find for the check.
+std::string runJob(const Job& j, const Settings& set) {
     std::ostringstream out;
-    if (j.model < 0) {
-        for (const DodgeWindow& w : measureDodgeWindows(static_cast<std::uint64_t>(j.seed), j.course, 5))
-            out << "W " << j.course << ' ' << j.seed << ' ' << w.meteor << ' ' << w.seconds << ' ' << w.atTime
-                << '\n';
-    } else {
-        const Model& m = models()[static_cast<std::size_t>(j.model)];
-        const RunResult r = playModel(m, static_cast<std::uint64_t>(j.seed), j.course, limit, j.repeat);
-        out << "R " << j.course << ' ' << j.seed << ' ' << j.model << ' ' << r.seconds << ' '
-            << (r.throughFirstMeteor ? 1 : 0) << ' ' << r.cause << ' ' << r.height << '\n';
+    const auto seed = static_cast<std::uint64_t>(j.seed);
+    switch (j.kind) {
+        case Kind::Windows:
+            for (const DodgeWindow& w : measureDodgeWindows(seed, j.course, 5))
+                out << "W " << j.course << ' ' << j.seed << ' ' << w.meteor << ' ' << w.seconds << ' '
+                    << w.atTime << '\n';
+            break;
+        case Kind::Model: {
+            const auto learnt = static_cast<int>(models().size());
+            double seconds = 0.0, span = -1.0;
+            bool through = false;
+            std::string cause;
+            if (j.model < learnt) {
+                const RunResult r = playModel(models()[static_cast<std::size_t>(j.model)], seed, j.course,
+                                              set.limit, j.repeat, true);
+                seconds = r.seconds, through = r.throughFirstMeteor, cause = r.cause, span = r.fatalSpan;
+            } else {
+                const LiteralRun r = playLiteral(literalModels()[static_cast<std::size_t>(j.model - learnt)],
+                                                 seed, j.course, set.limit, j.repeat, true);
+                seconds = r.seconds, through = r.throughFirstMeteor, cause = r.cause, span = r.fatalSpan;
+            }
+            out << "R " << j.course << ' ' << j.seed << ' ' << j.model << ' ' << seconds << ' '
+                << (through ? 1 : 0) << ' ' << cause << ' ' << span << '\n';
+            break;
+        }
+        case Kind::Bot: {
+            const BotCourse b = recordBotCourse(seed, j.course, set.botSeconds);
+            out << "B " << j.course << ' ' << j.seed << ' ' << (b.died ? 1 : 0) << ' ' << b.seconds;
+            for (double e : b.endOnsets)
+                if (e < 60.0) out << ' ' << e;
+            out << '\n';
+            break;
+        }
+        case Kind::Cues: {
+            const CueCheck c = checkCues(seed, j.course, set.checkSeconds, j.repeat == 1);
+            out << "C " << j.course << ' ' << j.seed << ' ' << j.repeat << ' ' << c.goFrames << ' '
+                << c.waitFrames << ' ' << c.finds.size() << ' ' << c.seconds << '\n';
+            for (const CueFind& f : c.finds)
+                out << "F " << j.course << ' ' << j.seed << ' ' << j.repeat << ' ' << f.at << ' '
+                    << (f.go ? 1 : 0) << ' ' << f.cause << '\n';
+            break;
+        }
     }
     return out.str();
 }
@@ -70,10 +127,12 @@ struct Run {
     double seconds;
     bool through;
     std::string cause;
+    double fatalSpan;
 };
 
 std::string svgOf(const std::map<std::string, std::vector<Run>>& runs,
                   const std::map<std::string, std::vector<Window>>& windows, double limit) {
+    const std::vector<std::string> names = modelNames();
     const int w = 960, h = 420;
     std::ostringstream s;
     s << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
@@ -98,20 +157,20 @@ std::string svgOf(const std::map<std::string, std::vector<Run>>& runs,
     }
     int ci = 0;
     for (const auto& [course, list] : runs) {
-        for (std::size_t m = 0; m < models().size(); ++m) {
-            const double cx = x0 + pw * (m + 0.5) / models().size() + (ci ? 25 : -25);
+        for (std::size_t m = 0; m < names.size(); ++m) {
+            const double cx = x0 + pw * (m + 0.5) / names.size() + (ci ? 8 : -8);
             std::vector<double> secs;
             for (const Run& r : list)
                 if (r.model == static_cast<int>(m)) {
                     secs.push_back(r.seconds);
-                    s << "<circle cx='" << cx + ((r.seed * 7) % 15 - 7) << "' cy='" << ly(r.seconds)
-                      << "' r='3' fill='" << colours[ci % 2] << "' opacity='0.6'/>\n";
+                    s << "<circle cx='" << cx + ((r.seed * 7) % 9 - 4) << "' cy='" << ly(r.seconds)
+                      << "' r='2' fill='" << colours[ci % 2] << "' opacity='0.5'/>\n";
                 }
-            s << "<line x1='" << cx - 14 << "' y1='" << ly(median(secs)) << "' x2='" << cx + 14 << "' y2='"
+            s << "<line x1='" << cx - 7 << "' y1='" << ly(median(secs)) << "' x2='" << cx + 7 << "' y2='"
               << ly(median(secs)) << "' stroke='" << colours[ci % 2] << "' stroke-width='3'/>\n";
             if (ci == 0)
-                s << "<text x='" << x0 + pw * (m + 0.5) / models().size() << "' y='" << y0 + 18
-                  << "' text-anchor='middle'>" << models()[m].name << "</text>\n";
+                s << "<text x='" << x0 + pw * (m + 0.5) / names.size() << "' y='" << y0 + 12 + 12 * (m % 2)
+                  << "' text-anchor='middle' font-size='9'>" << names[m] << "</text>\n";
         }
         s << "<text x='" << x0 + 10 + ci * 120 << "' y='" << y0 + 40 << "' fill='" << colours[ci % 2] << "'>"
           << course << " course</text>\n";
@@ -157,9 +216,13 @@ constexpr const char* kUsage =
     "  --repeats N                runs of each model on each seed (default 3)\n"
     "  --jobs N                   processes in parallel (default 4)\n"
     "  --limit SECONDS            a run's longest time (default 600, at least 10)\n"
+    "  --bot-seconds SECONDS      the built-in player's run (default 1200)\n"
+    "  --check-seconds SECONDS    the forked check's run, with the guide and after it (default 120)\n"
     "  --svg PATH                 where the plot goes (default fairness.svg)\n"
     "  --course current|earlier|both\n"
-    "  --only novice|casual|expert|windows\n"
+    "  --only MODEL|models|literal|windows|bot|cues\n"
+    "                             models: novice casual expert; literal: arrow-200 arrow-300 arrow-400\n"
+    "                             screen-180 screen-200 screen-300 screen-400\n"
     "  -h, --help                 this text\n"
     "ROKET_FAIRNESS_TRACE=1 prints each decision and death.\n";
 
@@ -175,12 +238,12 @@ int main(int argc, char** argv) {
     }
     int seeds = 20;
     int jobs = 4;
-    double limit = 600.0;
+    Settings set;
     std::string svg = "fairness.svg";
     std::vector<std::string> courses{"current", "earlier"};
     int firstSeed = 1;
-    int repeats = 3;        // runs of each model on each seed, each with its own draw of reactions
-    std::string onlyModel;  // "" every model and the dodge windows; a model's name; "windows"
+    int repeats = 3;   // runs of each model on each seed, each with its own draw of reactions
+    std::string only;  // "" everything; a model's name; "models", "literal", "windows", "bot", "cues"
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--seeds")
@@ -188,13 +251,17 @@ int main(int argc, char** argv) {
         else if (a == "--jobs")
             jobs = std::max(1, std::atoi(v.c_str()));
         else if (a == "--limit")
-            limit = std::max(10.0, std::atof(v.c_str()));
+            set.limit = std::max(10.0, std::atof(v.c_str()));
+        else if (a == "--bot-seconds")
+            set.botSeconds = std::max(10.0, std::atof(v.c_str()));
+        else if (a == "--check-seconds")
+            set.checkSeconds = std::max(10.0, std::atof(v.c_str()));
         else if (a == "--first-seed")
             firstSeed = std::max(1, std::atoi(v.c_str()));
         else if (a == "--repeats")
             repeats = std::max(1, std::atoi(v.c_str()));
         else if (a == "--only")
-            onlyModel = v;
+            only = v;
         else if (a == "--svg")
             svg = v;
         else if (a == "--course")
@@ -204,16 +271,39 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const std::vector<std::string> names = modelNames();
+    const int learnt = static_cast<int>(models().size());
+    auto wanted = [&](Kind k, int model) {
+        if (only.empty()) return true;
+        switch (k) {
+            case Kind::Windows:
+                return only == "windows";
+            case Kind::Bot:
+                return only == "bot";
+            case Kind::Cues:
+                return only == "cues";
+            case Kind::Model:
+                return only == names[static_cast<std::size_t>(model)] ||
+                       (only == "models" && model < learnt) || (only == "literal" && model >= learnt);
+        }
+        return false;
+    };
 
+    // The long jobs first, so the workers end together.
     std::vector<Job> all;
     for (const std::string& c : courses)
-        for (int s = firstSeed; s < firstSeed + seeds; ++s)
-            for (int m = -1; m < static_cast<int>(models().size()); ++m)
-                for (int r = 0; r < (m < 0 ? 1 : repeats); ++r)
-                    if (onlyModel.empty() ||
-                        (m < 0 ? onlyModel == "windows"
-                               : onlyModel == models()[static_cast<std::size_t>(m)].name))
-                        all.push_back({c, s, m, r});
+        for (int s = firstSeed; s < firstSeed + seeds; ++s) {
+            if (wanted(Kind::Bot, 0)) all.push_back({Kind::Bot, c, s});
+            for (int g : {1, 0})
+                if (wanted(Kind::Cues, 0)) all.push_back({Kind::Cues, c, s, 0, g});
+        }
+    for (const std::string& c : courses)
+        for (int s = firstSeed; s < firstSeed + seeds; ++s) {
+            if (wanted(Kind::Windows, 0)) all.push_back({Kind::Windows, c, s});
+            for (int m = 0; m < static_cast<int>(names.size()); ++m)
+                for (int r = 0; r < repeats; ++r)
+                    if (wanted(Kind::Model, m)) all.push_back({Kind::Model, c, s, m, r});
+        }
 
     // Workers take every jobs-th job and send their lines back through a pipe.
     std::vector<std::pair<pid_t, int>> workers;
@@ -225,7 +315,7 @@ int main(int argc, char** argv) {
             close(fd[0]);
             for (std::size_t j = static_cast<std::size_t>(wi); j < all.size();
                  j += static_cast<std::size_t>(jobs)) {
-                const std::string line = runJob(all[j], limit);
+                const std::string line = runJob(all[j], set);
                 std::size_t done = 0;
                 while (done < line.size()) {
                     const ssize_t n = write(fd[1], line.data() + done, line.size() - done);
@@ -248,32 +338,68 @@ int main(int argc, char** argv) {
         waitpid(pid, &status, 0);
     }
 
+    struct BotLine {
+        int seed;
+        bool died;
+        double seconds;
+        std::vector<double> ends;
+    };
+    struct CueLine {
+        int seed, guide, go, wait, finds;
+        double seconds;
+    };
+    struct FindLine {
+        int seed, guide, go;
+        double at;
+        std::string cause;
+    };
     std::map<std::string, std::vector<Window>> windows;
     std::map<std::string, std::vector<Run>> runs;
+    std::map<std::string, std::vector<BotLine>> bots;
+    std::map<std::string, std::vector<CueLine>> cues;
+    std::map<std::string, std::vector<FindLine>> finds;
     std::istringstream in(text);
-    std::string kind;
-    while (in >> kind) {
-        std::string course;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string kind, course;
+        ls >> kind >> course;
         if (kind == "W") {
             Window w{};
-            in >> course >> w.seed >> w.meteor >> w.seconds >> w.at;
+            ls >> w.seed >> w.meteor >> w.seconds >> w.at;
             windows[course].push_back(w);
-        } else {
+        } else if (kind == "R") {
             Run r{};
-            float height = 0;
             int through = 0;
-            in >> course >> r.seed >> r.model >> r.seconds >> through >> r.cause >> height;
+            ls >> r.seed >> r.model >> r.seconds >> through >> r.cause >> r.fatalSpan;
             r.through = through != 0;
             runs[course].push_back(r);
+        } else if (kind == "B") {
+            BotLine b{};
+            int died = 0;
+            ls >> b.seed >> died >> b.seconds;
+            b.died = died != 0;
+            double e;
+            while (ls >> e) b.ends.push_back(e);
+            bots[course].push_back(b);
+        } else if (kind == "C") {
+            CueLine c{};
+            ls >> c.seed >> c.guide >> c.go >> c.wait >> c.finds >> c.seconds;
+            cues[course].push_back(c);
+        } else if (kind == "F") {
+            FindLine f{};
+            ls >> f.seed >> f.guide >> f.at >> f.go >> f.cause;
+            finds[course].push_back(f);
         }
     }
 
+    const int minutes = static_cast<int>(std::ceil(set.limit / 60.0));
     Json result = Json::object();
     for (const std::string& c : courses) {
         Json course = Json::object();
-        for (std::size_t m = 0; m < models().size(); ++m) {
-            std::vector<double> secs;
-            int through = 0, meteor = 0, fall = 0, none = 0, n = 0, at300 = 0;
+        for (std::size_t m = 0; m < names.size(); ++m) {
+            std::vector<double> secs, spans;
+            int through = 0, meteor = 0, fall = 0, none = 0, n = 0, at300 = 0, endedBy600 = 0;
             for (const Run& r : runs[c]) {
                 if (r.model != static_cast<int>(m)) continue;
                 ++n;
@@ -283,33 +409,113 @@ int main(int argc, char** argv) {
                 fall += r.cause == "fall";
                 none += r.cause == "none";
                 at300 += r.seconds >= 300.0;
+                endedBy600 += r.cause != "none" && r.seconds <= 600.0;
+                if (r.cause != "none" && r.fatalSpan >= 0.0) spans.push_back(r.fatalSpan);
             }
-            const double share = n ? static_cast<double>(through) / n : 0.0;
-            const double alive300 = n ? static_cast<double>(at300) / n : 0.0;
+            if (n == 0) continue;
+            // The chance to live through each minute, of the runs alive at its start.
+            Json perMinute = Json::array();
+            std::string shown;
+            for (int k = 0; k < minutes; ++k) {
+                int alive = 0, lived = 0;
+                for (const Run& r : runs[c]) {
+                    if (r.model != static_cast<int>(m) || r.seconds < 60.0 * k) continue;
+                    ++alive;
+                    lived += r.seconds >= std::min(60.0 * (k + 1), set.limit) - 1e-6;
+                }
+                const double share = alive ? static_cast<double>(lived) / alive : -1.0;
+                perMinute.push_back(alive ? Json(round3(share)) : Json(nullptr));
+                char b[16];
+                std::snprintf(b, sizeof b, alive ? " %.2f" : " -", share);
+                shown += b;
+            }
+            const double share = static_cast<double>(through) / n;
             std::printf(
-                "%-8s %-7s %d runs: median run %6.1f s  through the first meteor %3.0f%%  alive at 300 s "
+                "%-8s %-10s %d runs: median run %6.1f s  through the first meteor %3.0f%%  ended by 600 s "
                 "%3.0f%%  "
-                "deaths: meteor %d, fall %d, alive at %g s %d\n",
-                c.c_str(), models()[m].name.c_str(), n, median(secs), share * 100.0, alive300 * 100.0, meteor,
-                fall, limit, none);
-            course[models()[m].name] = Json{{"runs", n},
-                                            {"medianRunSeconds", round3(median(secs))},
-                                            {"throughFirstMeteor", round3(share)},
-                                            {"aliveAt300s", round3(alive300)},
-                                            {"deaths", Json{{"meteor", meteor}, {"fall", fall}}},
-                                            {"aliveAtLimit", none}};
+                "safe span at the fatal end median %.2f s (%zu)  deaths: meteor %d, fall %d, alive %d\n"
+                "%-8s %-10s   living through each minute:%s\n",
+                c.c_str(), names[m].c_str(), n, median(secs), share * 100.0, 100.0 * endedBy600 / n,
+                median(spans), spans.size(), meteor, fall, none, "", "", shown.c_str());
+            Json spanList = Json::array();
+            for (double v : spans) spanList.push_back(round3(v));
+            course[names[m]] = Json{{"runs", n},
+                                    {"medianRunSeconds", round3(median(secs))},
+                                    {"throughFirstMeteor", round3(share)},
+                                    {"aliveAt300s", round3(static_cast<double>(at300) / n)},
+                                    {"endedBy600s", round3(static_cast<double>(endedBy600) / n)},
+                                    {"survivalPerMinute", perMinute},
+                                    {"fatalSpanMedian", round3(median(spans))},
+                                    {"fatalSpans", spanList},
+                                    {"deaths", Json{{"meteor", meteor}, {"fall", fall}}},
+                                    {"aliveAtLimit", none}};
         }
-        std::vector<double> secs;
-        for (const Window& w : windows[c]) secs.push_back(w.seconds);
-        const double least = secs.empty() ? 0.0 : *std::min_element(secs.begin(), secs.end());
-        std::printf("%-8s dodge window over %zu meteors: median %.2f s, least %.2f s\n", c.c_str(),
-                    secs.size(), median(secs), least);
-        course["dodgeWindow"] = Json{{"median", round3(median(secs))},
-                                     {"least", round3(least)},
-                                     {"meteors", static_cast<int>(secs.size())}};
+        if (!windows[c].empty()) {
+            std::vector<double> secs;
+            for (const Window& w : windows[c]) secs.push_back(w.seconds);
+            const double least = *std::min_element(secs.begin(), secs.end());
+            std::printf("%-8s dodge window over %zu meteors: median %.2f s, least %.2f s\n", c.c_str(),
+                        secs.size(), median(secs), least);
+            course["dodgeWindow"] = Json{{"median", round3(median(secs))},
+                                         {"least", round3(least)},
+                                         {"meteors", static_cast<int>(secs.size())}};
+        }
+        if (!bots[c].empty()) {
+            int died = 0, differ = 0, pairs = 0;
+            double least = 1e9;
+            const auto& list = bots[c];
+            for (const BotLine& b : list) {
+                died += b.died;
+                least = std::min(least, b.seconds);
+            }
+            for (std::size_t a = 0; a < list.size(); ++a)
+                for (std::size_t b = a + 1; b < list.size(); ++b) {
+                    ++pairs;
+                    differ += list[a].ends != list[b].ends;
+                }
+            std::printf(
+                "%-8s built-in player: %zu seeds, died on %d (shortest run %.0f s); end times in the first "
+                "minute differ on %d of %d pairs of seeds\n",
+                c.c_str(), list.size(), died, least, differ, pairs);
+            course["bot"] = Json{{"seeds", static_cast<int>(list.size())},
+                                 {"died", died},
+                                 {"shortestRunSeconds", round3(least)},
+                                 {"firstMinuteEndsDiffer", differ},
+                                 {"pairs", pairs}};
+        }
+        if (!cues[c].empty()) {
+            Json check = Json::object();
+            for (int g : {1, 0}) {
+                int go = 0, wait = 0, found = 0, n = 0, referenceDied = 0;
+                for (const CueLine& l : cues[c]) {
+                    if (l.guide != g) continue;
+                    ++n;
+                    go += l.go, wait += l.wait, found += l.finds;
+                    referenceDied += l.seconds < set.checkSeconds - 1e-6;
+                }
+                std::printf(
+                    "%-8s check %s: %d seeds, %d frames said go, %d said wait, %d finds; the player who "
+                    "does what the screen says died on %d\n",
+                    c.c_str(), g ? "with the guide" : "after the guide", n, go, wait, found, referenceDied);
+                Json list = Json::array();
+                for (const FindLine& f : finds[c])
+                    if (f.guide == g)
+                        list.push_back(Json{{"seed", f.seed},
+                                            {"at", round3(f.at)},
+                                            {"said", f.go ? "go" : "wait"},
+                                            {"cause", f.cause}});
+                check[g ? "withGuide" : "afterGuide"] = Json{{"seeds", n},
+                                                             {"goFrames", go},
+                                                             {"waitFrames", wait},
+                                                             {"finds", found},
+                                                             {"referenceDied", referenceDied},
+                                                             {"found", list}};
+            }
+            course["check"] = check;
+        }
         result[c] = course;
     }
-    std::ofstream(svg) << svgOf(runs, windows, limit);
+    std::ofstream(svg) << svgOf(runs, windows, set.limit);
     std::printf("plot: %s\n", svg.c_str());
     std::printf("%s\n", result.dump().c_str());
     return 0;

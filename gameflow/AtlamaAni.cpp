@@ -36,6 +36,7 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
     const Forecast::Climber now = forecast.now();
     if (now.jumpCount != 1) return durum_;  // in the air after a jump, or before the first ladder
     const int dir = forecast.direction();
+    durum_.yon = dir;
 
     // What was worked out in earlier frames stays true while nothing but time has passed: the
     // same meteors, no press since. Moments are kept by their physics step.
@@ -116,8 +117,8 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
                 bool before = false;
                 for (int e = 0; e + 1 < static_cast<int>(next.size()) && level < 2; e += kSonrakiAdim) {
                     for (int j = std::max(1, e - kSonrakiAdim + 1); j <= e; ++j)
-                        onTheWay =
-                            std::min(onTheWay, forecast.meteorClearance(next[static_cast<std::size_t>(j)], at + j));
+                        onTheWay = std::min(
+                            onTheWay, forecast.meteorClearance(next[static_cast<std::size_t>(j)], at + j));
                     if (onTheWay < kPay) break;
                     const Forecast::Outcome o =
                         forecast.simulate(next[static_cast<std::size_t>(e)], at + e, {at + e}, back);

@@ -27,8 +27,9 @@ public:
     enum class Tur { Yok, Bekle, Atla };
     struct Durum {
         Tur tur = Tur::Yok;
-        float kalan = 0.0f;  // wait: seconds until a tap lives
+        float kalan = 0.0f;   // wait: seconds until a tap lives
         float aralik = 0.0f;  // go or wait: seconds the span of living taps lasts from its start
+        int yon = 0;          // the way the jump goes: +1 right, -1 left
     };
 
     // The answer for this frame. `beklemeyiDe`: work out a wait and its time too (the ring asks);

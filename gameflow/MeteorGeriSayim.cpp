@@ -209,8 +209,9 @@ void MeteorGeriSayim::ciz(const SceneObject& m, float yC, bool gecerken) {
             r->color = renk;
             r->color.a = atla ? 1.0f : renk.a * parlak;
         }
+        // The go picture's arrow points the way the jump goes.
         const float s = 1.0f + 0.15f * parlak;
-        merkez->setLocalScale({s, s, 1.0f});
+        merkez->setLocalScale({atla && ani.yon < 0 ? -s : s, s, 1.0f});
     }
 }
 

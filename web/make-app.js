@@ -132,24 +132,32 @@ function main() {
   }
   renderIcons();
   fs.writeFileSync(path.join(site, "manifest.webmanifest"), JSON.stringify(manifest(), null, 2) + "\n");
+  // The page's own script and style (it runs no inline code).
+  for (const f of ["boot.js", "page.css"]) fs.copyFileSync(path.join(__dirname, f), path.join(site, f));
 
-  const kept = ["index.js", "index.wasm", "index.data", "late.data", "manifest.webmanifest", "icons/icon-192.png",
-    "icons/icon-512.png", "icons/apple-touch-icon.png"];
+  const kept = ["boot.js", "page.css", "index.js", "index.wasm", "index.data", "late.data", "manifest.webmanifest",
+    "icons/icon-192.png", "icons/icon-512.png", "icons/apple-touch-icon.png"];
   const whole = crypto.createHash("sha256").update(linked);
   for (const f of kept) whole.update(f).update(fs.readFileSync(path.join(site, f)));
   whole.update(fs.readFileSync(path.join(__dirname, "sw.js")));
+  whole.update(fs.readFileSync(path.join(assets, "logo.svg")));
   const build = whole.digest("hex").slice(0, 16);
 
   // The page asks for this build's files by name, the preloads included.
   let html = linked.split("@ROKET_BUILD@").join(build);
   html = html.split("@ROKET_LATE_SHA256@").join(digest(fs.readFileSync(path.join(site, "late.data"))));
-  for (const f of ["index.js", "index.wasm", "index.data"])
+  // The sizes the loading screen counts against, and the game's logo drawn from the first byte.
+  const sizes = ["index.js", "index.wasm", "index.data", "late.data"].map((f) => `${f}:${fs.statSync(path.join(site, f)).size}`);
+  html = html.split("@ROKET_SIZES@").join(sizes.join(" "));
+  const logo = fs.readFileSync(path.join(assets, "logo.svg"), "utf8").replace(/<\?xml[^>]*>/, "").replace(/<!--[\s\S]*?-->/g, "").trim();
+  html = html.split("@ROKET_LOGO@").join(logo);
+  for (const f of ["index.js", "index.wasm", "index.data", "boot.js", "page.css"])
     html = html.split(`"${f}"`).join(`"${f}?v=${build}"`);
   fs.writeFileSync(page, html);
 
   const files = [{ url: "./", sha256: digest(Buffer.from(html)) }];
   for (const f of kept) {
-    const versioned = /^(index\.|late\.data$)/.test(f) ? `${f}?v=${build}` : f;
+    const versioned = /^(index\.|late\.data$|boot\.js$|page\.css$)/.test(f) ? `${f}?v=${build}` : f;
     files.push({ url: versioned, sha256: digest(fs.readFileSync(path.join(site, f))) });
   }
   const worker = fs.readFileSync(path.join(__dirname, "sw.js"), "utf8")

@@ -4,6 +4,9 @@
 //    tab) pauses a run as a lost focus does natively, stops the frame loop, so nothing is drawn
 //    and nothing is computed, and suspends the sound. Coming back starts the frames and the sound
 //    again; the run waits on its pause screen.
+//    A page frozen without being hidden pauses its run as well (a `freeze`, or the frames'
+//    long stop when the browser says nothing). The back-forward cache keeps the page whole: it
+//    goes quiet on `pagehide` and comes back on `pageshow`, the run on its pause screen.
 // 2. Drawing that can be lost. A phone drops a page's WebGL context under memory pressure or
 //    after a long stay in the background: the run pauses, the frames stop and the page says so;
 //    when the context comes back every texture and the renderer are made again
@@ -12,7 +15,8 @@
 //    the page's safe-area insets go to the game, which keeps its controls and score inside them.
 "use strict";
 
-var roketQuiet = { hidden: false, loopPaused: false, soundWasOn: false, standingDown: false };
+var roketQuiet = { hidden: false, loopPaused: false, soundWasOn: false, standingDown: false, freezes: 0, shows: 0,
+  restoredFromCache: 0 };
 Module["roket"]["quiet"] = roketQuiet;
 
 function roketAudioContext() {
@@ -40,6 +44,7 @@ function roketWakeUp() {
   if (roketGraphics.lost) return;       // the frames wait for the drawing to come back
   if (roketQuiet.loopPaused) {
     roketQuiet.loopPaused = false;
+    roketFrameGap.lastEnd = null;  // the frames stood still on purpose
     Browser.mainLoop.resume();
   }
   var context = roketAudioContext();
@@ -50,11 +55,46 @@ document.addEventListener("visibilitychange", function () {
   if (document.visibilityState === "hidden") roketGoQuiet();
   else roketWakeUp();
 });
-// A page put into the back-forward cache is hidden first; one frozen by the browser may not be.
-document.addEventListener("freeze", roketGoQuiet);
+// A page put into the back-forward cache is hidden first, then told `pagehide`; when it comes
+// back (`pageshow`, persisted) it goes on where it was, the run on its pause screen. One frozen by
+// the browser may not be hidden at all.
+window.addEventListener("pagehide", roketGoQuiet);
+window.addEventListener("pageshow", function (event) {
+  roketQuiet.shows++;
+  if (event.persisted) roketQuiet.restoredFromCache++;
+  if (document.visibilityState !== "hidden") roketWakeUp();
+});
+document.addEventListener("freeze", function () {
+  roketQuiet.freezes++;
+  roketGoQuiet();
+});
 document.addEventListener("resume", function () {
   if (document.visibilityState !== "hidden") roketWakeUp();
 });
+
+// A page frozen while it stays visible may hear no `freeze` at all (a browser that stops its
+// script without telling it): a frame that starts long after the last one ended is taken as the
+// thaw, and the run pauses before the game sees that time. (A long frame does not count: the gap
+// is from one frame's end to the next one's start.)
+var roketFrameGap = { lastEnd: null, ms: 2000, gaps: 0 };
+Module["roket"]["frameGap"] = roketFrameGap;
+(function () {
+  var before = Module["preMainLoop"];
+  Module["preMainLoop"] = function () {
+    var now = performance.now();
+    if (roketFrameGap.lastEnd !== null && now - roketFrameGap.lastEnd > roketFrameGap.ms) {
+      roketFrameGap.gaps++;
+      if (Module["calledRun"] && Module["_roket_pause_run"]) Module["_roket_pause_run"]();
+    }
+    roketFrameGap.lastEnd = null;
+    return before ? before() : undefined;
+  };
+  var after = Module["postMainLoop"];
+  Module["postMainLoop"] = function () {
+    if (after) after();
+    roketFrameGap.lastEnd = performance.now();
+  };
+})();
 
 // --- A lost WebGL context ----------------------------------------------------------------------
 
@@ -131,6 +171,7 @@ function roketGraphicsRestored() {
   if (roketGraphics.loopPaused || roketQuiet.loopPaused) {
     roketGraphics.loopPaused = false;
     roketQuiet.loopPaused = false;
+    roketFrameGap.lastEnd = null;
     Browser.mainLoop.resume();
   }
 }

@@ -4,9 +4,12 @@
 //    to IndexedDB as its own small record, the changed values only, in one transaction sent to
 //    the browser before the commit returns: a coin is kept a few milliseconds after its pickup,
 //    whatever happens to the page next (a reload, the browser killed in the background). A
-//    transaction the browser refuses (storage full) leaves its values here, in memory: the page
-//    says so in one line, and every later commit, a timer and leaving the page write them again
-//    until IndexedDB takes them. The records are read back before main() runs. An earlier build
+//    transaction the browser refuses (storage full) leaves its values here, in memory and in the
+//    page's own fallback (localStorage, read back at the next start): the page says in one line,
+//    in the game's language, what is not saved yet, and every later commit, a timer and leaving
+//    the page write them again until IndexedDB takes them. The records are read back before
+//    main() runs. Once the player has something to lose (coins, a character), the browser is
+//    asked once to keep the site's storage for good (navigator.storage.persist()). An earlier build
 //    kept the SQLite file whole in IndexedDB (IDBFS, under /libsdl): until the first record is
 //    written, that file is read back too, and the game moves its values to records once.
 // 2. Sound. Browsers keep audio silent until the player touches the page: the first touch, click
@@ -38,6 +41,10 @@ function roketStartMark(name) {
   if (marks.length < 64) marks.push([name, performance.now()]);
 }
 roketStartMark("script runs");
+if (typeof roketLoading === "object") {
+  var roketScriptSize = roketLoading.sizes["index.js"] || 1;
+  roketLoading.progress("index.js", roketScriptSize, roketScriptSize);
+}
 (function () {
   var before = Module["monitorRunDependencies"];
   var most = 0;
@@ -69,6 +76,10 @@ var roketValues = {
   retryMs: 1000,
   written: 0,
   failures: 0,
+  fallback: false,     // localStorage holds what IndexedDB refused (read back at the next start)
+  fallbackFailed: null, // why localStorage refused it too
+  restored: 0,         // values the last start took from the fallback
+  persist: { wanted: false, asked: 0, granted: null },
   durableMs: [],       // commit to complete, of the commits that must be kept (coins, purchases)
   lastDurableMs: null,
   commitMs: [],        // commit to complete, of every commit
@@ -80,7 +91,7 @@ function roketLog(text) {
   (Module["printErr"] || console.warn)("web: " + text);
 }
 
-// The one line on the page while the browser refuses to save (the store's own log line).
+// The one line on the page while the browser refuses to save.
 function roketStoreLine(text) {
   var line = document.getElementById("roket-store-line");
   if (!text) {
@@ -91,11 +102,90 @@ function roketStoreLine(text) {
     line = document.createElement("div");
     line.id = "roket-store-line";
     line.style.cssText = "position:fixed;left:0;right:0;top:env(safe-area-inset-top,0);z-index:11;" +
-      "padding:4px 8px;background:rgba(120,20,20,0.88);color:#fff;font:13px sans-serif;white-space:nowrap;" +
-      "overflow:hidden;text-overflow:ellipsis;pointer-events:none";
+      "padding:4px 8px;background:rgba(120,20,20,0.88);color:#fff;font:13px/1.3 sans-serif;pointer-events:none";
     document.body.appendChild(line);
   }
   line.textContent = text;
+}
+
+// What is not saved, in the game's language: the coins by their number, the rest by what it is.
+function roketUnsavedText() {
+  var english = /^en\b/i.test(navigator.language || "");
+  var v = roketValues;
+  var coins = v.pending.get("coinDegeri");
+  var what = [];
+  if (coins && coins.k === 0) what.push((english ? "coins: " : "altın: ") + coins.v);
+  var bought = 0;
+  v.pending.forEach(function (entry, key) { if (/SatinAlindi$/.test(key) && entry.v) bought++; });
+  if (bought) what.push(english ? bought + (bought === 1 ? " character" : " characters") : bought + " karakter");
+  var others = v.pending.size - (coins ? 1 : 0) - bought;
+  if (others > 0 || v.clearSeq > 0) what.push(english ? "settings and scores" : "ayarlar ve skorlar");
+  var list = what.join(", ");
+  if (v.fallback) {
+    return english ? "Not saved yet (" + list + "): the browser refuses to store it. It is kept in this page and saved once the browser allows."
+                   : "Henüz kaydedilmedi (" + list + "): tarayıcı depolamaya izin vermiyor. Bu sayfada tutuluyor, izin verince kaydedilecek.";
+  }
+  return english ? "Not saved (" + list + "): the browser refuses to store it; it would be lost if the page closed. Trying again."
+                 : "Kaydedilmedi (" + list + "): tarayıcı depolamaya izin vermiyor; sayfa kapanırsa kaybolur. Tekrar deneniyor.";
+}
+
+// --- The page's own fallback: localStorage, while IndexedDB refuses ---------------------------
+
+var roketFallbackKey = "roket-unsaved";
+
+function roketFallbackWrite() {
+  var v = roketValues;
+  var values = {};
+  v.pending.forEach(function (entry, key) { values[key] = [entry.k, entry.v]; });
+  try {
+    localStorage.setItem(roketFallbackKey, JSON.stringify({ clear: v.clearSeq > 0, values: values }));
+    v.fallback = true;
+    v.fallbackFailed = null;
+  } catch (e) {
+    v.fallback = false;
+    v.fallbackFailed = roketErrorText(e);
+  }
+}
+
+function roketFallbackDrop() {
+  var v = roketValues;
+  if (!v.fallback && v.restored === 0) return;
+  try {
+    localStorage.removeItem(roketFallbackKey);
+  } catch (e) { /* nothing kept there then */ }
+  v.fallback = false;
+  v.restored = 0;
+}
+
+// At the start: what an earlier page could not save goes over what IndexedDB holds, and waits to
+// be written there.
+function roketFallbackRead() {
+  var v = roketValues;
+  var kept = null;
+  try {
+    kept = JSON.parse(localStorage.getItem(roketFallbackKey) || "null");
+  } catch (e) {
+    kept = null;
+  }
+  if (!kept || typeof kept.values !== "object" || kept.values === null) return;
+  // As the first commit of this page (the game's own come after it).
+  v.seq = 1;
+  if (kept.clear) {
+    v.loaded = [];
+    v.clearSeq = 1;  // the store was emptied: that waits to be written too
+  }
+  var byKey = new Map(v.loaded.map(function (entry) { return [entry.key, entry]; }));
+  Object.keys(kept.values).forEach(function (key) {
+    var pair = kept.values[key];
+    if (!Array.isArray(pair) || (pair[0] !== 0 && pair[0] !== 1) || typeof pair[1] !== "number") return;
+    var entry = { key: key, k: pair[0], v: pair[1] | 0 };
+    byKey.set(key, entry);
+    v.pending.set(key, { k: entry.k, v: entry.v, seq: 1 });
+    v.restored++;
+  });
+  v.loaded = Array.from(byKey.values());
+  v.fallback = true;
+  roketLog("store: " + v.restored + " values an earlier page could not save are back; saving them now");
 }
 
 function roketErrorText(err) {
@@ -104,16 +194,60 @@ function roketErrorText(err) {
   return name + (err.message || String(err));
 }
 
+// Every change so far is in IndexedDB.
 function roketValuesSettled() {
   var v = roketValues;
-  return v.inFlight === 0 && ((v.pending.size === 0 && v.clearSeq === 0) || !!v.failing);
+  return v.inFlight === 0 && v.pending.size === 0 && v.clearSeq === 0;
+}
+
+// Every change so far is in IndexedDB, or, while it refuses, in the page's fallback, where the
+// next page of this site reads it back: what a tab hands over to another.
+function roketValuesKept() {
+  var v = roketValues;
+  return roketValuesSettled() || (v.inFlight === 0 && !!v.failing && v.fallback);
 }
 
 function roketValuesSettle() {
-  if (!roketValuesSettled()) return;
-  var waiting = roketValues.waiting;
-  roketValues.waiting = [];
-  waiting.forEach(function (resolve) { resolve(); });
+  var left = [];
+  roketValues.waiting.forEach(function (w) {
+    if (w.kept ? roketValuesKept() : roketValuesSettled()) w.resolve();
+    else left.push(w);
+  });
+  roketValues.waiting = left;
+}
+
+// Once the player has something to lose, the browser is asked (once) to keep the site's storage
+// under storage pressure instead of evicting it with every coin. Asked only once the coins are in
+// IndexedDB and the page is idle: the browser's answer holds IndexedDB's next write back (a coin's
+// commit took 160 ms instead of 25 beside it).
+function roketAskToPersist(key, value) {
+  var v = roketValues;
+  if (v.persist.asked > 0 || v.persist.wanted || !value) return;
+  if (key !== "coinDegeri" && !/SatinAlindi$/.test(key)) return;
+  v.persist.wanted = true;
+}
+
+function roketPersistWhenIdle() {
+  var v = roketValues;
+  if (!v.persist.wanted || v.persist.asked > 0) return;
+  var storage = navigator.storage;
+  if (!storage || typeof storage.persist !== "function") return;
+  v.persist.asked++;
+  var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 500); };
+  idle(function () { roketPersistNow(storage); }, { timeout: 3000 });
+}
+
+function roketPersistNow(storage) {
+  var v = roketValues;
+  Promise.resolve(typeof storage.persisted === "function" ? storage.persisted() : false).then(function (already) {
+    return already || storage.persist();
+  }).then(function (granted) {
+    v.persist.granted = !!granted;
+    if (!granted) roketLog("store: the browser may clear the saved game under storage pressure (persistent storage not granted)");
+  }, function (err) {
+    v.persist.granted = false;
+    roketLog("store: persistent storage could not be asked for (" + roketErrorText(err) + ")");
+  });
 }
 
 function roketValuesFailed(err) {
@@ -122,12 +256,10 @@ function roketValuesFailed(err) {
   // A later transaction already holds everything this one had: nothing waits to be saved.
   if (v.pending.size === 0 && v.clearSeq === 0) return;
   var why = roketErrorText(err);
-  if (!v.failing) {
-    var text = "store: could not save to IndexedDB (" + why + "); keeping the changes and trying again";
-    roketLog(text);
-    roketStoreLine(text);
-  }
+  if (!v.failing) roketLog("store: could not save to IndexedDB (" + why + "); keeping the changes and trying again");
   v.failing = why;
+  roketFallbackWrite();
+  roketStoreLine(roketUnsavedText());
   if (v.retryTimer === null) {
     v.retryTimer = setTimeout(function () {
       v.retryTimer = null;
@@ -147,6 +279,12 @@ function roketValuesRecovered() {
   }
   roketLog("store: saving to IndexedDB works again; every value is kept");
   roketStoreLine(null);
+}
+
+// Everything is in IndexedDB now: the fallback's copy goes, the line with it.
+function roketValuesAllWritten() {
+  if (roketValues.failing) roketValuesRecovered();
+  roketFallbackDrop();
 }
 
 // One transaction with everything not yet in IndexedDB: the values of this commit, and those of
@@ -180,7 +318,8 @@ function roketValuesWrite(durable, at) {
         v.durableMs.push(v.lastDurableMs);
         if (v.durableMs.length > 1000) v.durableMs.shift();
       }
-      if (v.failing && v.pending.size === 0 && v.clearSeq === 0) roketValuesRecovered();
+      if (v.pending.size === 0 && v.clearSeq === 0) roketValuesAllWritten();
+      roketPersistWhenIdle();
     }
     roketValuesSettle();
   }
@@ -220,6 +359,7 @@ roketValues.begin = function (clearFirst, durable) {
 };
 roketValues.put = function (key, kind, value) {
   roketValues.pending.set(key, { k: kind, v: value, seq: roketValues.seq });
+  if (kind === 0) roketAskToPersist(key, value);
 };
 roketValues.end = function () {
   var current = roketValues.current;
@@ -228,11 +368,15 @@ roketValues.end = function () {
   roketValuesWrite(!!(current && current.durable) || !!roketValues.failing, current ? current.at : performance.now());
 };
 
-// For tests and for leaving the page: resolves once every change so far is in IndexedDB (or the
-// browser refused the last try; the values then wait in memory for the next).
+// Resolves once every change so far is in IndexedDB: never while the browser refuses to save.
 Module["roket"]["savesSettled"] = function () {
   if (roketValuesSettled()) return Promise.resolve();
-  return new Promise(function (resolve) { roketValues.waiting.push(resolve); });
+  return new Promise(function (resolve) { roketValues.waiting.push({ kept: false, resolve: resolve }); });
+};
+// Resolves once every change so far is in IndexedDB or in the page's fallback (for a take-over).
+Module["roket"]["savesKept"] = function () {
+  if (roketValuesKept()) return Promise.resolve();
+  return new Promise(function (resolve) { roketValues.waiting.push({ kept: true, resolve: resolve }); });
 };
 
 function roketOpenValues(done) {
@@ -270,7 +414,10 @@ function roketOpenValues(done) {
         v.loaded = loaded;
         v.seeded = seeded.result === 1;
         v.usable = true;
+        roketFallbackRead();
         done(null);
+        // What the fallback held goes to IndexedDB now.
+        if (v.fallback) roketValuesWriteNow();
       };
       tx.onabort = function () { done(tx.error || new Error("reading was aborted")); };
     } catch (e) {
@@ -298,7 +445,8 @@ Module["preRun"].push(function () {
     if (err) {
       roketSaves.usable = false;
       roketLog("this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
-      roketStoreLine("store: this browser keeps no saved data here (" + roketErrorText(err) + "); playing without saving");
+      roketStoreLine(/^en\b/i.test(navigator.language || "") ? "This browser keeps no saved game here: nothing you earn is saved."
+                                                              : "Bu tarayıcı burada kayıt tutmuyor: kazandıkların kaydedilmiyor.");
       ready();
       return;
     }
@@ -379,7 +527,8 @@ function roketLetGo(done) {
   if (Browser.mainLoop.func) Browser.mainLoop.pause();
   var sdl = Module["SDL2"];
   if (sdl && sdl.audioContext && sdl.audioContext.state === "running") sdl.audioContext.suspend();
-  var settled = roketSaves.ready && roketSaves.usable ? Module["roket"]["savesSettled"]() : Promise.resolve();
+  // What IndexedDB refused is handed over through the fallback, which the next tab reads back.
+  var settled = roketSaves.ready && roketSaves.usable ? Module["roket"]["savesKept"]() : Promise.resolve();
   settled.then(function () {
     roketSaves.letGo = true;
     roketShowElsewhere(function () { location.reload(); });
@@ -475,7 +624,8 @@ document.addEventListener("freeze", roketValuesWriteNow);
 
 // --- The late files -------------------------------------------------------------------------
 
-var roketLate = { "in": false, fetchedAt: null, startedAt: null, inAt: null, files: 0, bytes: 0, tries: 0, failing: null };
+var roketLate = { "in": false, fetchedAt: null, startedAt: null, inAt: null, files: 0, bytes: 0, tries: 0, failures: 0,
+  failing: null, fetching: false, retryTimer: null, loaded: 0, curtain: false, curtains: 0, attempt: null };
 Module["roket"]["late"] = roketLate;
 
 // late.data: a 32-bit little-endian length, that much JSON ({files: [{path, size}]}), the bytes.
@@ -517,15 +667,79 @@ function roketLateOfThisBuild(buffer) {
   });
 }
 
+// The body of a response, its bytes counted for the loading screen as they come.
+function roketReadCounted(response, name, size, onBytes) {
+  if (!response.body || typeof response.body.getReader !== "function") return response.arrayBuffer();
+  var reader = response.body.getReader();
+  var parts = [];
+  var loaded = 0;
+  function next() {
+    return reader.read().then(function (chunk) {
+      if (chunk.done) {
+        var whole = new Uint8Array(loaded);
+        var at = 0;
+        parts.forEach(function (part) {
+          whole.set(part, at);
+          at += part.byteLength;
+        });
+        return whole.buffer;
+      }
+      parts.push(chunk.value);
+      loaded += chunk.value.byteLength;
+      onBytes(loaded, size);
+      return next();
+    });
+  }
+  return next();
+}
+
+function roketLateProgress(loaded, size) {
+  roketLate.loaded = loaded;
+  if (typeof roketLoading === "object") roketLoading.progress("late.data", loaded, size);
+}
+
+// A run waits behind its curtain for these files: the loading screen stands over it (the bar, the
+// bytes, and the failure with its button), never a black curtain.
+function roketLateCurtain() {
+  if (typeof roketLoading !== "object") return;
+  var waiting = !roketLate["in"] && !!Module["_roket_waiting_for_files"] && Module["_roket_waiting_for_files"]() === 1;
+  if (waiting === roketLate.curtain) return;
+  roketLate.curtain = waiting;
+  if (waiting) {
+    roketLate.curtains++;
+    roketLoading.show(true, ["late.data"]);
+    if (roketLate.failing) roketLoading.fail("failed", roketLateNow);
+  } else if (roketLoading.overGame) {
+    roketLoading.recovered();
+    roketLoading.hide();
+  }
+}
+
+// Tried again now (the retry button, the network's return), unless a try is under way.
+function roketLateNow() {
+  if (roketLate["in"] || roketLate.fetching || roketLate.startedAt === null) return;
+  if (roketLate.retryTimer !== null) {
+    clearTimeout(roketLate.retryTimer);
+    roketLate.retryTimer = null;
+  }
+  roketLate.attempt();
+}
+
+window.addEventListener("online", function () {
+  if (roketLate.failing) roketLateNow();
+});
+
 function roketFetchLate() {
   if (roketLate.startedAt !== null) return;
   roketLate.startedAt = performance.now();
   var url = Module["locateFile"] ? Module["locateFile"]("late.data", "") : "late.data";
+  var size = typeof roketLoading === "object" ? roketLoading.sizes["late.data"] || 0 : 0;
   function attempt() {
     roketLate.tries++;
+    roketLate.fetching = true;
     fetch(url).then(function (response) {
-      if (!response.ok) throw new Error("HTTP " + response.status);
-      return response.arrayBuffer();
+      if (!response.ok) throw new Error((response.headers.get("X-Roket-Damaged") ? "damaged, " : "") + "HTTP " + response.status);
+      return roketReadCounted(response, "late.data", size, roketLateProgress);
     }).then(function (buffer) {
       return roketLateOfThisBuild(buffer).then(function (ours) {
         if (ours) return buffer;
@@ -540,6 +754,7 @@ function roketFetchLate() {
         throw new Error("late.data is of another build");
       });
     }).then(function (buffer) {
+      roketLate.fetching = false;
       roketSessionFlag("roket-late-reload", false);
       roketLate.fetchedAt = performance.now();
       // Written between two frames, never inside one.
@@ -549,13 +764,37 @@ function roketFetchLate() {
       if (roketLate.failing) roketLog("the sounds and the run's art are in now");
       roketLate.failing = null;
       if (Module["_roket_late_files_in"]) Module["_roket_late_files_in"]();
+      roketLateCurtain();
+      // The page is idle from here: the service worker may fetch what it still lacks (the icons).
+      roketWorkerFill();
     }).catch(function (err) {
+      roketLate.fetching = false;
       if (!roketLate.failing) roketLog("the sounds and the run's art did not come (" + roketErrorText(err) + "); trying again");
       roketLate.failing = roketErrorText(err);
-      setTimeout(attempt, Math.min(30000, 1000 * Math.pow(2, roketLate.tries - 1)));
+      roketLate.failures++;
+      if (roketLate.curtain && typeof roketLoading === "object") roketLoading.fail("failed", roketLateNow);
+      // More slowly each time, but never so slowly that a run waits long after the server is back.
+      var wait = Math.min(roketLate.curtain ? 5000 : 30000, 1000 * Math.pow(2, roketLate.failures - 1));
+      roketLate.retryTimer = setTimeout(function () {
+        roketLate.retryTimer = null;
+        attempt();
+      }, wait);
     });
   }
+  roketLate.attempt = attempt;
   attempt();
+}
+
+// Asks the service worker, once the page is idle, to fetch what it does not hold yet: it took
+// what the page fetched, and fetches the rest (the icons) only now, never beside the start.
+function roketWorkerFill() {
+  if (!("serviceWorker" in navigator)) return;
+  var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 200); };
+  idle(function () {
+    navigator.serviceWorker.ready.then(function (registration) {
+      if (registration.active) registration.active.postMessage({ roket: "fill" });
+    }, function () {});
+  });
 }
 
 // 5. above: the window's context without extensions, until its first frame is on screen.
@@ -606,5 +845,11 @@ function roketEnableExtensions() {
     if (before) before();
     roketFetchLate();
     roketEnableExtensions();
+  };
+  // After each frame, until the late files are in: does a run wait for them behind its curtain?
+  var after = Module["postMainLoop"];
+  Module["postMainLoop"] = function () {
+    if (after) after();
+    if (!roketLate["in"] || roketLate.curtain) roketLateCurtain();
   };
 })();

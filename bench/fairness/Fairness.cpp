@@ -660,7 +660,7 @@ Choice choose(const Start& s, const Moves& m, const std::vector<Reading>& rocks,
 }  // namespace
 
 RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds,
-                    int repeat) {
+                    int repeat, bool measureFatalSpan) {
     RunResult result;
     auto app = launch(seed, course);
     if (!app) return result;
@@ -714,8 +714,10 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     };
     long long airPressAt = -1;  // a run-off's second press, in the air
     int endPresses = 0;
+    std::vector<long long> presses;
     auto doPress = [&](const Look& l) {
         press(*app, l);
+        presses.push_back(f);
         pressAt = -1;
         decideAt = -1;
         lastPress = f;
@@ -841,6 +843,7 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
         // The run-off's press in the air, once the climber is seen off the ladder.
         if (airPressAt >= 0 && f >= airPressAt && !l.onLadder && !l.atEnd) {
             press(*app, l);
+            presses.push_back(f);
             airPressAt = -1;
         }
         if (f == decideAt) {
@@ -880,6 +883,8 @@ RunResult playModel(const Model& model, std::uint64_t seed, const std::string& c
     for (long long at : log.levelAt)
         if (at >= 0 && at < f - 25) ++result.meteorsPassed;
     result.throughFirstMeteor = result.meteorsPassed >= 1;
+    if (result.cause != "none" && measureFatalSpan)
+        result.fatalSpan = fatalEndSpan(seed, course, false, presses, f);
     return result;
 }
 
@@ -998,6 +1003,67 @@ int reap(std::vector<std::pair<pid_t, std::size_t>>& running, std::vector<int>& 
 
 }  // namespace
 
+double fatalEndSpan(std::uint64_t seed, const std::string& course, bool afterGuide,
+                    const std::vector<long long>& presses, long long death) {
+    // The fatal end: the last arrival at a ladder's end before the death, found on a replay of
+    // the same presses; there each press moment over the next second is tried in a forked child.
+    // One launch at a time: a launch puts every class-wide value back, which the course of a game
+    // still running reads.
+    std::vector<long long> onsets;
+    {
+        auto probe = launch(seed, course);
+        if (!probe) return -1.0;
+        if (afterGuide) afterTheGuide(*probe);
+        bool at = false;
+        for (long long g = 0; g < death; ++g) {
+            const Look l = look(*probe);
+            if (l.atEnd && !at) onsets.push_back(g);
+            at = l.atEnd;
+            if (std::find(presses.begin(), presses.end(), g) != presses.end()) press(*probe, l);
+            probe->step(kStep);
+        }
+    }
+    if (onsets.empty()) return -1.0;
+    const long long fatal = onsets.back();
+    auto replay = launch(seed, course);
+    if (!replay) return -1.0;
+    if (afterGuide) afterTheGuide(*replay);
+    for (long long g = 0; g < fatal; ++g) {
+        const Look l = look(*replay);
+        if (std::find(presses.begin(), presses.end(), g) != presses.end()) press(*replay, l);
+        replay->step(kStep);
+    }
+    constexpr long long kTried = 50;
+    std::vector<int> outcomes(kTried, 3);
+    std::vector<std::pair<pid_t, std::size_t>> running;
+    for (long long d = 0; d < kTried; ++d) {
+        if (running.size() >= 4) reap(running, outcomes);
+        const pid_t child = fork();
+        if (child == 0) {
+            // It lives when it holds the ladder across for half a second.
+            const bool left = look(*replay).climber.x < look(*replay).middle;
+            int held = 0;
+            for (long long g = fatal; g < fatal + d + 200; ++g) {
+                const Look l = look(*replay);
+                if (l.over) _exit(1);
+                if (g == fatal + d) press(*replay, l);
+                if (g > fatal + d && l.onLadder && (l.climber.x < l.middle) != left && ++held >= 25) _exit(0);
+                replay->step(kStep);
+            }
+            _exit(1);
+        }
+        if (child > 0) running.emplace_back(child, static_cast<std::size_t>(d));
+    }
+    while (!running.empty()) reap(running, outcomes);
+    if (std::getenv("ROKET_FAIRNESS_TRACE")) {
+        std::string pattern;
+        for (int o : outcomes) pattern += o == 0 ? '+' : '.';
+        std::fprintf(stderr, "%s %llu: the fatal end at %.2f s (death at %.2f s): %s\n", course.c_str(),
+                     static_cast<unsigned long long>(seed), fatal * kStep, death * kStep, pattern.c_str());
+    }
+    return static_cast<double>(std::count(outcomes.begin(), outcomes.end(), 0)) * kStep;
+}
+
 const std::vector<LiteralModel>& literalModels() {
     static const std::vector<LiteralModel> m{{"arrow-200", true, 0.2},   {"arrow-300", true, 0.3},
                                              {"arrow-400", true, 0.4},   {"screen-180", false, 0.18},
@@ -1045,46 +1111,53 @@ LiteralRun playLiteral(const LiteralModel& model, std::uint64_t seed, const std:
             if (k.arrow && !wasArrow && pressAt < 0) pressAt = f + react();
             wasArrow = k.arrow;
         } else {
-            if (l.atEnd && !wasAtEnd) {
+            // It watches the ring whenever it is up: red and closing, it times its press to the
+            // drawn closing (committing a reaction before it); green, it presses a reaction after
+            // seeing it; with no ring (or a grey one) it presses a reaction after reaching an end.
+            if (l.atEnd && !wasAtEnd && !planned) {
                 onset = f;
                 decideAt = f + react();
-                planned = false;
-                pressAt = -1;
-                ringSeen.clear();
             }
-            if (k.ring && !k.green && !k.grey) ringSeen.emplace_back(f, k.ringScale);
-            if (onset >= 0 && !planned && f >= decideAt) {
-                if (!k.ring || k.green || k.grey) {
-                    pressAt = f;  // nothing against it: the press after reaching the end
-                    planned = true;
-                } else if (ringSeen.size() >= 6) {
-                    // Red and closing: time the press to the drawn closing, tracking it until a
-                    // reaction before the press.
-                    const auto& [f0, s0] = ringSeen[ringSeen.size() - 6];
-                    const auto& [f1, s1] = ringSeen.back();
-                    const double rate = (s1 - s0) / ((f1 - f0) * kStep);
-                    if (rate < -0.05) {
-                        const double closing = (s1 - 1.0) / -rate;
-                        const long long target = f + frames(closing + std::max(0.0, aim(rng)));
-                        if (target - f <= frames(model.medianReaction)) {
-                            pressAt = target;
-                            planned = true;
-                        }
+            wasAtEnd = l.atEnd;
+            if (k.ring && !k.green && !k.grey)
+                ringSeen.emplace_back(f, k.ringScale);
+            else
+                ringSeen.clear();
+            const bool ready = onset >= 0 || (l.onLadder && !l.atEnd);
+            if (!planned && ready && ringSeen.size() >= 6) {
+                const auto& [f0, s0] = ringSeen[ringSeen.size() - 6];
+                const auto& [f1, s1] = ringSeen.back();
+                const double rate = (s1 - s0) / ((f1 - f0) * kStep);
+                if (rate < -0.05) {
+                    const double closing = (s1 - 1.0) / -rate;
+                    if (closing <= model.medianReaction) {
+                        pressAt = f + frames(closing + std::max(0.0, aim(rng)));
+                        planned = true;
                     }
                 }
             }
-            // A ring that turns green is seen a reaction later.
-            if (onset >= 0 && !planned && k.ring && k.green) {
+            if (!planned && k.ring && k.green && (onset >= 0 || l.atEnd)) {
                 pressAt = f + react();
                 planned = true;
             }
-            wasAtEnd = l.atEnd;
+            if (!planned && onset >= 0 && f >= decideAt && (!k.ring || k.grey)) {
+                pressAt = f;
+                planned = true;
+            }
         }
+        if (std::getenv("ROKET_LITERAL_FRAMES"))
+            std::fprintf(
+                stderr,
+                "  %.2f y %.3f x %.3f end %d ladder %d arrow %d ring %d green %d grey %d scale %.2f%s\n",
+                f * kStep, l.climber.y, l.climber.x, l.atEnd, l.onLadder, k.arrow, k.ring, k.green, k.grey,
+                k.ringScale, f == pressAt ? " PRESS" : "");
         if (f == pressAt) {
             press(*app, l);
             presses.push_back(f);
             pressAt = -1;
-            if (!model.followsArrow) onset = -1;
+            onset = -1;
+            planned = false;
+            ringSeen.clear();
         }
         app->step(kStep);
     }
@@ -1100,54 +1173,7 @@ LiteralRun playLiteral(const LiteralModel& model, std::uint64_t seed, const std:
                      presses.size());
     if (result.cause == "none" || !measureFatalSpan) return result;
 
-    // The fatal end: the last arrival at a ladder's end before the death, found on a replay of
-    // the same presses; there each press moment over the next second is tried in a forked child.
-    auto replay = launch(seed, course);
-    if (!replay) return result;
-    if (!model.followsArrow) afterTheGuide(*replay);
-    std::vector<long long> onsets;
-    {
-        auto probe = launch(seed, course);
-        if (!model.followsArrow) afterTheGuide(*probe);
-        bool at = false;
-        for (long long g = 0; g < f; ++g) {
-            const Look l = look(*probe);
-            if (l.atEnd && !at) onsets.push_back(g);
-            at = l.atEnd;
-            if (std::find(presses.begin(), presses.end(), g) != presses.end()) press(*probe, l);
-            probe->step(kStep);
-        }
-    }
-    if (onsets.empty()) return result;
-    const long long fatal = onsets.back();
-    for (long long g = 0; g < fatal; ++g) {
-        const Look l = look(*replay);
-        if (std::find(presses.begin(), presses.end(), g) != presses.end()) press(*replay, l);
-        replay->step(kStep);
-    }
-    constexpr long long kTried = 50;
-    std::vector<int> outcomes(kTried, 3);
-    std::vector<std::pair<pid_t, std::size_t>> running;
-    for (long long d = 0; d < kTried; ++d) {
-        if (running.size() >= 4) reap(running, outcomes);
-        const pid_t child = fork();
-        if (child == 0) {
-            // It lives when it holds the ladder across for half a second.
-            const bool left = look(*replay).climber.x < look(*replay).middle;
-            int held = 0;
-            for (long long g = fatal; g < fatal + d + 200; ++g) {
-                const Look l = look(*replay);
-                if (l.over) _exit(1);
-                if (g == fatal + d) press(*replay, l);
-                if (g > fatal + d && l.onLadder && (l.climber.x < l.middle) != left && ++held >= 25) _exit(0);
-                replay->step(kStep);
-            }
-            _exit(1);
-        }
-        if (child > 0) running.emplace_back(child, static_cast<std::size_t>(d));
-    }
-    while (!running.empty()) reap(running, outcomes);
-    result.fatalSpan = static_cast<double>(std::count(outcomes.begin(), outcomes.end(), 0)) * kStep;
+    result.fatalSpan = fatalEndSpan(seed, course, !model.followsArrow, presses, f);
     return result;
 }
 

@@ -79,21 +79,34 @@ struct RunResult {
     // on an end, between when they put the next end (before the correction learnt from earlier
     // ends) and when the end came (seconds).
     double worstEndMiss = 0.0;
+    // The end the run died at: the span (seconds) of press moments there that would have lived
+    // (-1 when it did not die, or not at an end).
+    double fatalSpan = -1.0;
 };
 
 // One run of a model on a seed, from a wiped save, until its game over or `limitSeconds`.
 // `repeat` draws another run of reactions for the same seed (0 is the bench's first).
 RunResult playModel(const Model& model, std::uint64_t seed, const std::string& course, double limitSeconds,
-                    int repeat = 0);
+                    int repeat = 0, bool measureFatalSpan = false);
+
+// The span (seconds) of press moments that would have lived at the last ladder's end a run reached
+// before it ended at frame `death`: the run is replayed with the same `presses` (frames) from the
+// same launch (`afterGuide`: both lessons done) to that end, and each press moment over the next
+// second is tried in a forked child, which lives when it holds the ladder across for half a
+// second. -1 when the run reached no end.
+double fatalEndSpan(std::uint64_t seed, const std::string& course, bool afterGuide,
+                    const std::vector<long long>& presses, long long death);
 
 // Literal players: people who act only on what is drawn and on what the guide says, with no
 // knowledge of the path beyond what they see. Each reacts after its own time (drawn anew for each
 // reaction, spread a quarter of its median).
 // - "arrow": a first run (a wiped save, the guide up), pressing a reaction after each time the
 //   guide's arrow appears, and never else.
-// - "screen": after the guide (both lessons done), pressing a reaction after reaching a ladder's
-//   end; while the meteor countdown's ring is red it waits, timing its press to the ring's drawn
-//   closing (the moment it turns green), with its own spread about it.
+// - "screen": after the guide (both lessons done). It watches the meteor countdown's ring whenever
+//   it is up: red and closing, it times its press to the ring's drawn closing (the moment it turns
+//   green: a quarter of its reaction after it, give or take a quarter), committing a reaction
+//   before; green, it presses a reaction after seeing it; with no ring (or a grey one) it presses a
+//   reaction after reaching a ladder's end.
 struct LiteralModel {
     std::string name;
     bool followsArrow = false;

@@ -7,7 +7,8 @@
 // the world's target and the halos' layer are made.
 //
 // Nothing of it is seen: it is drawn only in a frame that draws (and presents) nothing, and every
-// frame that is drawn covers the whole back buffer before it is presented.
+// frame that is drawn covers the whole back buffer before it is presented; in a browser, only into
+// a render target.
 #include <SDL.h>
 
 #include <array>
@@ -20,7 +21,14 @@ namespace roket {
 
 namespace {
 
-// The back buffer, then a render target like the world's.
+// The back buffer, then a render target like the world's. A WebGL canvas shows whatever was drawn
+// into it in an animation frame, presented or not, so in a browser only the render target is drawn
+// into (WebGL's programs do not depend on where they draw).
+#ifdef __EMSCRIPTEN__
+constexpr int kFirstDestination = 1;
+#else
+constexpr int kFirstDestination = 0;
+#endif
 constexpr int kDestinations = 2;
 
 SDL_Texture* textureOf(SDL_Renderer* renderer, Uint32 format, int w, int h) {
@@ -65,12 +73,25 @@ void Renderer::noteState(SDL_Texture* texture, SDL_BlendMode blend, bool warming
 
 bool Renderer::drawingStatesWarm() const { return statesWarmed_ > 0 && warmTextures_.empty(); }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// WebGL shows whatever a frame drew on the canvas, presented or not (the browser composites it
+// after the frame): drawn onto the screen, the warm-up would show a black screen with a few specks
+// in place of the still menu. There it draws into its target only; a shader does not depend on
+// where it draws.
+constexpr bool kScreenShowsEveryDraw = true;
+#else
+constexpr bool kScreenShowsEveryDraw = false;
+#endif
+}  // namespace
+
 bool Renderer::warmDrawingStates(double seconds) {
     const std::array<SDL_BlendMode, 4> blends{SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE, SDL_BLENDMODE_ADD,
                                               glowAddMode()};
     // Each of the sources below, and drawing without a texture.
     constexpr int kSources = 4 * 4 + 1;
     const int steps = kDestinations * static_cast<int>(blends.size()) * kSources;
+    if (statesWarmed_ == 0) statesWarmed_ = kFirstDestination * static_cast<int>(blends.size()) * kSources;
     if (statesWarmed_ >= steps) return true;
     if (softwareRasteriser_ || !SDL_RenderTargetSupported(renderer_)) {
         statesWarmed_ = steps;
@@ -126,7 +147,9 @@ bool Renderer::warmDrawingStates(double seconds) {
         const int destination = step / (static_cast<int>(blends.size()) * kSources);
         const SDL_BlendMode blend = blends[static_cast<std::size_t>(step / kSources) % blends.size()];
         const int source = step % kSources;
-        SDL_SetRenderTarget(renderer_, destination == 0 ? drawingInto : warmTextures_.back());
+        SDL_SetRenderTarget(renderer_, destination == 0 && !(kScreenShowsEveryDraw && !drawingInto)
+                                           ? drawingInto
+                                           : warmTextures_.back());
         if (source < kSources - 1) {
             SDL_Texture* texture = warmTextures_[static_cast<std::size_t>(source)];
             SDL_SetTextureBlendMode(texture, blend);

@@ -86,7 +86,14 @@ UiElement* KeyFocus::focused(const Scene& scene) const {
 }
 
 void KeyFocus::update(const Scene& scene, Vec2 screen, const Input& input, bool pointerPressed) {
+    // A touch or click hides the ring; any key, in a run too, shows it: the player has a keyboard
+    // or a pad in hand, and the pause or game-over screen that follows shows its ring at once.
+    const bool wasShown = ring_;
     if (pointerPressed) ring_ = false;
+    for (const Key k :
+         {Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::Return, Key::Tab, Key::Escape})
+        if (input.keyWentDown(k) && !pointerPressed) ring_ = true;
+
     std::vector<Candidate> all = reachable(scene, screen);
     if (std::any_of(all.begin(), all.end(), [](const Candidate& c) { return c.element->playControl; })) {
         clear();  // a run in play: the keys are the game's
@@ -122,27 +129,22 @@ void KeyFocus::update(const Scene& scene, Vec2 screen, const Input& input, bool 
     if (!focused_) return;
     const auto current = at(focused_);
 
+    // A move while the ring was hidden only shows where the focus is.
     const Vec2 directions[4] = {{0.0f, 1.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}};
     const Key keys[4] = {Key::Up, Key::Down, Key::Left, Key::Right};
     for (int i = 0; i < 4; ++i) {
         if (!input.keyWentDown(keys[i])) continue;
-        // The first key only shows where the focus is.
-        if (ring_)
+        if (wasShown)
             if (const Candidate* next = neighbour(all, *current, directions[i]))
                 focused_ = next->element->object().id();
-        ring_ = true;
         return;
     }
     if (input.keyWentDown(Key::Tab)) {
-        if (ring_)
+        if (wasShown)
             focused_ = (current + 1 == all.end() ? all.front() : *(current + 1)).element->object().id();
-        ring_ = true;
         return;
     }
-    if (input.keyWentDown(Key::Return) || input.keyWentDown(Key::Space)) {
-        ring_ = true;
-        press(current->element);
-    }
+    if (input.keyWentDown(Key::Return) || input.keyWentDown(Key::Space)) press(current->element);
 }
 
 }  // namespace roket

@@ -10,8 +10,9 @@
 // While a control of play is on screen (the direction buttons of a run) the keys belong to the
 // game and the focus rests.
 //
-// The ring is drawn once a key has been used and goes at the next touch or click: a finger
-// player never sees it, a keyboard player always does.
+// The ring is drawn from the first key (in a run too) and goes at the next touch or click: a
+// finger player never sees it, a keyboard or pad player always does. A move while it is hidden
+// only shows it where the focus is.
 #include <cstdint>
 #include <vector>
 

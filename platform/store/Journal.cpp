@@ -55,9 +55,11 @@ Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bi
     if (headerSound && !(header == storedHeader)) headerSound = false;
     const std::size_t frameBytes = kFrameHeader + page;
     const std::size_t whole = (size - kHeader) / frameBytes;
-    // A frame cut short (a crash while it was written, or a file cut short) still shows its salts.
-    const bool tornTail = (size - kHeader) % frameBytes >= 16;
-    const std::size_t frames = whole + (tornTail ? 1 : 0);
+    // A frame cut short (a crash while it was written, or a file cut short) shows its salts when
+    // enough of it is left; the file is cut inside a frame of an earlier use only at the journal's
+    // size bound, which leaves more than that of it.
+    const std::size_t tail = (size - kHeader) % frameBytes;
+    const std::size_t frames = whole + (tail > 0 ? 1 : 0);
     auto frame = [&](std::size_t i) { return data + kHeader + i * frameBytes; };
     auto salts = [&](std::size_t i) { return frame(i) + 8; };
 
@@ -65,9 +67,9 @@ Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bi
     // damaged header the first frame's salts are the journal's (unless they are what was damaged,
     // and the second frame still agrees with the header).
     const unsigned char* generation = data + 16;
-    if (!headerSound && frames > 0) {
-        const bool firstDamaged = frames >= 2 && std::memcmp(salts(1), salts(0), 8) != 0 &&
-                                  std::memcmp(salts(1), data + 16, 8) == 0;
+    if (!headerSound && whole > 0) {
+        const bool firstDamaged =
+            whole >= 2 && std::memcmp(salts(1), salts(0), 8) != 0 && std::memcmp(salts(1), data + 16, 8) == 0;
         if (!firstDamaged) generation = salts(0);
     }
 
@@ -88,7 +90,8 @@ Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bi
     for (std::size_t i = 0; i < frames; ++i) {
         const unsigned char* f = frame(i);
         const bool cut = i == whole;
-        const bool ownSalts = std::memcmp(salts(i), generation, 8) == 0;
+        const bool saltsShown = !cut || tail >= 16;
+        const bool ownSalts = saltsShown && std::memcmp(salts(i), generation, 8) == 0;
         bool chains = false;
         Checksum found, fromExpected = expected;
         if (!cut) {
@@ -100,7 +103,8 @@ Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bi
             fromExpected.add(f + kFrameHeader, page, bigEndianWords);
             chains = found == fromStored || found == fromExpected;
         }
-        const bool own = ownSalts || (previousOwn && chains && bigEndian32(f) != 0);
+        const bool own =
+            ownSalts || (previousOwn && chains && bigEndian32(f) != 0) || (!saltsShown && previousOwn);
         previousOwn = own;
         const bool sound = ownSalts && chains && bigEndian32(f) != 0;
         if (sound) ++result.soundFrames;
@@ -130,7 +134,14 @@ Walk walk(const unsigned char* data, std::size_t size, std::size_t page, bool bi
 }  // namespace
 
 JournalVerdict judgeJournal(const unsigned char* data, std::size_t size) {
-    if (size < kHeader + kFrameHeader) return {};
+    if (size == 0) return {};  // folded in and emptied, as the game leaves it
+    if (size < kHeader) {
+        // Cut inside its header: nothing of it can be read.
+        JournalVerdict cut;
+        cut.damagedHeader = true;
+        cut.droppedFrames = 1;
+        return cut;
+    }
     const std::uint32_t magic = bigEndian32(data);
     const std::uint32_t pageSize = bigEndian32(data + 8);
     const bool pageSizeSound = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;

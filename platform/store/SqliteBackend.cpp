@@ -314,8 +314,8 @@ SqliteStoreBackend::OpenAttempt SqliteStoreBackend::open(const std::string& path
             const int code = sqlite3_errcode(backend->db_) & 0xff;
             attempt.transient = code == SQLITE_FULL || code == SQLITE_IOERR;
         }
+        // The connection closes with `backend`, after the statements still open in the caller.
         attempt.backend.reset();
-        backend.reset();
         return std::move(attempt);
     };
     const bool existed = pathExists(path);

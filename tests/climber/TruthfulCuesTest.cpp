@@ -20,8 +20,9 @@ TEST(TruthfulCues, NothingSaysGoWhereAPressKillsOrWaitWhereWaitingKillsAtTheFirs
                         course, guide ? "the guide up" : "after the guide", c.goFrames, c.waitFrames,
                         c.finds.size(), c.seconds);
             for (const fairness::CueFind& f : c.finds)
-                ADD_FAILURE() << course << (guide ? " with the guide" : "") << ": at " << f.at << " s the screen said "
-                              << (f.go ? "go" : "wait") << " and doing it ended the run (" << f.cause << ")";
+                ADD_FAILURE() << course << (guide ? " with the guide" : "") << ": at " << f.at
+                              << " s the screen said " << (f.go ? "go" : "wait")
+                              << " and doing it ended the run (" << f.cause << ")";
             EXPECT_GT(c.goFrames, 0);
             EXPECT_GT(c.waitFrames, 0) << "a meteor's end with a wait on it";
             EXPECT_GE(c.seconds, 40.0) << "the player who does what the screen says lives";

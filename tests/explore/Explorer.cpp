@@ -607,7 +607,15 @@ public:
     void choose(Application& app, std::vector<Command>& out) {
         if (app.frameIndex() < next_) return;
         if (!pending_.empty()) {
-            out.push_back({app.frameIndex(), pending_});
+            // A character owned by now has no buy button a player could press (its offer is
+            // hidden), and the purchase itself does not look at ownership: it is not asked for.
+            const std::string buy = "call KarakterSecim.K";
+            bool owned = false;
+            if (pending_.rfind(buy, 0) == 0) {
+                const std::string k = pending_.substr(buy.size(), pending_.find("SatinAlma") - buy.size());
+                owned = app.engine().store().getInt("K" + k + "SatinAlindi") == 1;
+            }
+            if (!owned) out.push_back({app.frameIndex(), pending_});
             pending_.clear();
             next_ = app.frameIndex() + 1 + (dice_.chance(50) ? dice_.below(70) : 60 + dice_.below(200));
             return;

@@ -163,6 +163,7 @@ TEST_P(KeysAndPad, EveryScreenIsReachedAndLeftACharacterBoughtAndARunPlayedAndRe
     p.back();
     ASSERT_TRUE(p.shown("CanvasDurdurma"));
     EXPECT_EQ(p.focused(), "DevamButonu");
+    EXPECT_TRUE(run.engine().keyFocusRingShown());  // the keys of the run showed it
     p.press();
     EXPECT_FALSE(p.shown("CanvasDurdurma"));
     EXPECT_EQ(run.engine().timeScale(), 1.0f);
@@ -229,6 +230,25 @@ TEST(KeysAndPad, TheFocusStartsOnTheScreensMainAction) {
             EXPECT_EQ(f ? f->object().name() : "", c.focus) << c.scene << " " << c.scenario << w << "x" << h;
         }
     }
+}
+
+// The ring is the keyboard's: a key shows it, the next touch takes it away, and a key brings it back
+// where it was.
+TEST(KeysAndPad, AKeyShowsTheRingAndATouchHidesIt) {
+    GameRun run({.scene = "Giris"});
+    run.frames(20);
+    EXPECT_FALSE(run.engine().keyFocusRingShown());
+    run.command("key down");  // shows the ring on Play, without moving it
+    run.frames(2);
+    EXPECT_TRUE(run.engine().keyFocusRingShown());
+    EXPECT_EQ(run.engine().keyFocus()->object().name(), "OynaButonu");
+    run.command("tap 10 400");
+    run.frames(3);
+    EXPECT_FALSE(run.engine().keyFocusRingShown());
+    run.command("key down");
+    run.frames(2);
+    EXPECT_TRUE(run.engine().keyFocusRingShown());
+    EXPECT_EQ(run.engine().keyFocus()->object().name(), "OynaButonu");
 }
 
 // Wherever the player is, the focus is on a control a tap would reach: never a hidden or covered one.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <random>
 
 #include "StoreFileTest.h"
 #include "platform/store/Journal.h"
@@ -88,6 +90,11 @@ const JournalCase kJournalCases[] = {
     {"SaltsOfTheLastFrameChanged", {inFrame(5, 8), inFrame(5, 12)}, 0, 5},
     {"SecondSaltOfTheLastFrameChanged", {inFrame(5, 13)}, 0, 5},
     {"TornTail", {}, 0, 5, [](std::string& wal) { wal.resize(wal.size() - 1000); }},
+    {"TornTailInsideAFrameHeader",
+     {},
+     0,
+     5,
+     [](std::string& wal) { wal.resize(kWalHeader + 5 * kFrame + 10); }},
     // The magic's low bit says in which order the checksums read their words.
     {"MagicOfTheJournalHeaderChanged", {0}, 6, 0},
     {"ByteOrderBitOfTheMagicChanged",
@@ -210,10 +217,74 @@ TEST(JournalFile, FindsNothingToDropInWhatIsNoJournal) {
     const std::string fifo = folder.file("fifo-wal");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_EQ(judgeJournalFile(fifo).droppedFrames, 0) << "and it returns at once, never waiting on a FIFO";
-    const std::string tooShort(40, '\x7f');
-    EXPECT_EQ(
-        judgeJournal(reinterpret_cast<const unsigned char*>(tooShort.data()), tooShort.size()).droppedFrames,
-        0);
+    EXPECT_EQ(judgeJournal(nullptr, 0).droppedFrames, 0) << "an empty journal, as the game leaves it";
+    // Too short for a frame, or even for a header: no journal the game wrote, and nothing in it
+    // can be read.
+    for (const std::size_t size : {40, 20}) {
+        const std::string tooShort(size, '\x7f');
+        const JournalVerdict verdict =
+            judgeJournal(reinterpret_cast<const unsigned char*>(tooShort.data()), tooShort.size());
+        EXPECT_TRUE(verdict.damagedHeader) << size;
+        EXPECT_GT(verdict.droppedFrames, 0) << size;
+    }
+}
+
+// Seeded random damage to a journal of six commits (bytes changed, a range zeroed, the file cut
+// anywhere): the reader counts exactly the frames SQLite's own recovery drops, so no commit is lost
+// without a word. Only a cut exactly between two frames leaves no trace to find.
+TEST_F(StoreFile, RandomDamageIsCountedFrameForFrameAsRecoveryDropsIt) {
+    leaveJournalOfCoinCommits(path, 6);
+    const std::string journal = readFile(path + "-wal");
+    const std::string database = readFile(path);
+    std::mt19937 random(20270104);
+    auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    int said = 0;
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round) {
+        std::string bytes = journal;
+        std::string what;
+        switch (below(4)) {
+            case 0:
+            case 1: {
+                const std::size_t changes = 1 + below(3);
+                for (std::size_t i = 0; i < changes; ++i) {
+                    const std::size_t at = below(bytes.size());
+                    bytes[at] = static_cast<char>(bytes[at] ^ (1 + below(255)));
+                    what += "byte " + std::to_string(at) + " changed; ";
+                }
+                break;
+            }
+            case 2: {
+                const std::size_t at = below(bytes.size()), length = 1 + below(64);
+                for (std::size_t i = at; i < std::min(bytes.size(), at + length); ++i) bytes[i] = '\0';
+                what = std::to_string(length) + " bytes zeroed at " + std::to_string(at);
+                break;
+            }
+            default: {
+                bytes.resize(kWalHeader + 1 + below(bytes.size() - kWalHeader - 1));
+                what = "cut to " + std::to_string(bytes.size()) + " bytes";
+                break;
+            }
+        }
+        const std::string copy = folder.file("copy.db");
+        writeFile(copy, database);
+        writeFile(copy + "-wal", bytes);
+        int coins = 0;
+        {
+            RawConnection recovery(copy);
+            const auto found = recovery.column("SELECT value FROM store WHERE key = 'coinDegeri'");
+            coins = found.empty() ? 0 : std::stoi(found[0]);
+        }
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
+        const std::size_t present = (bytes.size() - kWalHeader + kFrame - 1) / kFrame;
+        const JournalVerdict verdict =
+            judgeJournal(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        said += verdict.droppedFrames > 0;
+        EXPECT_EQ(verdict.droppedFrames, static_cast<int>(present) - coins)
+            << "round " << round << ": " << what << "; recovery kept " << coins << " of 6 commits";
+        if (HasFailure()) break;
+    }
+    std::printf("[ figure ] %d rounds of random damage, %d said\n", kRounds, said);
 }
 
 TEST_F(StoreFile, KeepsOnlyTheNewestFewCopiesOfDamagedJournals) {

@@ -7,7 +7,7 @@
 // - The gift's coins, then a reload or a killed browser at several delays after the coin: from
 //   100 ms on nothing may be lost (earlier ones are printed); the coin's time to durable (commit
 //   to IndexedDB's complete) is printed and held to 100 ms.
-// - IndexedDB refusing writes: one line on the page, the values kept and saved once it takes them.
+// - IndexedDB refusing writes: a line on the page says what is not saved, the values are kept and saved once it takes them.
 // - The bytes of a first visit (page, script, WebAssembly, assets and the service worker's copy):
 //   one download of the build, not two.
 // - An update that never answers does not hold the game back.
@@ -30,8 +30,10 @@ fs.mkdirSync(out, { recursive: true });
 
 const executablePath = process.env.ROKET_CHROMIUM || "/usr/bin/chromium";
 const durableTargetMs = 100;
-// Asserted: what a busy two-core machine keeps every time (about 10 ms on a quiet one).
-const durableLimitMs = 500;
+// Asserted: what a busy two-core machine keeps every time at a phone's full density (the page
+// hears of the completion between two frames, each a software rasteriser's full-density fill:
+// 240-360 ms on a quiet machine, 840 once on a loaded one).
+const durableLimitMs = 1500;
 // Reloads and kills this long after the coin (ms): from 100 on nothing may be lost.
 const reloadDelays = [0, 20, 100, 300];
 const killDelays = [1, 100, 300];
@@ -145,9 +147,10 @@ async function shot(page, name) {
   await withTimeout(page.screenshot({ path: path.join(out, `${name}.png`) }), 10000, "a screenshot").catch(() => {});
 }
 
-// Watches the store's commits on the page: `onCoin` runs inside the page when the coins change.
-async function watchCoins(page, script) {
-  await page.evaluate((body) => {
+// Watches the store's commits on the page: when the coins change, the page reloads itself
+// `reloadAfter` ms later and/or logs `say` (the page allows no eval, so these are the two moves).
+async function watchCoins(page, action) {
+  await page.evaluate((what) => {
     const values = Module.roket.values;
     const put = values.put;
     window.roketCoinSeen = null;
@@ -155,10 +158,11 @@ async function watchCoins(page, script) {
       put.apply(this, arguments);
       if (key === "coinDegeri" && !window.roketCoinSeen) {
         window.roketCoinSeen = { value, at: performance.now() };
-        if (body) new Function(body)();
+        if (what.say) console.log(what.say);
+        if (typeof what.reloadAfter === "number") setTimeout(() => location.reload(), what.reloadAfter);
       }
     };
-  }, script || "");
+  }, action || {});
 }
 
 // The gift from the menu: the advert, its countdown, its close button; resolves when the close
@@ -257,7 +261,7 @@ async function main() {
     for (const delay of reloadDelays) {
       if (!(await started(b.page))) break;
       const before = await until(b.page, (x) => x.scene === "Giris", 10000);
-      await watchCoins(b.page, `setTimeout(() => location.reload(), ${delay});`);
+      await watchCoins(b.page, { reloadAfter: delay });
       const had = await takeGift(b.page);
       // The reload happens in the page; the first frame after it reads the values back.
       await b.page.waitForTimeout(delay + 300);
@@ -268,12 +272,21 @@ async function main() {
       else console.log(`     a reload ${delay} ms after the coins: ${kept_ ? "kept" : "lost"} (${had} -> ${after})`);
       void before;
     }
-    // Time to durable, from the commits so far in this page and a fresh gift.
-    await watchCoins(b.page, "");
+    // Time to durable, as a phone draws the menu (412x915 points at 2.625 pixels a point: the
+    // full density's frames are what the commit's completion waits behind), with the machine's
+    // load beside it.
+    const phoneDensity = await b.context.newCDPSession(b.page);
+    await phoneDensity.send("Emulation.setDeviceMetricsOverride", { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true });
+    await b.page.waitForTimeout(1500);
+    await watchCoins(b.page, {});
+    const loadBefore = os.loadavg()[0];
     const had = await takeGift(b.page);
     await until(b.page, (x) => coins(x) > had, 5000);
     const timing = await b.page.evaluate(() => Module.roket.savesSettled().then(() => ({ last: Module.roket.values.lastDurableMs,
-      all: Module.roket.values.durableMs })));
+      all: Module.roket.values.durableMs, pixels: Module.canvas.width + "x" + Module.canvas.height })));
+    timing.load = `${((loadBefore + os.loadavg()[0]) / 2).toFixed(1)} on ${os.cpus().length} cores`;
+    await phoneDensity.send("Emulation.clearDeviceMetricsOverride").catch(() => {});
+    await phoneDensity.detach().catch(() => {});
     results.figures.durableMs = timing;
     check(`the gift's coins are durable soon after the commit (target ${durableTargetMs} ms)`,
       typeof timing.last === "number" && timing.last < durableLimitMs,
@@ -284,7 +297,7 @@ async function main() {
       if (!(await started(b.page))) await b.page.goto(url, { waitUntil: "commit" });
       if (!(await started(b.page))) break;
       await until(b.page, (x) => x.scene === "Giris", 10000);
-      await watchCoins(b.page, "console.log('roket-coin-committed');");
+      await watchCoins(b.page, { say: "roket-coin-committed" });
       const committed = new Promise((resolve) => b.page.on("console", (m) => { if (m.text() === "roket-coin-committed") resolve(Date.now()); }));
       const before = await takeGift(b.page);
       const at = await withTimeout(committed, 10000, "the coins").catch(() => null);
@@ -318,8 +331,8 @@ async function main() {
         const box = el && el.getBoundingClientRect();
         return box ? { height: box.height, lines: Math.round(box.height / parseFloat(getComputedStyle(el).lineHeight || 16)) } : null;
       });
-      check("a refused save says so on the page in one line, and the game keeps the coins",
-        shown && /could not save/.test(shown) && line && line.height < 40 && inMemory, { shown, line, coins: inMemory && coins(inMemory) });
+      check("a refused save says plainly at the top of the page what is not saved (at most three short lines), and the game keeps the coins",
+        shown && /kaydedilmedi|not saved/i.test(shown) && line && line.height < 70 && inMemory, { shown, line, coins: inMemory && coins(inMemory) });
       await b.page.evaluate(() => { IDBObjectStore.prototype.put = window.roketRealPut; });
       const saved = await withTimeout(b.page.waitForFunction(() => !document.getElementById("roket-store-line") &&
         Module.roket.values.pending.size === 0, null, { timeout: 15000 }).then(() => true), 20000, "the retry").catch(() => false);
@@ -375,7 +388,8 @@ async function main() {
   }
   if (f.durableMs) {
     const all = (f.durableMs.all || []).slice().sort((a, b2) => a - b2);
-    console.log(`  a coin's time to durable: ${f.durableMs.last && f.durableMs.last.toFixed(1)} ms (target ${durableTargetMs}); ` +
+    console.log(`  a coin's time to durable in the menu at ${f.durableMs.pixels} (412x915 @2.625), load ${f.durableMs.load}: ` +
+      `${f.durableMs.last && f.durableMs.last.toFixed(1)} ms (target ${durableTargetMs}); ` +
       `over ${all.length} durable commits: median ${all.length ? all[all.length >> 1].toFixed(1) : "-"} ms, ` +
       `worst ${all.length ? all[all.length - 1].toFixed(1) : "-"} ms`);
   }
