@@ -90,5 +90,11 @@ constexpr float kMeteorRockOffset = -0.1f;
 // first run's arrow followers (200 to 400 ms) come through it (78 to 80% at 400 ms from 3.5, 83 to
 // 87% from 5).
 constexpr float kMeteorMarkerAboveStart = 6.5f;
+// The curve (MeteorBoyutu): the first minute's rocks (dropped while the climber is up to 20 above
+// its start: the first two) keep their size; each unit of height above that makes a rock larger by
+// kMeteorGrowth of it, up to kMeteorMostScale times, picture and hitbox alike.
+constexpr float kMeteorGrowAbove = 20.0f;
+constexpr float kMeteorGrowth = 0.01f;
+constexpr float kMeteorMostScale = 2.25f;
 
 }  // namespace roket::oyun

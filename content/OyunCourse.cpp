@@ -11,6 +11,7 @@
 #include "course/Dogoin.h"
 #include "course/GameobjectDestroy.h"
 #include "course/Meteor.h"
+#include "course/MeteorBoyutu.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -87,6 +88,10 @@ Template meteorTemplate() {
                                              Vec2{0.0f, kMeteorRockOffset});
             c.setLayer(kLayerPickup);
             c.setTrigger(true);
+            auto& size = root.add<MeteorBoyutu>();
+            size.baslangic = kClimberStartY + kMeteorDistance + kMeteorGrowAbove;
+            size.artis = kMeteorGrowth;
+            size.enCok = kMeteorMostScale;
             root.add<GameobjectDestroy>();
         }};
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "climber/CrossingForecast.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/KarakterSkin.h"
 #include "content/CourseValues.h"
+#include "content/OyunValues.h"
 #include "course/Meteor.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -118,6 +120,32 @@ TEST_F(Game, AMeteorIsAFallingTriggerTaggedForTheClimber) {
     ASSERT_NE(m.get<Collider>(), nullptr);
     EXPECT_TRUE(m.get<Collider>()->isTrigger());
     EXPECT_EQ(m.get<SpriteRenderer>()->image, "meteor");
+}
+
+// Later in a run a rock is larger, picture and hitbox alike, and the forecast (which the cue and the
+// built-in player use) sees the rock at the size it hits with; the first minute's rocks keep theirs.
+TEST_F(Game, ARockDroppedLaterInTheRunIsLargerAndTheForecastSeesItsSize) {
+    const float start = oyun::kClimberStartY + oyun::kMeteorDistance;
+    struct Case {
+        float climbed;  // the climber's height above its start at the drop
+        float scale;
+    };
+    const float grown = 1.0f + oyun::kMeteorGrowth * 60.0f;
+    for (Case c : {Case{oyun::kMeteorMarkerAboveStart, 1.0f}, Case{18.0f, 1.0f},
+                   Case{oyun::kMeteorGrowAbove + 60.0f, grown}, Case{5000.0f, oyun::kMeteorMostScale}}) {
+        SCOPED_TRACE(c.climbed);
+        GameRun fresh;
+        fresh.frames(1);
+        SceneObject& m =
+            fresh.scene().instantiate(*fresh.scene().findTemplate("meteor"), {0.2f, start + c.climbed});
+        EXPECT_NEAR(m.worldScale().x, c.scale, 1e-4f);
+        climber::CrossingForecast f;
+        ASSERT_TRUE(f.read(fresh.scene()));
+        ASSERT_EQ(f.world().meteors.size(), 1u);
+        EXPECT_NEAR(f.world().meteors[0].radius, oyun::kMeteorRadius * c.scale, 1e-5f);
+        EXPECT_NEAR(f.world().meteors[0].offset.y, oyun::kMeteorRockOffset * c.scale, 1e-5f);
+    }
+    EXPECT_GT(grown, 1.2f);
 }
 
 TEST_F(Game, TheSkinShowsTheStoredCharacterFromTheNextFrame) {
