@@ -15,6 +15,7 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
 #include "platform/services/LocalAdProvider.h"
@@ -30,7 +31,8 @@
 
 namespace roket {
 
-Application::Application(Options options) : options_(std::move(options)) {}
+Application::Application(Options options)
+    : options_(std::move(options)), recorder_(options_.course == "earlier") {}
 
 Application::~Application() {
     notice_.reset();
@@ -60,6 +62,21 @@ bool Application::start() {
             std::fprintf(stderr, "roket: %s\n", err->c_str());
             return false;
         }
+    }
+
+    std::optional<replay::Record> replayRecord;
+    if (!options_.replayFile.empty()) {
+        replay::Record r;
+        if (auto err = replay::readFile(options_.replayFile, r)) {
+            std::fprintf(stderr, "roket: %s\n", err->c_str());
+            return false;
+        }
+        // The run starts where the record began: the game scene, its course and frame time.
+        options_.course = r.earlierCourse ? "earlier" : "current";
+        options_.scene = "Oyun";
+        options_.frameTime = r.frameTime;
+        recorder_ = replay::Recorder(r.earlierCourse);
+        replayRecord = std::move(r);
     }
 
     std::string storePath = options_.store;
@@ -106,6 +123,15 @@ bool Application::start() {
     registerScenes(*engine_, ContentChoices{options_.course == "earlier"});
     addServiceDumpSections(*this);
 
+    if (replayRecord) {
+        Store& store = engine_->store();
+        store.setInt(keys::kSecilenKarakterNo, replayRecord->character);
+        store.setInt(keys::kRehberTamam, replayRecord->guideDone ? 1 : 0);
+        store.setInt(keys::kRehberMeteorTamam, replayRecord->meteorGuideDone ? 1 : 0);
+        engine_->random().setState(replayRecord->randomState);
+        player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
+    }
+
     const int index = engine_->buildIndexOf(options_.scene);
     startMark("scenes registered");
     if (index < 0 || !engine_->loadSceneNow(index)) {
@@ -115,6 +141,26 @@ bool Application::start() {
     startMark("first scene built");
     if (options_.bot) installBot(*this);
     return true;
+}
+
+void Application::afterReplayFrame() {
+    std::optional<replay::Record> finished = recorder_.takeFinished();
+    if (finished && !options_.recordFile.empty()) {
+        const std::vector<std::uint8_t> bytes = replay::encode(*finished);
+        if (FILE* f = std::fopen(options_.recordFile.c_str(), "wb")) {
+            const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+            if (std::fclose(f) != 0 || !ok) log_.error("replay", "could not write " + options_.recordFile);
+        } else {
+            log_.error("replay", "could not write " + options_.recordFile);
+        }
+    }
+    if (!player_ || replayVerdict_) return;
+    if (auto difference = player_->check(recorder_, finished, frame_)) {
+        replayVerdict_ = "differs: " + *difference;
+    } else if (player_->over()) {
+        replayVerdict_ = player_->agreement();
+        replayMatched_ = true;
+    }
 }
 
 void Application::useReachability(const std::string& choice) {
@@ -158,9 +204,23 @@ bool Application::step(double frameTime) {
     if (!scenario_.applyFrame(*this, frame_)) return false;
     for (auto& hook : beforeFrame) hook(*this);
     if (quit_ || botFinished) return false;
+    if (player_) {
+        // A replay plays at the frame time it was recorded with, whatever the window's clock says.
+        frameTime = player_->record().frameTime;
+        const int bits = player_->pressesBefore(frame_);
+        const Key arrows[2] = {Key::Left, Key::Right};
+        for (int i = 0; i < 2; ++i)
+            if (bits & (1 << i)) {
+                engine_->input().feedKey(arrows[i], true);
+                keysToRelease_.push_back(arrows[i]);
+            }
+    }
+    recorder_.beforeFrame(*engine_, frameTime);
     ads_->advance(Clock::clampFrameTime(frameTime));
     if (notice_) notice_->advance(Clock::clampFrameTime(frameTime));
     engine_->frame(frameTime);
+    recorder_.afterFrame(*engine_);
+    afterReplayFrame();
     // Taps made for this frame (by the scenario or a test) end in the next one.
     touchEnds_ = std::move(newTaps_);
     newTaps_.clear();
@@ -176,11 +236,19 @@ int Application::runHeadless() {
         limit = *q < std::numeric_limits<long long>::max() ? *q + 1 : *q;
     else if (options_.bot)
         limit = -1;  // the player decides when the run is over
+    if (player_ && !options_.frames) limit = player_->record().frames + 1;
     while (limit < 0 || frame_ < limit) {
         if (!step(options_.frameTime)) break;
+        if (player_ && replayVerdict_) break;
     }
     for (auto& hook : afterRun) hook(*this);
     if (options_.dump) printDump();
+    if (player_) {
+        if (!replayVerdict_) replayVerdict_ = "differs: the run stopped before its end";
+        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", options_.replayFile.c_str(),
+                     replayVerdict_->c_str());
+        if (options_.verify) return replayMatched_ ? 0 : 1;
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "app/Scenario.h"
 #include "app/StateDump.h"
 #include "platform/core/Engine.h"
@@ -83,6 +84,12 @@ private:
     long long frame_ = 0;
     bool quit_ = false;
     int nextTouchId_ = 100;
+    replay::Recorder recorder_;
+    std::unique_ptr<replay::Player> player_;
+    // --verify: the replay's first difference from its record, or the agreement, once decided.
+    std::optional<std::string> replayVerdict_;
+    bool replayMatched_ = false;
+    void afterReplayFrame();
     std::vector<std::pair<int, Vec2>> touchEnds_;
     std::vector<std::pair<int, Vec2>> newTaps_;
     std::vector<Key> keysToRelease_;

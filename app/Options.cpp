@@ -94,6 +94,10 @@ std::string usageText() {
            "  --bot                   the built-in player plays the game scene\n"
            "  --reachability auto|none|carrier|lan\n"
            "  --course current|earlier\n"
+           "  --replay FILE           play a kept run again (headless or in a window)\n"
+           "  --verify                with --replay: headless, exit 0 when the run reaches the recorded\n"
+           "                          score and every checkpoint, else 1 with where it first differs\n"
+           "  --record FILE           write each finished run's replay to FILE\n"
            "  --render-scale auto|S    how large the world is drawn, 0.25..1 of the screen (default auto)\n"
            "  --screen WxH            the screen's size in pixels (default 450x800), also a window's\n"
            "  -h, --help, --version\n"
@@ -294,6 +298,14 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
                 return OptionsError{"--render-scale: '" + out.renderScale +
                                     "' is neither 'auto' nor a number from 0.25 to 1"};
             out.renderScaleOnCommandLine = true;
+        } else if (arg == "--replay") {
+            if (auto e = value(out.replayFile)) return e;
+            if (out.replayFile.empty()) return OptionsError{"--replay: needs a file"};
+        } else if (arg == "--verify") {
+            out.verify = true;
+        } else if (arg == "--record") {
+            if (auto e = value(out.recordFile)) return e;
+            if (out.recordFile.empty()) return OptionsError{"--record: needs a file"};
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;
             if (auto e = checkChoice("--course", out.course, {"current", "earlier"})) return e;
@@ -320,6 +332,16 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
     // nothing unless the command line names a file: the player's coins are not theirs to change,
     // not even through a store named in the settings file.
     if ((out.headless || out.bot) && !out.storeOnCommandLine) out.store = "memory";
+    if (out.verify && out.replayFile.empty()) return OptionsError{"--verify: needs --replay FILE"};
+    if (!out.replayFile.empty()) {
+        if (out.bot) return OptionsError{"--replay and --bot: choose one"};
+        if (out.storeOnCommandLine)
+            return OptionsError{"--replay: a replay keeps nothing; it plays on a store in memory"};
+        if (out.frameTimeOnCommandLine) return OptionsError{"--dt: a replay plays at its own frame time"};
+        // A replay plays the run it holds, and leaves the player's saved values alone.
+        out.store = "memory";
+        if (out.verify && !out.window) out.headless = true;
+    }
     return std::nullopt;
 }
 

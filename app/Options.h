@@ -29,6 +29,12 @@ struct Options {
     std::string reachability = "auto";
     bool reachabilityOnCommandLine = false;  // headless runs use the probe only when asked for here
     std::string course = "current";
+    // --replay FILE plays a kept run again (from the game scene, on a store in memory); with
+    // --verify the run is headless and says whether it matched the record. --record FILE writes
+    // each finished run's replay there.
+    std::string replayFile;
+    bool verify = false;
+    std::string recordFile;
     std::string language;  // empty: from the system
     // "auto" (the scale follows the frame times) or a fixed world scale, 0.25..1.
     std::string renderScale = "auto";

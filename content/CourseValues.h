@@ -85,6 +85,10 @@ constexpr float kMeteorImageWidth = 0.2f;  // the image is 1:2, the rock in its 
 constexpr float kMeteorImageHeight = 0.4f;
 constexpr float kMeteorRadius = 0.03f;  // the hitbox, forgiving: the drawn rock is about 0.1
 constexpr float kMeteorRockOffset = -0.1f;
-constexpr float kMeteorMarkerAboveStart = 5.0f;
+// The first meteor falls as the climber passes 6.5 above its start (about 17 s in) and crosses its
+// height while it climbs between two ends on every seed and course but a few: 95 to 100% of the
+// first run's arrow followers (200 to 400 ms) come through it (78 to 80% at 400 ms from 3.5, 83 to
+// 87% from 5).
+constexpr float kMeteorMarkerAboveStart = 6.5f;
 
 }  // namespace roket::oyun

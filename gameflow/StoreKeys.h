@@ -55,6 +55,17 @@ inline constexpr const char* kIstatistikMeteor = "istatistikMeteor";
 // "istatistikSon0" to "istatistikSon9" (floats).
 inline std::string istatistikSon(std::int32_t slot) { return "istatistikSon" + std::to_string(slot); }
 
+// Replays, each kept as its length in bytes ("tekrarEnIyiBoy") and its bytes four to an integer
+// ("tekrarEnIyi_0", ...): the best run, and the last ten in "tekrarSon0" to "tekrarSon9", the
+// next to be written in "tekrarSonSira".
+inline constexpr const char* kTekrarEnIyi = "tekrarEnIyi";
+inline constexpr const char* kTekrarSonSira = "tekrarSonSira";
+inline std::string tekrarSon(std::int32_t slot) { return "tekrarSon" + std::to_string(slot); }
+inline std::string tekrarBoy(const std::string& record) { return record + "Boy"; }
+inline std::string tekrarKelime(const std::string& record, std::int32_t i) {
+    return record + "_" + std::to_string(i);
+}
+
 // Character n (2 to 15) was bought: "K2SatinAlindi" to "K15SatinAlindi".
 inline std::string satinAlindi(std::int32_t n) { return "K" + std::to_string(n) + "SatinAlindi"; }
 

@@ -1007,12 +1007,12 @@ double fatalEndSpan(std::uint64_t seed, const std::string& course, bool afterGui
                     const std::vector<long long>& presses, long long death) {
     // The fatal end: the last arrival at a ladder's end before the death, found on a replay of
     // the same presses; there each press moment over the next second is tried in a forked child.
-    auto replay = launch(seed, course);
-    if (!replay) return -1.0;
-    if (afterGuide) afterTheGuide(*replay);
+    // One launch at a time: a launch puts every class-wide value back, which the course of a game
+    // still running reads.
     std::vector<long long> onsets;
     {
         auto probe = launch(seed, course);
+        if (!probe) return -1.0;
         if (afterGuide) afterTheGuide(*probe);
         bool at = false;
         for (long long g = 0; g < death; ++g) {
@@ -1025,6 +1025,9 @@ double fatalEndSpan(std::uint64_t seed, const std::string& course, bool afterGui
     }
     if (onsets.empty()) return -1.0;
     const long long fatal = onsets.back();
+    auto replay = launch(seed, course);
+    if (!replay) return -1.0;
+    if (afterGuide) afterTheGuide(*replay);
     for (long long g = 0; g < fatal; ++g) {
         const Look l = look(*replay);
         if (std::find(presses.begin(), presses.end(), g) != presses.end()) press(*replay, l);
@@ -1052,6 +1055,12 @@ double fatalEndSpan(std::uint64_t seed, const std::string& course, bool afterGui
         if (child > 0) running.emplace_back(child, static_cast<std::size_t>(d));
     }
     while (!running.empty()) reap(running, outcomes);
+    if (std::getenv("ROKET_FAIRNESS_TRACE")) {
+        std::string pattern;
+        for (int o : outcomes) pattern += o == 0 ? '+' : '.';
+        std::fprintf(stderr, "%s %llu: the fatal end at %.2f s (death at %.2f s): %s\n", course.c_str(),
+                     static_cast<unsigned long long>(seed), fatal * kStep, death * kStep, pattern.c_str());
+    }
     return static_cast<double>(std::count(outcomes.begin(), outcomes.end(), 0)) * kStep;
 }
 

@@ -162,6 +162,10 @@ public:
 
     // Debug view of how many physics steps ran in total.
     long long physicsSteps() const { return physicsSteps_; }
+    // The random source's state and the step count as the current scene began loading: a run
+    // replayed from its start sets the one and counts its steps from the other.
+    std::uint64_t sceneRandomState() const { return sceneRandomState_; }
+    long long sceneStartStep() const { return sceneStartStep_; }
 
     // Runs "created" on the scripts of `root` and its subtree that are active and not yet created.
     void runCreatedFor(SceneObject& root);
@@ -201,6 +205,8 @@ private:
     bool saidOffline_ = false;  // the log has said the internet is gone, and not yet that it is back
     std::map<std::string, std::function<void()>> classOperations_;
     long long physicsSteps_ = 0;
+    std::uint64_t sceneRandomState_ = 0;
+    long long sceneStartStep_ = 0;
     RecentRecord<PlayedEffect> effects_{kRecordKept};
     HapticsBackend* haptics_ = nullptr;
     RecentRecord<Vibration> vibrations_{kRecordKept};

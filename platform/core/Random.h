@@ -13,6 +13,9 @@ public:
     // Float in [a, b], both ends included.
     float range(float a, float b);
     std::uint32_t next();
+    // The whole state, so a run can be started again from the point it began (replays).
+    std::uint64_t state() const { return state_; }
+    void setState(std::uint64_t state) { state_ = state != 0 ? state : 0x2545F4914F6CDD1Dull; }
 
 private:
     std::uint64_t state_ = 0;

@@ -307,7 +307,9 @@ public:
         recordsSeen_ = records.size();
         expected += 1000LL * coinTestsThisFrame;
         coinTestsThisFrame = 0;
-        bool wiped = previousCoinKey_ && !coinKey;
+        // Only a wipe takes the total's key away; a credit in the frame of a wipe (the total's key
+        // written, then gone) is seen by the key's absence where a credit was due.
+        bool wiped = (previousCoinKey_ || expected != previousCoins_) && !coinKey;
         std::vector<int> bought;
         for (int k = 2; k <= 15; ++k) {
             const std::int32_t owned = e.store().getInt("K" + std::to_string(k) + "SatinAlindi");

@@ -58,7 +58,7 @@ TEST(PinnedRules, OneMeteorWarningPlaysOneWarningSound) {
     for (int warning = 0; warning < 2; ++warning) {
         lift();
         ASSERT_TRUE(shown(run, "MeteorUyari")) << warning;
-        run.frames(25);  // up for half a second
+        run.frames(10);  // up for a fifth of a second (the lifted climber, off its ladder, falls)
         lift();
         run.frames(1);
         ASSERT_FALSE(shown(run, "MeteorUyari")) << warning;

@@ -18,6 +18,7 @@
 // - A visible page frozen by the browser (no `freeze` event) pauses its run.
 // - Each kept file damaged in the service worker's cache: mended from the network at the cost of
 //   one download of that file, or said plainly when the network cannot give it.
+// - A service worker that could not keep the build is tried again by the page.
 // - Storage refusing (writes throwing, a 1-byte quota): what is not saved is said in the game's
 //   language, kept in the page's fallback until IndexedDB takes it, never handed to another tab
 //   as saved; persistent storage asked for once the player has coins.
@@ -725,6 +726,36 @@ async function storageRefused(page, context, front) {
   await second.close();
 }
 
+// A first visit whose service worker cannot keep the build (a file failed while it was stored): the
+// page tries again later, here at the network's return, and the game is kept for offline.
+async function workerRetried(scratch, front) {
+  const { context, page } = await newPhone(scratch, "worker-retry");
+  try {
+    front.fail["manifest.webmanifest"] = true;
+    await page.goto(front.url, { waitUntil: "commit" });
+    await started(page);
+    const failedOnce = await withTimeout(page.waitForFunction(() => roketWorker.failures > 0, null, { timeout: 15000 }), 16000, "the failed install")
+      .then(() => true, () => false);
+    front.fail["manifest.webmanifest"] = false;
+    await context.setOffline(true);
+    await page.waitForTimeout(200);
+    await context.setOffline(false);
+    const kept = await withTimeout(page.evaluate(async () => {
+      for (let i = 0; i < 150; i++) {
+        if (navigator.serviceWorker.controller && (await caches.keys()).length === 1) return true;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return false;
+    }), 20000, "the worker").catch(() => false);
+    const worker = await page.evaluate(() => ({ tries: roketWorker.tries, failures: roketWorker.failures }));
+    check("a service worker that could not keep the build is tried again by the page, and then keeps it", failedOnce && kept,
+      { failedOnce, kept, ...worker });
+  } finally {
+    front.reset();
+    await context.close().catch(() => {});
+  }
+}
+
 // Persistent storage, on a fresh profile: not asked before there is anything to lose, once after.
 async function persistence(scratch, front) {
   const { context, page } = await newPhone(scratch, "persist");
@@ -736,7 +767,7 @@ async function persistence(scratch, front) {
     await takeGift(page);
     await takeGift(page);
     await page.waitForTimeout(300);
-    const after = await page.evaluate(() => ({ asked: window.roketTest.persistAsked, granted: Module.roket.values.persist.granted }));
+    const after = await page.evaluate(() => ({ asked: window.roketTest.persistAsked, granted: (Module.roket.values.persist || {}).granted }));
     check("persistent storage is asked for once the player has coins, and only once", before === 0 && after.asked === 1, { before, after });
   } finally {
     await context.close().catch(() => {});
@@ -756,6 +787,7 @@ async function main() {
     if (want("slow")) await slowFirstVisit(scratch, front);
     if (want("failing")) await failingDownloads(scratch, front);
     if (want("persist")) await persistence(scratch, front);
+    if (want("worker")) await workerRetried(scratch, front);
     phoneOne = await newPhone(scratch, "phone");
     const { context, page } = phoneOne;
     const pageErrors = watchErrors(page);

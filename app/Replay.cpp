@@ -1,0 +1,412 @@
+#include "app/Replay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/TextFile.h"
+#include "climber/FizikAlgoritma3.h"
+#include "gameflow/StoreKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/Store.h"
+
+namespace roket::replay {
+namespace {
+
+constexpr char kMagic[4] = {'R', 'K', 'R', 'P'};
+// Longer gaps than this between presses are no run of this game (an hour of steps).
+constexpr std::uint64_t kMaxCount = 180000;
+
+std::uint32_t fnv1a(const std::uint8_t* data, std::size_t size, std::uint32_t h = 2166136261u) {
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= data[i];
+        h *= 16777619u;
+    }
+    return h;
+}
+
+template <typename T>
+std::uint32_t mixIn(std::uint32_t h, const T& value) {
+    std::uint8_t bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    return fnv1a(bytes, sizeof(T), h);
+}
+
+class Writer {
+public:
+    void byte(std::uint8_t b) { out.push_back(b); }
+    void fixed(std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void varint(std::uint64_t v) {
+        while (v >= 0x80) {
+            out.push_back(static_cast<std::uint8_t>(v | 0x80));
+            v >>= 7;
+        }
+        out.push_back(static_cast<std::uint8_t>(v));
+    }
+    std::vector<std::uint8_t> out;
+};
+
+class Reader {
+public:
+    Reader(const std::uint8_t* d, std::size_t n) : data(d), size(n) {}
+    bool byte(std::uint8_t& b) {
+        if (at >= size) return false;
+        b = data[at++];
+        return true;
+    }
+    bool fixed(std::uint64_t& v, int bytes) {
+        if (size - at < static_cast<std::size_t>(bytes)) return false;
+        v = 0;
+        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(data[at++]) << (8 * i);
+        return true;
+    }
+    bool varint(std::uint64_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            std::uint8_t b;
+            if (!byte(b)) return false;
+            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return shift < 63 || b <= 1;
+        }
+        return false;
+    }
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+
+std::string recordName(const std::string& which) {
+    if (which == "best") return keys::kTekrarEnIyi;
+    int n = 1;
+    if (which.rfind("last", 0) != 0) return {};
+    if (which.size() > 4) {
+        const std::string digits = which.substr(4);
+        if (digits.empty() || digits.size() > 2 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        n = std::stoi(digits);
+    }
+    return n >= 1 && n <= kLastKept ? std::string() + "#" + std::to_string(n) : std::string();
+}
+
+void writeBytes(Store& store, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    store.setInt(keys::tekrarBoy(name), static_cast<std::int32_t>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t j = 0; j < 4 && i + j < bytes.size(); ++j)
+            word |= static_cast<std::uint32_t>(bytes[i + j]) << (8 * j);
+        store.setInt(keys::tekrarKelime(name, static_cast<std::int32_t>(i / 4)),
+                     static_cast<std::int32_t>(word));
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> readBytes(Store& store, const std::string& name) {
+    const std::int32_t size = store.getInt(keys::tekrarBoy(name));
+    if (size <= 0 || static_cast<std::size_t>(size) > kMaxBytes) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        const auto word = static_cast<std::uint32_t>(
+            store.getInt(keys::tekrarKelime(name, static_cast<std::int32_t>(i / 4))));
+        for (std::size_t j = 0; j < 4 && i + j < bytes.size(); ++j)
+            bytes[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode(const Record& r) {
+    Writer w;
+    for (char c : kMagic) w.byte(static_cast<std::uint8_t>(c));
+    w.byte(r.version);
+    w.byte(r.earlierCourse ? 1 : 0);
+    w.fixed(r.randomState, 8);
+    std::uint64_t frameBits;
+    std::memcpy(&frameBits, &r.frameTime, 8);
+    w.fixed(frameBits, 8);
+    w.varint(static_cast<std::uint32_t>(r.character));
+    w.byte(static_cast<std::uint8_t>((r.guideDone ? 1 : 0) | (r.meteorGuideDone ? 2 : 0)));
+    std::uint32_t scoreBits;
+    std::memcpy(&scoreBits, &r.score, 4);
+    w.fixed(scoreBits, 4);
+    w.varint(static_cast<std::uint64_t>(r.steps));
+    w.varint(static_cast<std::uint64_t>(r.frames));
+    w.varint(r.presses.size());
+    long long step = 0, frame = 0;
+    for (const Press& p : r.presses) {
+        w.varint((static_cast<std::uint64_t>(p.step - step) << 1) | (p.right ? 1 : 0));
+        w.varint(static_cast<std::uint64_t>(p.frame - frame));
+        step = p.step;
+        frame = p.frame;
+    }
+    w.varint(r.checkpoints.size());
+    for (std::uint32_t c : r.checkpoints) w.fixed(c, 4);
+    w.fixed(fnv1a(w.out.data(), w.out.size()), 4);
+    return w.out;
+}
+
+std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Record& out) {
+    if (size > kMaxBytes) return "too large for a replay (" + std::to_string(size) + " bytes)";
+    if (size < 4 || std::memcmp(data, kMagic, 4) != 0) return "not a replay of this game";
+    Reader in(data, size);
+    in.at = 4;
+    if (!in.byte(out.version)) return "cut short after its header";
+    if (out.version != kFormatVersion)
+        return "a replay of format version " + std::to_string(out.version) + "; this build plays version " +
+               std::to_string(kFormatVersion) + " only (the course has changed since)";
+    if (size < 8) return "cut short";
+    std::uint32_t sum = 0;
+    for (int i = 0; i < 4; ++i) sum |= static_cast<std::uint32_t>(data[size - 4 + i]) << (8 * i);
+    if (fnv1a(data, size - 4) != sum) return "damaged (its checksum does not match)";
+    in.size = size - 4;
+
+    std::uint8_t course, flags;
+    std::uint64_t v, frameBits;
+    if (!in.byte(course) || course > 1) return "damaged (no such course)";
+    out.earlierCourse = course == 1;
+    if (!in.fixed(out.randomState, 8) || !in.fixed(frameBits, 8)) return "cut short";
+    std::memcpy(&out.frameTime, &frameBits, 8);
+    if (!std::isfinite(out.frameTime) || out.frameTime <= 0.0 || out.frameTime > 1.0)
+        return "damaged (a frame time out of range)";
+    if (!in.varint(v) || v > 1000) return "damaged (no such character)";
+    out.character = static_cast<std::int32_t>(v);
+    if (!in.byte(flags) || flags > 3) return "damaged (its flags)";
+    out.guideDone = (flags & 1) != 0;
+    out.meteorGuideDone = (flags & 2) != 0;
+    if (!in.fixed(v, 4)) return "cut short";
+    const auto scoreBits = static_cast<std::uint32_t>(v);
+    std::memcpy(&out.score, &scoreBits, 4);
+    if (!std::isfinite(out.score) || out.score < 0.0f) return "damaged (a score out of range)";
+    std::uint64_t steps, frames, count;
+    if (!in.varint(steps) || !in.varint(frames) || steps > kMaxCount * 100 || frames > kMaxCount * 100)
+        return "damaged (a length out of range)";
+    out.steps = static_cast<long long>(steps);
+    out.frames = static_cast<long long>(frames);
+    // Each press takes at least two bytes, each checkpoint four: a count beyond what is left is damage.
+    if (!in.varint(count) || count > (in.size - in.at) / 2) return "damaged (a press count out of range)";
+    out.presses.clear();
+    out.presses.reserve(count);
+    long long step = 0, frame = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t a, b;
+        if (!in.varint(a) || !in.varint(b) || (a >> 1) > steps || b > frames)
+            return "cut short in its presses";
+        step += static_cast<long long>(a >> 1);
+        frame += static_cast<long long>(b);
+        if (step > out.steps || frame > out.frames) return "damaged (a press after the run's end)";
+        out.presses.push_back({step, frame, (a & 1) != 0});
+    }
+    if (!in.varint(count) || count > (in.size - in.at) / 4)
+        return "damaged (a checkpoint count out of range)";
+    out.checkpoints.assign(count, 0);
+    for (auto& c : out.checkpoints) {
+        if (!in.fixed(v, 4)) return "cut short in its checkpoints";
+        c = static_cast<std::uint32_t>(v);
+    }
+    if (in.at != in.size) return "damaged (bytes after its end)";
+    return std::nullopt;
+}
+
+std::uint32_t stateChecksum(Engine& engine) {
+    std::uint32_t h = 2166136261u;
+    h = mixIn(h, engine.physicsSteps() - engine.sceneStartStep());
+    h = mixIn(h, engine.random().state());
+    h = mixIn(h, engine.store().getFloat(keys::kYuksekSkor));
+    h = mixIn(h, FizikAlgoritma3::oyundaToplananCoinMiktari);
+    // Every object in the scene where it stands: the climber, the rockets, coins and meteors.
+    for (const SceneObject* o : engine.scene().objects()) {
+        if (!o->activeInScene()) continue;
+        const Vec3 p = o->position();
+        h = mixIn(h, p.x);
+        h = mixIn(h, p.y);
+    }
+    return h;
+}
+
+void keep(Store& store, const Record& record) {
+    const std::vector<std::uint8_t> bytes = encode(record);
+    // The newest goes to the slot after the last one written; "last" is always the newest.
+    const std::int32_t next = (store.getInt(keys::kTekrarSonSira) % kLastKept + kLastKept) % kLastKept;
+    writeBytes(store, keys::tekrarSon(next), bytes);
+    store.setInt(keys::kTekrarSonSira, (next + 1) % kLastKept);
+    Record best;
+    const auto bestBytes = readBytes(store, keys::kTekrarEnIyi);
+    if (!bestBytes || decode(bestBytes->data(), bestBytes->size(), best) || record.score > best.score)
+        writeBytes(store, keys::kTekrarEnIyi, bytes);
+}
+
+std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& which) {
+    const std::string name = recordName(which);
+    if (name.empty()) return std::nullopt;
+    if (name[0] != '#') return readBytes(store, name);
+    const int back = std::stoi(name.substr(1));  // 1 = the newest
+    const std::int32_t next = store.getInt(keys::kTekrarSonSira);
+    const int slot = ((next - back) % kLastKept + kLastKept) % kLastKept;
+    return readBytes(store, keys::tekrarSon(slot));
+}
+
+void Recorder::start(Engine& engine) {
+    active_ = true;
+    frame_ = 0;
+    pending_[0] = pending_[1] = false;
+    current_ = Record{};
+    current_.randomState = engine.sceneRandomState();
+    const Store& store = engine.store();
+    current_.character = store.getInt(keys::kSecilenKarakterNo);
+    current_.guideDone = store.getInt(keys::kRehberTamam) == 1;
+    current_.meteorGuideDone = store.getInt(keys::kRehberMeteorTamam) == 1;
+    current_.earlierCourse = earlierCourse_;
+}
+
+void Recorder::beforeFrame(Engine& engine, double frameTime) {
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        active_ = false;
+        if (engine.scene().name() == "Oyun") start(engine);
+    }
+    if (!active_) return;
+    if (frame_ == 0) current_.frameTime = frameTime;
+    stepsBefore_ = engine.physicsSteps();
+    timeScaleBefore_ = engine.timeScale();
+}
+
+void Recorder::afterFrame(Engine& engine) {
+    if (!active_) return;
+    // The frame's scene load (a restart, the menu) ends this run without a record.
+    const Input& input = engine.input();
+    const Key arrows[2] = {Key::Left, Key::Right};
+    for (int i = 0; i < 2; ++i) {
+        if (timeScaleBefore_ <= 0.0f) {
+            pending_[i] = false;  // presses at a standstill are not kept for the steps
+        } else if (input.keyWentDown(arrows[i]) && !pending_[i]) {
+            pending_[i] = true;
+            pendingFrame_[i] = frame_;
+        }
+    }
+    const long long base = engine.sceneStartStep();
+    if (engine.physicsSteps() > stepsBefore_) {
+        // In the order they were fed, so the frames never run backwards.
+        const bool rightFirst = pending_[0] && pending_[1] && pendingFrame_[1] < pendingFrame_[0];
+        for (int k = 0; k < 2; ++k) {
+            const int i = rightFirst ? 1 - k : k;
+            if (pending_[i]) {
+                current_.presses.push_back({stepsBefore_ - base, pendingFrame_[i], i == 1});
+                pending_[i] = false;
+            }
+        }
+    }
+    // Frames at a standstill (the pause screen) move nothing of the run: a replay plays without them.
+    if (timeScaleBefore_ > 0.0f) ++frame_;
+    const long long steps = engine.physicsSteps() - base;
+    if (steps >= static_cast<long long>(current_.checkpoints.size() + 1) * kCheckpointSteps)
+        current_.checkpoints.push_back(stateChecksum(engine));
+
+    const SceneObject* over = engine.scene().find("CanvasKaybettin");
+    if (over && over->activeSelf()) {
+        current_.steps = steps;
+        current_.frames = frame_;
+        current_.score = engine.store().getFloat(keys::kSonOyundakiSkor);
+        current_.checkpoints.push_back(stateChecksum(engine));
+        keep(engine.store(), current_);
+        finished_ = std::move(current_);
+        active_ = false;
+    }
+}
+
+std::optional<Record> Recorder::takeFinished() {
+    std::optional<Record> r = std::move(finished_);
+    finished_.reset();
+    return r;
+}
+
+int Player::pressesBefore(long long frame) {
+    int bits = 0;
+    while (nextPress_ < record_.presses.size() && record_.presses[nextPress_].frame <= frame) {
+        if (record_.presses[nextPress_].frame == frame) bits |= record_.presses[nextPress_].right ? 2 : 1;
+        ++nextPress_;
+    }
+    return bits;
+}
+
+namespace {
+std::string atStep(long long step) {
+    char text[64];
+    std::snprintf(text, sizeof text, "step %lld (%.2f s)", step, static_cast<double>(step) * 0.02);
+    return text;
+}
+}  // namespace
+
+std::optional<std::string> Player::check(const Recorder& recorder, const std::optional<Record>& finished,
+                                         long long frame) {
+    if (over_) return std::nullopt;
+    const Record& seen = finished ? *finished : recorder.current();
+    for (; pressesChecked_ < seen.presses.size(); ++pressesChecked_) {
+        const Press& got = seen.presses[pressesChecked_];
+        if (pressesChecked_ >= record_.presses.size()) {
+            over_ = true;
+            return "an arrow press the record does not have, at " + atStep(got.step);
+        }
+        const Press& want = record_.presses[pressesChecked_];
+        if (got.step != want.step || got.right != want.right) {
+            over_ = true;
+            return "press " + std::to_string(pressesChecked_ + 1) + " reached " + atStep(got.step) +
+                   "; the record has it at " + atStep(want.step);
+        }
+    }
+    for (; checkpointsChecked_ < seen.checkpoints.size(); ++checkpointsChecked_) {
+        const bool last = finished && checkpointsChecked_ + 1 == seen.checkpoints.size();
+        const long long step =
+            last ? seen.steps : static_cast<long long>(checkpointsChecked_ + 1) * kCheckpointSteps;
+        const bool recordEnds = checkpointsChecked_ + 1 >= record_.checkpoints.size();
+        if (checkpointsChecked_ >= record_.checkpoints.size() || (recordEnds && !last) ||
+            seen.checkpoints[checkpointsChecked_] != record_.checkpoints[checkpointsChecked_]) {
+            over_ = true;
+            if (recordEnds && !last && checkpointsChecked_ < record_.checkpoints.size())
+                return "the run goes on past the record's end at " + atStep(record_.steps);
+            return "checkpoint " + std::to_string(checkpointsChecked_ + 1) + " differs, at " + atStep(step);
+        }
+    }
+    if (finished) {
+        over_ = true;
+        if (finished->steps != record_.steps)
+            return "the run ended at " + atStep(finished->steps) + "; the record ends at " +
+                   atStep(record_.steps);
+        if (finished->score != record_.score) {
+            char text[128];
+            std::snprintf(text, sizeof text, "the run scored %.2f; the record says %.2f",
+                          static_cast<double>(finished->score), static_cast<double>(record_.score));
+            return std::string(text);
+        }
+        if (finished->presses.size() != record_.presses.size())
+            return "the run ended before press " + std::to_string(finished->presses.size() + 1) + " of " +
+                   std::to_string(record_.presses.size());
+        return std::nullopt;
+    }
+    if (frame + 1 > record_.frames) {
+        over_ = true;
+        return "the run goes on past the record's end at " + atStep(record_.steps);
+    }
+    return std::nullopt;
+}
+
+std::string Player::agreement() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "reaches the recorded score %.2f and all %zu checkpoints (%s)",
+                  static_cast<double>(record_.score), record_.checkpoints.size(),
+                  atStep(record_.steps).c_str());
+    return text;
+}
+
+std::optional<std::string> readFile(const std::string& path, Record& out) {
+    std::string text;
+    if (auto err = readTextFile(path, kMaxBytes, text)) return err;
+    if (auto why = decode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), out))
+        return path + ": " + *why;
+    return std::nullopt;
+}
+
+}  // namespace roket::replay

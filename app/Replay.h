@@ -1,0 +1,135 @@
+#pragma once
+// Replays: a finished run kept as a small record from which the engine plays it again.
+//
+// The engine is deterministic, so a run is its start (the random source's state as the game scene
+// began loading, the course, the frame time, the few saved values the run reads: the character
+// and whether the guide's lessons were done) and its presses: each arrow press with the frame that
+// fed it and the physics step that first saw it, both counted from the scene's start. The record
+// also carries the final score and a checksum of the state every kCheckpointSteps physics steps
+// (and at the end), so a replay can say where it first went another way.
+//
+// The bytes (little-endian, varints are LEB128):
+//   "RKRP"  format version (1 byte)  course (1 byte: 0 current, 1 earlier)
+//   random state (8)  frame time (8, a double's bits)  character (varint)  guide flags (1)
+//   final score (4, a float's bits)  steps (varint)  frames (varint)
+//   presses: count (varint), each (step gap << 1 | right) and frame gap (varints)
+//   checkpoints: count (varint), each 4 bytes
+//   FNV-1a of everything before it (4)
+// A record of another format version is refused: its steps meant another course.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace roket {
+
+class Engine;
+class Store;
+
+namespace replay {
+
+// Bump whenever what a record means changes (the course, the climber's rules, this layout).
+inline constexpr std::uint8_t kFormatVersion = 1;
+// A checkpoint every 5 s of play.
+inline constexpr long long kCheckpointSteps = 250;
+// The last runs kept beside the best one.
+inline constexpr int kLastKept = 10;
+// Larger files are no replay (a 10-minute run is a few KB).
+inline constexpr std::size_t kMaxBytes = 256 * 1024;
+
+struct Press {
+    long long step = 0;   // the physics step (from the scene's start) that first saw it
+    long long frame = 0;  // the frame (from the scene's start, paused frames not counted) it was fed before
+    bool right = false;
+};
+
+struct Record {
+    std::uint8_t version = kFormatVersion;
+    bool earlierCourse = false;
+    std::uint64_t randomState = 0;
+    double frameTime = 1.0 / 60.0;
+    std::int32_t character = 1;
+    bool guideDone = true;
+    bool meteorGuideDone = true;
+    float score = 0.0f;
+    long long steps = 0;   // physics steps the run lasted
+    long long frames = 0;  // frames the run lasted
+    std::vector<Press> presses;
+    // The state's checksum after the first frame whose steps reach each multiple of
+    // kCheckpointSteps, then once more at the end.
+    std::vector<std::uint32_t> checkpoints;
+};
+
+std::vector<std::uint8_t> encode(const Record& record);
+// Reads a record; on failure returns the reason as one plain line and leaves `out` unspecified.
+std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Record& out);
+
+// The checksum of what a run's course and climber are now: the step count, the random source,
+// the climber's place, the score, the coins of the run and the scene's objects with their places.
+std::uint32_t stateChecksum(Engine& engine);
+
+// Keeps a finished run in the store: always as the newest of the last ten, and as the best when
+// its score beats the best's. Written with the other values, so a wipe takes them too.
+void keep(Store& store, const Record& record);
+// "best" or "last" (the newest), or "last2".."last10" (older ones).
+std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& which);
+
+// Watches the frames of a game and makes a record of each run that reaches its game over.
+class Recorder {
+public:
+    explicit Recorder(bool earlierCourse = false) : earlierCourse_(earlierCourse) {}
+    // Called around each frame of the application.
+    void beforeFrame(Engine& engine, double frameTime);
+    void afterFrame(Engine& engine);
+    // The record of the run that ended in the last frame, once (it is kept in the store already).
+    std::optional<Record> takeFinished();
+    bool recording() const { return active_; }
+    // The run being recorded (its presses and checkpoints so far).
+    const Record& current() const { return current_; }
+
+private:
+    void start(Engine& engine);
+
+    bool earlierCourse_;
+    bool active_ = false;
+    long long sceneLoads_ = -1;
+    long long frame_ = 0;
+    long long stepsBefore_ = 0;
+    bool pending_[2] = {false, false};
+    long long pendingFrame_[2] = {0, 0};
+    float timeScaleBefore_ = 1.0f;
+    Record current_;
+    std::optional<Record> finished_;
+};
+
+// Plays a record again: feeds its presses before their frames and, after each frame, compares what
+// the run's own recorder saw with what the record says.
+class Player {
+public:
+    explicit Player(Record record) : record_(std::move(record)) {}
+    const Record& record() const { return record_; }
+    // The arrows to press before frame `frame` of the run: bit 0 left, bit 1 right.
+    int pressesBefore(long long frame);
+    // After frame `frame`: empty while the run agrees with the record; else the first difference,
+    // as a line. `finished` is the recorder's record when the run reached its game over this frame.
+    std::optional<std::string> check(const Recorder& recorder, const std::optional<Record>& finished,
+                                     long long frame);
+    // True once the run has ended (reached its game over, or gone past the record's end).
+    bool over() const { return over_; }
+    // The line that says the run matched the record.
+    std::string agreement() const;
+
+private:
+    Record record_;
+    std::size_t nextPress_ = 0;
+    std::size_t pressesChecked_ = 0;
+    std::size_t checkpointsChecked_ = 0;
+    bool over_ = false;
+};
+
+// Reads a replay file: bounded, a regular file only. On failure returns "PATH: reason".
+std::optional<std::string> readFile(const std::string& path, Record& out);
+
+}  // namespace replay
+}  // namespace roket

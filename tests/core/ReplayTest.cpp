@@ -1,0 +1,142 @@
+// Replays: a finished run is kept as a record that plays the same run again, and a replay that
+// goes another way says where.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Application.h"
+#include "app/Bot.h"
+#include "app/Replay.h"
+#include "content/Scenes.h"
+#include "gameflow/StoreKeys.h"
+#include "platform/core/Scene.h"
+#include "platform/store/Store.h"
+#include "tests/support/GameRun.h"
+
+namespace roket {
+namespace {
+
+// The built-in player's run from the menu: it plays for 50 s, then lets go and the run ends.
+replay::Record recordedRun(std::uint64_t seed = 4, const std::string& course = "current") {
+    testing::GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = seed, .course = course});
+    auto bot = std::make_shared<Bot>();
+    run.app().beforeFrame.push_back([bot](Application& app) {
+        if (app.frameIndex() < 3000) bot->beforeFrame(app);
+    });
+    for (int i = 0; i < 60 * 600 && !replay::kept(run.store(), "last"); ++i) run.frames(1);
+    const auto bytes = replay::kept(run.store(), "last");
+    EXPECT_TRUE(bytes) << "the finished run was not kept";
+    replay::Record r;
+    if (bytes) {
+        EXPECT_FALSE(replay::decode(bytes->data(), bytes->size(), r));
+    }
+    return r;
+}
+
+std::string writeFile(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
+}
+
+int verify(const replay::Record& r, const std::string& name) {
+    resetClassWideValues();
+    Options o;
+    o.replayFile = writeFile(replay::encode(r), name);
+    o.verify = true;
+    o.headless = true;
+    o.store = "memory";
+    Application app(o);
+    if (!app.start()) return 2;
+    return app.runHeadless();
+}
+
+TEST(Replay, APlayersRunFromTheMenuReplaysToItsScoreAndEveryCheckpoint) {
+    for (const char* course : {"current", "earlier"}) {
+        const replay::Record r = recordedRun(4, course);
+        ASSERT_FALSE(r.presses.empty()) << course;
+        ASSERT_GE(r.checkpoints.size(), 2u) << course;
+        EXPECT_GT(r.score, 0.0f);
+        EXPECT_EQ(r.earlierCourse, std::string(course) == "earlier");
+        EXPECT_EQ(verify(r, "roket-replay-good.rkr"), 0) << course;
+    }
+}
+
+TEST(Replay, AReplayThatGoesAnotherWayFails) {
+    const replay::Record good = recordedRun();
+    struct Case {
+        const char* what;
+        void (*change)(replay::Record&);
+    };
+    const Case cases[] = {
+        {"a press a step later", [](replay::Record& r) { r.presses[r.presses.size() / 2].step += 1; }},
+        {"a press fed later", [](replay::Record& r) { r.presses[r.presses.size() / 2].frame += 5; }},
+        {"a press the other way",
+         [](replay::Record& r) { r.presses.back().right = !r.presses.back().right; }},
+        {"a press left out", [](replay::Record& r) { r.presses.pop_back(); }},
+        {"a checkpoint", [](replay::Record& r) { r.checkpoints[0] ^= 1; }},
+        {"the final state", [](replay::Record& r) { r.checkpoints.back() ^= 1; }},
+        {"the score", [](replay::Record& r) { r.score += 0.5f; }},
+        {"another start", [](replay::Record& r) { r.randomState ^= 0x10; }},
+    };
+    for (const Case& c : cases) {
+        replay::Record r = good;
+        c.change(r);
+        EXPECT_EQ(verify(r, "roket-replay-bad.rkr"), 1) << c.what;
+    }
+}
+
+TEST(Replay, DamagedTruncatedOrOlderRecordsAreRefusedWithAReason) {
+    replay::Record r;
+    r.steps = 600;
+    r.frames = 720;
+    r.score = 12.5f;
+    r.presses = {{10, 12, true}, {70, 84, false}, {70, 84, true}, {400, 480, false}};
+    r.checkpoints = {1, 2, 3};
+    const std::vector<std::uint8_t> bytes = replay::encode(r);
+    replay::Record back;
+    ASSERT_FALSE(replay::decode(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(replay::encode(back), bytes);
+
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_TRUE(replay::decode(bytes.data(), n, back)) << "cut to " << n << " bytes";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<std::uint8_t> damaged = bytes;
+        damaged[i] ^= 0x20;
+        EXPECT_TRUE(replay::decode(damaged.data(), damaged.size(), back)) << "byte " << i;
+    }
+    std::vector<std::uint8_t> older = bytes;
+    older[4] = replay::kFormatVersion - 1;
+    const auto why = replay::decode(older.data(), older.size(), back);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("format version 0"), std::string::npos) << *why;
+}
+
+TEST(Replay, TheStoreKeepsTheBestAndTheLastTenAndAWipeTakesThem) {
+    Store store;
+    auto scoreOf = [&](const std::string& which) {
+        const auto bytes = replay::kept(store, which);
+        replay::Record r;
+        if (!bytes || replay::decode(bytes->data(), bytes->size(), r)) return -1.0f;
+        return r.score;
+    };
+    const float scores[] = {5, 40, 7, 3, 9, 11, 2, 8, 6, 4, 10, 1};
+    for (float s : scores) {
+        replay::Record r;
+        r.score = s;
+        replay::keep(store, r);
+    }
+    EXPECT_EQ(scoreOf("best"), 40.0f);
+    EXPECT_EQ(scoreOf("last"), 1.0f);
+    EXPECT_EQ(scoreOf("last2"), 10.0f);
+    EXPECT_EQ(scoreOf("last10"), 7.0f);  // the two oldest have gone
+    EXPECT_EQ(scoreOf("last11"), -1.0f);
+    store.deleteAll();
+    EXPECT_EQ(scoreOf("best"), -1.0f);
+    EXPECT_EQ(scoreOf("last"), -1.0f);
+}
+
+}  // namespace
+}  // namespace roket
