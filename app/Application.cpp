@@ -219,6 +219,7 @@ bool Application::step(double frameTime) {
     ads_->advance(Clock::clampFrameTime(frameTime));
     if (notice_) notice_->advance(Clock::clampFrameTime(frameTime));
     engine_->frame(frameTime);
+    ads_->settle();
     recorder_.afterFrame(*engine_);
     afterReplayFrame();
     // Taps made for this frame (by the scenario or a test) end in the next one.
