@@ -75,6 +75,8 @@ bool Application::start() {
         options_.course = r.earlierCourse ? "earlier" : "current";
         options_.scene = "Oyun";
         options_.frameTime = r.frameTime;
+        options_.screenWidth = r.screenWidth;
+        options_.screenHeight = r.screenHeight;
         recorder_ = replay::Recorder(r.earlierCourse);
         replayRecord = std::move(r);
     }
@@ -128,6 +130,7 @@ bool Application::start() {
         store.setInt(keys::kSecilenKarakterNo, replayRecord->character);
         store.setInt(keys::kRehberTamam, replayRecord->guideDone ? 1 : 0);
         store.setInt(keys::kRehberMeteorTamam, replayRecord->meteorGuideDone ? 1 : 0);
+        if (replayRecord->hitWaiting) store.setInt(keys::kOyunBitti, 1);
         engine_->random().setState(replayRecord->randomState);
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }
@@ -157,6 +160,8 @@ void Application::afterReplayFrame() {
     if (!player_ || replayVerdict_) return;
     if (auto difference = player_->check(recorder_, finished, frame_)) {
         replayVerdict_ = "differs: " + *difference;
+        if (player_->record().driven)
+            *replayVerdict_ += " (commands from outside the player's presses drove the recorded run)";
     } else if (player_->over()) {
         replayVerdict_ = player_->agreement();
         replayMatched_ = true;
@@ -181,6 +186,13 @@ void Application::tap(Vec2 p) {
     const int id = nextTouchId_++;
     engine_->input().feedTouch(id, p, TouchPhase::Began);
     newTaps_.emplace_back(id, p);
+}
+
+void Application::noteScenarioVerb(const std::string& verb) {
+    static const char* const kFromOutside[] = {"call",      "set-position", "set-active", "set-int",
+                                               "set-float", "delete-all",   "time-scale", "screen"};
+    for (const char* v : kFromOutside)
+        if (verb == v) recorder_.markDriven();
 }
 
 Json Application::dump() { return stateDump(*engine_, dumpSections); }
@@ -208,8 +220,8 @@ bool Application::step(double frameTime) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
         frameTime = player_->record().frameTime;
         const int bits = player_->pressesBefore(frame_);
-        const Key arrows[2] = {Key::Left, Key::Right};
-        for (int i = 0; i < 2; ++i)
+        const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
+        for (int i = 0; i < 3; ++i)
             if (bits & (1 << i)) {
                 engine_->input().feedKey(arrows[i], true);
                 keysToRelease_.push_back(arrows[i]);
@@ -219,6 +231,7 @@ bool Application::step(double frameTime) {
     ads_->advance(Clock::clampFrameTime(frameTime));
     if (notice_) notice_->advance(Clock::clampFrameTime(frameTime));
     engine_->frame(frameTime);
+    ads_->settle();
     recorder_.afterFrame(*engine_);
     afterReplayFrame();
     // Taps made for this frame (by the scenario or a test) end in the next one.

@@ -53,6 +53,9 @@ public:
     void tap(Vec2 screenPoint);
     void releaseKeyNextFrame(Key k) { keysToRelease_.push_back(k); }
     void printDump();
+    // A scenario command about to apply: one that sets the game's state from outside (a value, a
+    // place, an operation, the time scale) makes the run being recorded one no replay can repeat.
+    void noteScenarioVerb(const std::string& verb);
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     Json dump();

@@ -7,9 +7,11 @@
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
 #include "gameflow/StoreKeys.h"
+#include "gameflow/YuksekSkor.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
 #include "platform/store/Store.h"
 
 namespace roket::replay {
@@ -129,7 +131,10 @@ std::vector<std::uint8_t> encode(const Record& r) {
     std::memcpy(&frameBits, &r.frameTime, 8);
     w.fixed(frameBits, 8);
     w.varint(static_cast<std::uint32_t>(r.character));
-    w.byte(static_cast<std::uint8_t>((r.guideDone ? 1 : 0) | (r.meteorGuideDone ? 2 : 0)));
+    w.varint(static_cast<std::uint32_t>(r.screenWidth));
+    w.varint(static_cast<std::uint32_t>(r.screenHeight));
+    w.byte(static_cast<std::uint8_t>((r.guideDone ? 1 : 0) | (r.meteorGuideDone ? 2 : 0) |
+                                     (r.driven ? 4 : 0) | (r.hitWaiting ? 8 : 0)));
     std::uint32_t scoreBits;
     std::memcpy(&scoreBits, &r.score, 4);
     w.fixed(scoreBits, 4);
@@ -138,7 +143,7 @@ std::vector<std::uint8_t> encode(const Record& r) {
     w.varint(r.presses.size());
     long long step = 0, frame = 0;
     for (const Press& p : r.presses) {
-        w.varint((static_cast<std::uint64_t>(p.step - step) << 1) | (p.right ? 1 : 0));
+        w.varint((static_cast<std::uint64_t>(p.step - step) << 2) | static_cast<std::uint64_t>(p.key & 3));
         w.varint(static_cast<std::uint64_t>(p.frame - frame));
         step = p.step;
         frame = p.frame;
@@ -174,9 +179,16 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
         return "damaged (a frame time out of range)";
     if (!in.varint(v) || v > 1000) return "damaged (no such character)";
     out.character = static_cast<std::int32_t>(v);
-    if (!in.byte(flags) || flags > 3) return "damaged (its flags)";
+    std::uint64_t w, h;
+    if (!in.varint(w) || !in.varint(h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+        return "damaged (a screen size out of range)";
+    out.screenWidth = static_cast<std::int32_t>(w);
+    out.screenHeight = static_cast<std::int32_t>(h);
+    if (!in.byte(flags) || flags > 15) return "damaged (its flags)";
+    out.hitWaiting = (flags & 8) != 0;
     out.guideDone = (flags & 1) != 0;
     out.meteorGuideDone = (flags & 2) != 0;
+    out.driven = (flags & 4) != 0;
     if (!in.fixed(v, 4)) return "cut short";
     const auto scoreBits = static_cast<std::uint32_t>(v);
     std::memcpy(&out.score, &scoreBits, 4);
@@ -193,12 +205,12 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
     long long step = 0, frame = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t a, b;
-        if (!in.varint(a) || !in.varint(b) || (a >> 1) > steps || b > frames)
-            return "cut short in its presses";
-        step += static_cast<long long>(a >> 1);
+        if (!in.varint(a) || !in.varint(b) || (a >> 2) > steps || b > frames || (a & 3) == 3)
+            return "damaged in its presses";
+        step += static_cast<long long>(a >> 2);
         frame += static_cast<long long>(b);
         if (step > out.steps || frame > out.frames) return "damaged (a press after the run's end)";
-        out.presses.push_back({step, frame, (a & 1) != 0});
+        out.presses.push_back({step, frame, static_cast<int>(a & 3)});
     }
     if (!in.varint(count) || count > (in.size - in.at) / 4)
         return "damaged (a checkpoint count out of range)";
@@ -215,11 +227,12 @@ std::uint32_t stateChecksum(Engine& engine) {
     std::uint32_t h = 2166136261u;
     h = mixIn(h, engine.physicsSteps() - engine.sceneStartStep());
     h = mixIn(h, engine.random().state());
-    h = mixIn(h, engine.store().getFloat(keys::kYuksekSkor));
+    h = mixIn(h, YuksekSkor::skor);
     h = mixIn(h, FizikAlgoritma3::oyundaToplananCoinMiktari);
-    // Every object in the scene where it stands: the climber, the rockets, coins and meteors.
+    // Every object of the world where it stands: the climber, the rockets, coins and meteors (not
+    // the interface, which stands where the screen's shape puts it).
     for (const SceneObject* o : engine.scene().objects()) {
-        if (!o->activeInScene()) continue;
+        if (!o->activeInScene() || o->get<UiElement>()) continue;
         const Vec3 p = o->position();
         h = mixIn(h, p.x);
         h = mixIn(h, p.y);
@@ -252,13 +265,16 @@ std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& w
 void Recorder::start(Engine& engine) {
     active_ = true;
     frame_ = 0;
-    pending_[0] = pending_[1] = false;
+    for (bool& p : pending_) p = false;
     current_ = Record{};
     current_.randomState = engine.sceneRandomState();
     const Store& store = engine.store();
     current_.character = store.getInt(keys::kSecilenKarakterNo);
+    current_.screenWidth = static_cast<std::int32_t>(engine.screenSize().x);
+    current_.screenHeight = static_cast<std::int32_t>(engine.screenSize().y);
     current_.guideDone = store.getInt(keys::kRehberTamam) == 1;
     current_.meteorGuideDone = store.getInt(keys::kRehberMeteorTamam) == 1;
+    current_.hitWaiting = store.getInt(keys::kOyunBitti) == 1;
     current_.earlierCourse = earlierCourse_;
 }
 
@@ -278,11 +294,11 @@ void Recorder::afterFrame(Engine& engine) {
     if (!active_) return;
     // The frame's scene load (a restart, the menu) ends this run without a record.
     const Input& input = engine.input();
-    const Key arrows[2] = {Key::Left, Key::Right};
-    for (int i = 0; i < 2; ++i) {
+    const Key keysKept[kKeys] = {Key::Left, Key::Right, Key::Space};
+    for (int i = 0; i < kKeys; ++i) {
         if (timeScaleBefore_ <= 0.0f) {
             pending_[i] = false;  // presses at a standstill are not kept for the steps
-        } else if (input.keyWentDown(arrows[i]) && !pending_[i]) {
+        } else if (input.keyWentDown(keysKept[i]) && !pending_[i]) {
             pending_[i] = true;
             pendingFrame_[i] = frame_;
         }
@@ -290,13 +306,13 @@ void Recorder::afterFrame(Engine& engine) {
     const long long base = engine.sceneStartStep();
     if (engine.physicsSteps() > stepsBefore_) {
         // In the order they were fed, so the frames never run backwards.
-        const bool rightFirst = pending_[0] && pending_[1] && pendingFrame_[1] < pendingFrame_[0];
-        for (int k = 0; k < 2; ++k) {
-            const int i = rightFirst ? 1 - k : k;
-            if (pending_[i]) {
-                current_.presses.push_back({stepsBefore_ - base, pendingFrame_[i], i == 1});
-                pending_[i] = false;
-            }
+        for (;;) {
+            int first = -1;
+            for (int i = 0; i < kKeys; ++i)
+                if (pending_[i] && (first < 0 || pendingFrame_[i] < pendingFrame_[first])) first = i;
+            if (first < 0) break;
+            current_.presses.push_back({stepsBefore_ - base, pendingFrame_[first], first});
+            pending_[first] = false;
         }
     }
     // Frames at a standstill (the pause screen) move nothing of the run: a replay plays without them.
@@ -326,7 +342,7 @@ std::optional<Record> Recorder::takeFinished() {
 int Player::pressesBefore(long long frame) {
     int bits = 0;
     while (nextPress_ < record_.presses.size() && record_.presses[nextPress_].frame <= frame) {
-        if (record_.presses[nextPress_].frame == frame) bits |= record_.presses[nextPress_].right ? 2 : 1;
+        if (record_.presses[nextPress_].frame == frame) bits |= 1 << record_.presses[nextPress_].key;
         ++nextPress_;
     }
     return bits;
@@ -351,7 +367,7 @@ std::optional<std::string> Player::check(const Recorder& recorder, const std::op
             return "an arrow press the record does not have, at " + atStep(got.step);
         }
         const Press& want = record_.presses[pressesChecked_];
-        if (got.step != want.step || got.right != want.right) {
+        if (got.step != want.step || got.key != want.key) {
             over_ = true;
             return "press " + std::to_string(pressesChecked_ + 1) + " reached " + atStep(got.step) +
                    "; the record has it at " + atStep(want.step);

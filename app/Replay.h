@@ -10,9 +10,10 @@
 //
 // The bytes (little-endian, varints are LEB128):
 //   "RKRP"  format version (1 byte)  course (1 byte: 0 current, 1 earlier)
-//   random state (8)  frame time (8, a double's bits)  character (varint)  guide flags (1)
+//   random state (8)  frame time (8, a double's bits)  character, screen width, height (varints)
+//   flags (1: the guide's lessons done, the meteor lesson done, driven from outside, a hit waiting)
 //   final score (4, a float's bits)  steps (varint)  frames (varint)
-//   presses: count (varint), each (step gap << 1 | right) and frame gap (varints)
+//   presses: count (varint), each (step gap << 2 | key) and frame gap (varints)
 //   checkpoints: count (varint), each 4 bytes
 //   FNV-1a of everything before it (4)
 // A record of another format version is refused: its steps meant another course.
@@ -30,7 +31,7 @@ class Store;
 namespace replay {
 
 // Bump whenever what a record means changes (the course, the climber's rules, this layout).
-inline constexpr std::uint8_t kFormatVersion = 1;
+inline constexpr std::uint8_t kFormatVersion = 2;
 // A checkpoint every 5 s of play.
 inline constexpr long long kCheckpointSteps = 250;
 // The last runs kept beside the best one.
@@ -41,7 +42,7 @@ inline constexpr std::size_t kMaxBytes = 256 * 1024;
 struct Press {
     long long step = 0;   // the physics step (from the scene's start) that first saw it
     long long frame = 0;  // the frame (from the scene's start, paused frames not counted) it was fed before
-    bool right = false;
+    int key = 0;          // 0 the left arrow, 1 the right arrow, 2 space (the earlier course's undo)
 };
 
 struct Record {
@@ -50,8 +51,16 @@ struct Record {
     std::uint64_t randomState = 0;
     double frameTime = 1.0 / 60.0;
     std::int32_t character = 1;
+    // The screen in pixels: the camera frames the world by its shape.
+    std::int32_t screenWidth = 450;
+    std::int32_t screenHeight = 800;
     bool guideDone = true;
     bool meteorGuideDone = true;
+    // Something outside the player's presses set the run's state (a test's or the explorer's
+    // commands): a replay of it cannot repeat the run, and says so where it parts.
+    bool driven = false;
+    // A meteor's hit still waiting as the scene began (it ends the run at its first step).
+    bool hitWaiting = false;
     float score = 0.0f;
     long long steps = 0;   // physics steps the run lasted
     long long frames = 0;  // frames the run lasted
@@ -66,7 +75,7 @@ std::vector<std::uint8_t> encode(const Record& record);
 std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Record& out);
 
 // The checksum of what a run's course and climber are now: the step count, the random source,
-// the climber's place, the score, the coins of the run and the scene's objects with their places.
+// the run's score and coins, and the world's objects with their places.
 std::uint32_t stateChecksum(Engine& engine);
 
 // Keeps a finished run in the store: always as the newest of the last ten, and as the best when
@@ -85,6 +94,9 @@ public:
     // The record of the run that ended in the last frame, once (it is kept in the store already).
     std::optional<Record> takeFinished();
     bool recording() const { return active_; }
+    void markDriven() {
+        if (active_) current_.driven = true;
+    }
     // The run being recorded (its presses and checkpoints so far).
     const Record& current() const { return current_; }
 
@@ -96,8 +108,9 @@ private:
     long long sceneLoads_ = -1;
     long long frame_ = 0;
     long long stepsBefore_ = 0;
-    bool pending_[2] = {false, false};
-    long long pendingFrame_[2] = {0, 0};
+    static constexpr int kKeys = 3;
+    bool pending_[kKeys] = {};
+    long long pendingFrame_[kKeys] = {};
     float timeScaleBefore_ = 1.0f;
     Record current_;
     std::optional<Record> finished_;
@@ -109,7 +122,7 @@ class Player {
 public:
     explicit Player(Record record) : record_(std::move(record)) {}
     const Record& record() const { return record_; }
-    // The arrows to press before frame `frame` of the run: bit 0 left, bit 1 right.
+    // The keys to press before frame `frame` of the run: bit 0 left, bit 1 right, bit 2 space.
     int pressesBefore(long long frame);
     // After frame `frame`: empty while the run agrees with the record; else the first difference,
     // as a line. `finished` is the recorder's record when the run reached its game over this frame.

@@ -319,6 +319,7 @@ std::optional<std::string> Scenario::load(const std::string& path, Scenario& out
 bool Scenario::applyFrame(Application& app, long long frame) {
     while (next_ < lines_.size() && lines_[next_].frame <= frame) {
         const ScenarioLine& line = lines_[next_++];
+        app.noteScenarioVerb(line.verb);
         scenarioVerbs().at(line.verb).apply(app, line.args);
         if (app.quitRequested()) return false;
     }

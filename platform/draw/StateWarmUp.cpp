@@ -73,18 +73,6 @@ void Renderer::noteState(SDL_Texture* texture, SDL_BlendMode blend, bool warming
 
 bool Renderer::drawingStatesWarm() const { return statesWarmed_ > 0 && warmTextures_.empty(); }
 
-namespace {
-#ifdef __EMSCRIPTEN__
-// WebGL shows whatever a frame drew on the canvas, presented or not (the browser composites it
-// after the frame): drawn onto the screen, the warm-up would show a black screen with a few specks
-// in place of the still menu. There it draws into its target only; a shader does not depend on
-// where it draws.
-constexpr bool kScreenShowsEveryDraw = true;
-#else
-constexpr bool kScreenShowsEveryDraw = false;
-#endif
-}  // namespace
-
 bool Renderer::warmDrawingStates(double seconds) {
     const std::array<SDL_BlendMode, 4> blends{SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE, SDL_BLENDMODE_ADD,
                                               glowAddMode()};
@@ -147,9 +135,7 @@ bool Renderer::warmDrawingStates(double seconds) {
         const int destination = step / (static_cast<int>(blends.size()) * kSources);
         const SDL_BlendMode blend = blends[static_cast<std::size_t>(step / kSources) % blends.size()];
         const int source = step % kSources;
-        SDL_SetRenderTarget(renderer_, destination == 0 && !(kScreenShowsEveryDraw && !drawingInto)
-                                           ? drawingInto
-                                           : warmTextures_.back());
+        SDL_SetRenderTarget(renderer_, destination == 0 ? drawingInto : warmTextures_.back());
         if (source < kSources - 1) {
             SDL_Texture* texture = warmTextures_[static_cast<std::size_t>(source)];
             SDL_SetTextureBlendMode(texture, blend);

@@ -109,6 +109,10 @@ void LocalAdProvider::advance(double seconds) {
     refreshAdvert();
 }
 
+void LocalAdProvider::settle() {
+    if (current_) holdGame();
+}
+
 void LocalAdProvider::startShow(const std::shared_ptr<Advert>& ad) {
     current_ = ad;
     secondsLeft_ = settings_.countdown > 0.0 ? settings_.countdown : 0.0;

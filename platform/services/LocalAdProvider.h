@@ -61,6 +61,9 @@ public:
 
     // Once per frame, before the engine's frame: pending loads and the countdown move on.
     void advance(double seconds);
+    // Once per frame, after the engine's frame: a scene that began under the advert set its own
+    // time scale in its first hooks; the advert holds the game still again before the frame ends.
+    void settle();
 
     // Every pending load completes (or fails) now. Returns how many there were.
     int completePendingLoads();

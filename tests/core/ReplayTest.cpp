@@ -73,8 +73,7 @@ TEST(Replay, AReplayThatGoesAnotherWayFails) {
     const Case cases[] = {
         {"a press a step later", [](replay::Record& r) { r.presses[r.presses.size() / 2].step += 1; }},
         {"a press fed later", [](replay::Record& r) { r.presses[r.presses.size() / 2].frame += 5; }},
-        {"a press the other way",
-         [](replay::Record& r) { r.presses.back().right = !r.presses.back().right; }},
+        {"a press the other way", [](replay::Record& r) { r.presses.back().key = 1 - r.presses.back().key; }},
         {"a press left out", [](replay::Record& r) { r.presses.pop_back(); }},
         {"a checkpoint", [](replay::Record& r) { r.checkpoints[0] ^= 1; }},
         {"the final state", [](replay::Record& r) { r.checkpoints.back() ^= 1; }},
@@ -111,7 +110,8 @@ TEST(Replay, DamagedTruncatedOrOlderRecordsAreRefusedWithAReason) {
     older[4] = replay::kFormatVersion - 1;
     const auto why = replay::decode(older.data(), older.size(), back);
     ASSERT_TRUE(why);
-    EXPECT_NE(why->find("format version 0"), std::string::npos) << *why;
+    EXPECT_NE(why->find("format version " + std::to_string(replay::kFormatVersion - 1)), std::string::npos)
+        << *why;
 }
 
 TEST(Replay, TheStoreKeepsTheBestAndTheLastTenAndAWipeTakesThem) {

@@ -738,6 +738,13 @@ public:
                 ++tally.together;
             }
         }
+        // A player who asked for the gift or the double coins mostly waits the second or so the
+        // advert takes to load, rather than leaving the screen before it can come (keys that press
+        // the focused Play or Restart would otherwise take the player away almost every time).
+        if (pending_.empty() && (line == "press HediyeButonu" || line == "press buton") && d.chance(60)) {
+            pending_ = "ad-load-ok";
+            next_ = app.frameIndex() + 1 + d.below(60);
+        }
     }
 
     long long frames() const { return frames_; }
@@ -1056,5 +1063,13 @@ int main(int argc, char** argv) {
         "ledger; the screen turned %lld times\n",
         tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
         tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends, tally.turns);
-    return finds > 0 ? 1 : 0;
+    // A run long enough to credit some rewarded adverts (about one in 5000 frames) that credited
+    // none no longer reaches the gift or the double coins: the rules on their rewards went unchecked.
+    const bool rewardsUnseen = finds == 0 && frames >= 50000 && tally.rewards == 0;
+    if (rewardsUnseen)
+        std::printf(
+            "FOUND: no rewarded advert was credited in %lld frames: the gift and the double "
+            "coins went unexplored\n",
+            frames);
+    return finds > 0 || rewardsUnseen ? 1 : 0;
 }

@@ -77,11 +77,14 @@ TEST_F(UnderXvfb, TheOfflineBandShowsItsMessageAndLeavesTheMenuAndTheGameInSight
               0);
     ASSERT_EQ(
         play("offline", {"--scene", "Giris", "--reachability", "none"}, "200 quit\n", "190:menu-offline"), 0);
+    // The run's shots come once the band's layers are open (three half-second clips) but well
+    // before the climber, left alone, can reach its first ladder end: a window's frames follow the
+    // clock, so on a slow machine a later frame may already show the game over.
     ASSERT_EQ(
-        play("online-game", {"--scene", "Oyun", "--reachability", "lan"}, "200 quit\n", "190:game-online"),
+        play("online-game", {"--scene", "Oyun", "--reachability", "lan"}, "130 quit\n", "120:game-online"),
         0);
     ASSERT_EQ(
-        play("offline-game", {"--scene", "Oyun", "--reachability", "none"}, "200 quit\n", "190:game-offline"),
+        play("offline-game", {"--scene", "Oyun", "--reachability", "none"}, "130 quit\n", "120:game-offline"),
         0);
     const Picture online = roket::testing::loadPicture(dir / "menu-online.png");
     const Picture offline = roket::testing::loadPicture(dir / "menu-offline.png");

@@ -65,8 +65,8 @@ function framesPerSecond(page, ms) {
 }
 
 async function openGame(page, url, args) {
-  // The page's own arguments replaced, so the built-in player plays the game scene.
-  await page.route(url, async (route) => {
+  // The page's own arguments (in its boot script) replaced, so the built-in player plays the game scene.
+  await page.route(`${url}boot.js*`, async (route) => {
     const response = await route.fetch();
     const body = (await response.text()).replace("arguments: []", `arguments: ${JSON.stringify(args)}`);
     await route.fulfill({ response, body });
