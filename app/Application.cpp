@@ -15,6 +15,7 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
@@ -123,6 +124,9 @@ bool Application::start() {
     }));
     engine_->setAds(ads_.get());
     registerScenes(*engine_, ContentChoices{options_.course == "earlier"});
+    engine_->setToday(options_.today);
+    // As the menu's entry does: the game scene's load seeds the day's course.
+    if (options_.daily) GunlukParkur::secildi = 1;
     addServiceDumpSections(*this);
 
     if (replayRecord) {

@@ -6,6 +6,7 @@
 
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/Engine.h"
@@ -83,6 +84,7 @@ public:
 
 std::string recordName(const std::string& which) {
     if (which == "best") return keys::kTekrarEnIyi;
+    if (which == "daily") return keys::kTekrarGunluk;
     int n = 1;
     if (which.rfind("last", 0) != 0) return {};
     if (which.size() > 4) {
@@ -246,10 +248,18 @@ void keep(Store& store, const Record& record) {
     const std::int32_t next = (store.getInt(keys::kTekrarSonSira) % kLastKept + kLastKept) % kLastKept;
     writeBytes(store, keys::tekrarSon(next), bytes);
     store.setInt(keys::kTekrarSonSira, (next + 1) % kLastKept);
+    // A daily run is the day's best run to beat, never the ordinary best's: a new day's first
+    // run takes the place of the day before's.
+    const bool daily = GunlukParkur::gun != 0;
+    const char* bestName = daily ? keys::kTekrarGunluk : keys::kTekrarEnIyi;
+    const bool sameDay = !daily || store.getInt(keys::kTekrarGunlukTarih) == GunlukParkur::gun;
     Record best;
-    const auto bestBytes = readBytes(store, keys::kTekrarEnIyi);
-    if (!bestBytes || decode(bestBytes->data(), bestBytes->size(), best) || record.score > best.score)
-        writeBytes(store, keys::kTekrarEnIyi, bytes);
+    const auto bestBytes = readBytes(store, bestName);
+    if (!sameDay || !bestBytes || decode(bestBytes->data(), bestBytes->size(), best) ||
+        record.score > best.score) {
+        writeBytes(store, bestName, bytes);
+        if (daily) store.setInt(keys::kTekrarGunlukTarih, GunlukParkur::gun);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& which) {
