@@ -54,9 +54,9 @@ TEST(DailyCourse, DatesAreCountedInTheCalendarBothWays) {
         std::int64_t days;
         std::int32_t date;
     } cases[] = {
-        {"1970-01-01", 0, 19700101},      {"2000-02-29", 11016, 20000229}, {"2024-02-29", 19782, 20240229},
-        {"2024-03-01", 19783, 20240301},  {"2026-12-31", 20818, 20261231}, {"2027-01-04", 20822, 20270104},
-        {"2100-03-01", 47541, 21000301},  {"9999-12-31", 2932896, 99991231},
+        {"1970-01-01", 0, 19700101},     {"2000-02-29", 11016, 20000229},   {"2024-02-29", 19782, 20240229},
+        {"2024-03-01", 19783, 20240301}, {"2026-12-31", 20818, 20261231},   {"2027-01-04", 20822, 20270104},
+        {"2100-03-01", 47541, 21000301}, {"9999-12-31", 2932896, 99991231},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GunlukParkur::gunSayisi(c.text), c.days) << c.text;
@@ -78,7 +78,8 @@ TEST(DailyCourse, TheSeedComesFromTheDateAloneTheSameOnEveryBuild) {
     // Pinned: a change here gives every player another course for the same day.
     EXPECT_EQ(GunlukParkur::tohum(20270104), 0x18CC4ABE41E74BF2ull);
     std::set<std::uint64_t> seeds;
-    for (std::int64_t d = 20000; d < 20000 + 3660; ++d) seeds.insert(GunlukParkur::tohum(GunlukParkur::tarih(d)));
+    for (std::int64_t d = 20000; d < 20000 + 3660; ++d)
+        seeds.insert(GunlukParkur::tohum(GunlukParkur::tarih(d)));
     EXPECT_EQ(seeds.size(), 3660u) << "ten years of days, each its own course";
 }
 
@@ -183,12 +184,23 @@ TEST(DailyCourse, TheProgressPanelShowsTodaysBest) {
 
 TEST(DailyCourse, ADailyRunsReplayIsTheDaysBestNotTheOrdinaryBest) {
     GameRun run(daily("2027-01-04"));
+    // Yesterday's best daily run, far higher, gives way to today's first.
+    replay::Record yesterday;
+    yesterday.score = 500.0f;
+    run.store().setInt(keys::kTekrarGunlukTarih, 20270103);
+    GunlukParkur::gun = 20270103;
+    replay::keep(run.store(), yesterday);
+    GunlukParkur::gun = 20270104;
+    run.store().setFloat(keys::kYuksekSkor, 90.0f);
+    run.store().setFloat(keys::gunlukEnIyi(20270104), 30.0f);
     run.frames(3);
     climb(run, 5.0f);
     // Off the side of the camera: the run ends.
     const Vec3 c = run.object("Kamera")->position();
     run.command("set-position Karakter " + std::to_string(c.x + 2.0f) + " " + std::to_string(c.y));
     ASSERT_GE(run.untilGameOverScreen(), 0);
+    EXPECT_EQ(run.object("KaybettinEnYuksek")->get<TextLabel>()->text, "30.00")
+        << "the game over names the day's best";
     EXPECT_FALSE(replay::kept(run.store(), "best"));
     ASSERT_TRUE(replay::kept(run.store(), "daily"));
     EXPECT_EQ(run.store().getInt(keys::kTekrarGunlukTarih), 20270104);
@@ -196,6 +208,7 @@ TEST(DailyCourse, ADailyRunsReplayIsTheDaysBestNotTheOrdinaryBest) {
     replay::Record r;
     const auto bytes = replay::kept(run.store(), "daily");
     ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), r));
+    EXPECT_LT(r.score, 100.0f) << "today's run, not yesterday's";
     EXPECT_EQ(r.randomState, run.engine().sceneRandomState()) << "the replay carries the day's seed";
 }
 
