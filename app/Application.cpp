@@ -102,6 +102,7 @@ bool Application::start() {
 
     startMark("store open");
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
+    engine_->setSceneLoadWatcher([this](Engine& e) { recorder_.noteSceneLoad(e); });
 #ifndef __EMSCRIPTEN__
     // The browser says the same of a second tab on its page (web/pre.js).
     notice_ = std::make_unique<SaveNotice>(*engine_, log_, *opened_, storePath);
@@ -135,6 +136,16 @@ bool Application::start() {
         store.setInt(keys::kRehberTamam, replayRecord->guideDone ? 1 : 0);
         store.setInt(keys::kRehberMeteorTamam, replayRecord->meteorGuideDone ? 1 : 0);
         if (replayRecord->hitWaiting) store.setInt(keys::kOyunBitti, 1);
+        store.setFloat(keys::kYuksekSkor, replayRecord->bestScore);
+        store.setFloat(keys::kSonOyundakiSkor, replayRecord->lastScore);
+        // What a run before it in the recording process left behind (the camera's lead speed...).
+        replay::restoreCarried(replayRecord->carried);
+        // A daily run plays on the day it was recorded, whatever today is: the scene's load seeds
+        // that day's course again (the state the record holds) and the run races that day's best.
+        if (GunlukParkur::gun != 0) {
+            engine_->setToday(GunlukParkur::gunSayisi(GunlukParkur::gun));
+            store.setFloat(keys::gunlukEnIyi(GunlukParkur::gun), replayRecord->bestScore);
+        }
         engine_->random().setState(replayRecord->randomState);
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }

@@ -1,5 +1,7 @@
 #include "gameflow/GunlukParkur.h"
 
+#include <cstdio>
+
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
@@ -68,6 +70,14 @@ std::optional<std::int64_t> GunlukParkur::gunSayisi(const std::string& s) {
     const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
     const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
+}
+
+std::optional<std::int64_t> GunlukParkur::gunSayisi(std::int32_t tarih) {
+    if (tarih < 19700101 || tarih > 99991231) return std::nullopt;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(tarih / 10000),
+                  static_cast<int>(tarih / 100 % 100), static_cast<int>(tarih % 100));
+    return gunSayisi(std::string(text));
 }
 
 std::uint64_t GunlukParkur::tohum(std::int32_t tarih) {

@@ -41,6 +41,8 @@ public:
     static std::int32_t tarih(std::int64_t gunSayisi);
     // The reverse, from "YYYY-MM-DD" (years 1970 to 9999, a real day of its month); nothing otherwise.
     static std::optional<std::int64_t> gunSayisi(const std::string& yyyyAaGg);
+    // The day of a date given as YYYYMMDD; nothing for one that is no day.
+    static std::optional<std::int64_t> gunSayisi(std::int32_t tarih);
     // The seed of that date's course.
     static std::uint64_t tohum(std::int32_t tarih);
 };
