@@ -73,9 +73,12 @@ void Ghost::begin() {
     Run& r = *run_;
     r.log.setLevel(LogLevel::Error);
     GhostValues swap(r.values);
-    // The record's run began from a fresh launch's values, as `--replay` plays it.
+    // The record's run began from a fresh launch's values but for what it carried (as `--replay`
+    // plays it): its own values, whatever the player's run holds.
     for (const ClassWideList* list : classWideLists()) list->reset();
-    r.engine.setScreenSize({static_cast<float>(record_.screenWidth), static_cast<float>(record_.screenHeight)});
+    replay::restoreCarried(record_.carried);
+    r.engine.setScreenSize(
+        {static_cast<float>(record_.screenWidth), static_cast<float>(record_.screenHeight)});
     r.engine.setReachability(&r.reachability);
     r.engine.setAds(&r.ads);
     registerScenes(r.engine, ContentChoices{record_.earlierCourse});
@@ -83,6 +86,8 @@ void Ghost::begin() {
     r.store.setInt(keys::kRehberTamam, record_.guideDone ? 1 : 0);
     r.store.setInt(keys::kRehberMeteorTamam, record_.meteorGuideDone ? 1 : 0);
     if (record_.hitWaiting) r.store.setInt(keys::kOyunBitti, 1);
+    r.store.setFloat(keys::kYuksekSkor, record_.bestScore);
+    r.store.setFloat(keys::kSonOyundakiSkor, record_.lastScore);
     r.engine.random().setState(record_.randomState);
     if (!r.engine.loadSceneNow(kOyunBuildIndex)) {
         ended_ = true;
@@ -112,9 +117,11 @@ void Ghost::frame() {
         const Vec2 from = places_.back();
         const long long known = stepsKnown();
         for (long long s = known + 1; s <= steps; ++s)
-            places_.push_back(from + (now - from) * (static_cast<float>(s - known) / static_cast<float>(steps - known)));
+            places_.push_back(from + (now - from) *
+                                         (static_cast<float>(s - known) / static_cast<float>(steps - known)));
     }
-    if (r.frame >= record_.frames || steps >= record_.steps || r.engine.scene().name() != "Oyun") ended_ = true;
+    if (r.frame >= record_.frames || steps >= record_.steps || r.engine.scene().name() != "Oyun")
+        ended_ = true;
 }
 
 void Ghost::playTo(long long step, int maxFrames) {

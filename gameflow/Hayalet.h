@@ -47,7 +47,7 @@ public:
 
 private:
     Yol yol_;
-    bool onde_ = false;    // the climber is ahead of the ghost
+    bool onde_ = false;      // the climber is ahead of the ghost
     bool gorulmus_ = false;  // the ghost has been seen this run (a pass counts only then)
 };
 

@@ -37,6 +37,7 @@ const ClassWideList& GoogleAdsOlumArasi::classWide() {
                 [] { return olumArasi == nullptr; },
                 [](Engine& engine, const SceneObject&) { RequestInterstitial(engine); },
                 true,
+                nullptr,
                 []() -> std::function<void()> { return [kept = olumArasi] { olumArasi = kept; }; },
             });
     return list;

@@ -11,6 +11,9 @@ ClassWideList& ClassWideList::value(std::string field, std::int32_t& v, std::int
     return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
                    [p, atLaunch] { return *p == atLaunch; },
                    [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17; }, true,
+                   [p](const ClassWideValue& value) {
+                       if (const auto* i = std::get_if<std::int32_t>(&value)) *p = *i;
+                   },
                    [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
@@ -19,6 +22,9 @@ ClassWideList& ClassWideList::value(std::string field, float& v, float atLaunch)
     return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
                    [p, atLaunch] { return *p == atLaunch; },
                    [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17.5f; }, true,
+                   [p](const ClassWideValue& value) {
+                       if (const auto* f = std::get_if<float>(&value)) *p = *f;
+                   },
                    [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
@@ -30,7 +36,7 @@ ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {
                        return std::monostate{};
                    },
                    [p] { p->reset(); }, [p] { return p->id() == 0; },
-                   [p](Engine&, const SceneObject& object) { *p = ObjectHandle(&object); }, true,
+                   [p](Engine&, const SceneObject& object) { *p = ObjectHandle(&object); }, true, nullptr,
                    [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 

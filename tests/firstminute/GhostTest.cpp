@@ -37,8 +37,9 @@ struct Shape {
 };
 
 // Upright, sideways, a tablet both ways, and the browser's usual windows.
-const Shape kShapes[] = {{"upright", 450, 800},   {"sideways", 800, 450},  {"tablet", 768, 1024},
-                         {"tablet sideways", 1024, 768}, {"browser phone", 390, 844}, {"browser desktop", 1280, 720}};
+const Shape kShapes[] = {{"upright", 450, 800},       {"sideways", 800, 450},
+                         {"tablet", 768, 1024},       {"tablet sideways", 1024, 768},
+                         {"browser phone", 390, 844}, {"browser desktop", 1280, 720}};
 
 // Where the climber stood after each frame of a run: the physics steps so far and its place.
 struct Seen {
@@ -138,13 +139,17 @@ TEST(Ghost, ItsPlacesAreWhereTheRecordedRunsClimberStoodStepByStep) {
             ++checked;
         }
         EXPECT_GT(checked, 1000) << course;
-        EXPECT_FALSE(ghost.placeAt(static_cast<double>(record.steps) + 1.0)) << "it is gone once its run ended";
+        EXPECT_FALSE(ghost.placeAt(static_cast<double>(record.steps) + 1.0))
+            << "it is gone once its run ended";
     }
 }
 
 TEST(Ghost, RacingItsOwnRunTheGhostIsDrawnOverTheClimberOnEveryShape) {
     for (const Shape& shape : kShapes) {
-        GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 3, .screenWidth = shape.width,
+        GameRun run({.scene = "Giris",
+                     .frameTime = 1.0 / 60.0,
+                     .seed = 3,
+                     .screenWidth = shape.width,
                      .screenHeight = shape.height});
         const replay::Record record = botRun(run, 12);
         auto app = raceAgainst(record, record, "roket-ghost-shape.rkr");
@@ -221,7 +226,7 @@ TEST(Ghost, PassingItPlaysItsSoundOnceUntilTheGhostIsAheadAgain) {
         long long until;
         float ahead;
     };
-    const std::vector<Leg> legs = {{20, 0.3f}, {40, -0.3f}, {60, 0.02f}, {80, -0.02f},
+    const std::vector<Leg> legs = {{20, 0.3f},  {40, -0.3f},  {60, 0.02f},  {80, -0.02f},
                                    {100, 0.3f}, {120, -0.3f}, {140, 0.03f}, {160, -0.03f}};
     struct Case {
         const char* what;
@@ -248,9 +253,11 @@ TEST(Ghost, PassingItPlaysItsSoundOnceUntilTheGhostIsAheadAgain) {
         for (int f = 0; f < 170; ++f) {
             const int before = effectCount(e, "sounds/ghost_pass");
             run.frames(1);
-            if (effectCount(e, "sounds/ghost_pass") > before) at.push_back(e.physicsSteps() - e.sceneStartStep());
+            if (effectCount(e, "sounds/ghost_pass") > before)
+                at.push_back(e.physicsSteps() - e.sceneStartStep());
         }
-        EXPECT_EQ(static_cast<int>(at.size()), c.sounds) << c.what << " (" << e.physicsSteps() - e.sceneStartStep() << " steps)";
+        EXPECT_EQ(static_cast<int>(at.size()), c.sounds)
+            << c.what << " (" << e.physicsSteps() - e.sceneStartStep() << " steps)";
         if (c.sounds == 2 && at.size() == 2) {
             EXPECT_NEAR(static_cast<double>(at[0]), 21.0, 2.0);
             EXPECT_NEAR(static_cast<double>(at[1]), 101.0, 2.0);
