@@ -28,6 +28,12 @@ void GunlukParkur::sahneYukleniyor(Engine& engine, bool oyunSahnesi) {
     if (gun != 0) engine.random().setSeed(tohum(gun));
 }
 
+void GunlukParkur::tekrarinGunu(Engine& engine, float enIyi) {
+    if (gun == 0) return;
+    engine.setToday(gunSayisi(gun));
+    engine.store().setFloat(keys::gunlukEnIyi(gun), enIyi);
+}
+
 std::string GunlukParkur::rekorAnahtari() { return gun != 0 ? keys::gunlukEnIyi(gun) : keys::kYuksekSkor; }
 
 float GunlukParkur::bugununEnIyisi(const Engine& engine) {

@@ -32,6 +32,11 @@ public:
     // day's course while the daily course is chosen; any other scene ends the choice.
     static void sahneYukleniyor(Engine& engine, bool oyunSahnesi);
 
+    // A kept run played again (a replay, a ghost) after its class-wide values were put back: a
+    // daily run's engine takes the run's day for today, so the load seeds that day's course (the
+    // state the record holds), and the run races `enIyi` as that day's best.
+    static void tekrarinGunu(Engine& engine, float enIyi);
+
     // The key of the best this run races: the day's best in a daily run, else the ordinary one.
     static std::string rekorAnahtari();
     // Today's daily best as the store holds it (0 before a daily run today).

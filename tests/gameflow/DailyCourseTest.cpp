@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "app/Application.h"
+#include "app/Ghost.h"
 #include "app/Replay.h"
 #include "gameflow/GunlukParkur.h"
 #include "gameflow/StoreKeys.h"
@@ -210,6 +212,50 @@ TEST(DailyCourse, ADailyRunsReplayIsTheDaysBestNotTheOrdinaryBest) {
     ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), r));
     EXPECT_LT(r.score, 100.0f) << "today's run, not yesterday's";
     EXPECT_EQ(r.randomState, run.engine().sceneRandomState()) << "the replay carries the day's seed";
+}
+
+TEST(DailyCourse, ADailyRunRacesTheDaysBestDailyRunAndNoOtherCourse) {
+    GameRun run(daily("2027-01-04"));
+    // An ordinary best run on the store: another course, never raced on the day's.
+    {
+        GameRun ordinary;
+        ordinary.frames(3);
+        const Vec3 c = ordinary.object("Kamera")->position();
+        ordinary.command("set-position Karakter " + std::to_string(c.x + 2.0f) + " " + std::to_string(c.y));
+        ASSERT_GE(ordinary.untilGameOverScreen(), 0);
+        const auto bytes = replay::kept(ordinary.store(), "best");
+        ASSERT_TRUE(bytes);
+        replay::Record best;
+        ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), best));
+        GunlukParkur::gun = 0;
+        replay::keep(run.store(), best);
+        GunlukParkur::gun = 20270104;
+    }
+    run.command("press DurdurButonu");
+    run.frames(3);
+    run.command("press DurdurmaYenidenButonu");
+    run.frames(3);
+    EXPECT_EQ(run.app().ghost(), nullptr) << "no daily run yet today";
+
+    // The day's first run ends; the next races it.
+    climb(run, 3.0f);
+    const std::uint64_t dayState = run.engine().sceneRandomState();
+    const Vec3 c = run.object("Kamera")->position();
+    run.command("set-position Karakter " + std::to_string(c.x + 2.0f) + " " + std::to_string(c.y));
+    ASSERT_GE(run.untilGameOverScreen(), 0);
+    run.command("press KaybettinYenidenButonu");
+    run.frames(3);
+    ASSERT_NE(run.app().ghost(), nullptr);
+    EXPECT_EQ(run.app().ghost()->record().randomState, dayState);
+
+    // The next day it has nothing to race again.
+    run.command("date 2027-01-05");
+    run.command("press DurdurButonu");
+    run.frames(3);
+    run.command("press DurdurmaYenidenButonu");
+    run.frames(3);
+    EXPECT_EQ(GunlukParkur::gun, 20270105);
+    EXPECT_EQ(run.app().ghost(), nullptr);
 }
 
 }  // namespace
