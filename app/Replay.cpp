@@ -422,7 +422,12 @@ void Recorder::beforeFrame(Engine& engine, double frameTime) {
 
 void Recorder::afterFrame(Engine& engine) {
     if (!active_) return;
-    // The frame's scene load (a restart, the menu) ends this run without a record.
+    // The frame's scene load (a restart, the menu) ends this run without a record: what stands
+    // now is the next scene, its game-over screen not yet hidden by its first frame.
+    if (engine.sceneLoads() != sceneLoads_) {
+        active_ = false;
+        return;
+    }
     const Input& input = engine.input();
     const Key keysKept[kKeys] = {Key::Left, Key::Right, Key::Space};
     for (int i = 0; i < kKeys; ++i) {

@@ -215,8 +215,8 @@ TEST(DailyCourse, ADailyRunsReplayIsTheDaysBestNotTheOrdinaryBest) {
 }
 
 TEST(DailyCourse, ADailyRunRacesTheDaysBestDailyRunAndNoOtherCourse) {
-    GameRun run(daily("2027-01-04"));
-    // An ordinary best run on the store: another course, never raced on the day's.
+    // An ordinary best run (class-wide values are the process's: one game at a time).
+    replay::Record best;
     {
         GameRun ordinary;
         ordinary.frames(3);
@@ -225,12 +225,13 @@ TEST(DailyCourse, ADailyRunRacesTheDaysBestDailyRunAndNoOtherCourse) {
         ASSERT_GE(ordinary.untilGameOverScreen(), 0);
         const auto bytes = replay::kept(ordinary.store(), "best");
         ASSERT_TRUE(bytes);
-        replay::Record best;
         ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), best));
-        GunlukParkur::gun = 0;
-        replay::keep(run.store(), best);
-        GunlukParkur::gun = 20270104;
     }
+    GameRun run(daily("2027-01-04"));
+    // On the store, it is another course's run, never raced on the day's.
+    GunlukParkur::gun = 0;
+    replay::keep(run.store(), best);
+    GunlukParkur::gun = 20270104;
     run.command("press DurdurButonu");
     run.frames(3);
     run.command("press DurdurmaYenidenButonu");
