@@ -50,6 +50,15 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     return v;
 }
 
+std::function<void()> keepClassWideValues() {
+    std::vector<std::function<void()>> kept;
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries()) kept.push_back(e.keep());
+    return [kept = std::move(kept)] {
+        for (const auto& putBack : kept) putBack();
+    };
+}
+
 void resetClassWideValues() {
     for (const ClassWideList* list : classWideLists()) list->reset();
     setLanguage(Language::Turkish);  // the texts' language at launch, until the application chooses
