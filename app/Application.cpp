@@ -180,8 +180,10 @@ void Application::startGhost() {
     if (engine_->scene().name() != "Oyun") return;
     std::optional<replay::Record> record = std::move(nextGhost_);
     nextGhost_.reset();
-    // A run checked against its record races nothing: it goes as fast as it can.
+    // A run checked against its record races nothing: it goes as fast as it can. Nor does one
+    // whose player switched the ghost off (its engine would run for nothing).
     if (!record && player_ && options_.verify) return;
+    if (!Hayalet::acik(engine_->store())) return;
     if (!record) {
         const auto bytes = replay::kept(engine_->store(), "best");
         replay::Record best;

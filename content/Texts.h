@@ -91,6 +91,7 @@ enum class Text {
     EndTooEarly,      // a fall after a press away from the ladder's end
     OpenElsewhere,    // another copy of the game holds the saves ...
     PlayHere,         // ... and the button that takes them over
+    Ghost,            // the settings' switch of the best run's ghost
     Count
 };
 
