@@ -268,7 +268,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
             if (surface) provisional_.push_back(key);
         } else if (!surface) {
             surface = rasterise(s, w, h);
-            // Written later, one a frame, so the first frames are not held up by PNG encoding.
+            // Written later, one an idle frame, so no frame on screen is held up by PNG encoding.
             if (surface && !cached.empty()) {
                 surface->refcount++;
                 pendingWrites_.push_back({cached, surface});
@@ -293,9 +293,9 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     return texture;
 }
 
-void ImageCache::endFrame() {
+void ImageCache::endFrame(bool drewFrame) {
     ++frame_;
-    if (!pendingWrites_.empty() && frame_ > 2) {
+    if (!drewFrame && !pendingWrites_.empty() && frame_ > 2) {
         PendingWrite w = pendingWrites_.back();
         pendingWrites_.pop_back();
         // Written aside and renamed, so a half-written file is never read as art.

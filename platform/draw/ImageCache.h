@@ -34,8 +34,12 @@ public:
     // them instead of rasterising again; a file is named after the SVG's content, so changed art is
     // rasterised anew. Empty: no disk cache.
     void setDiskCache(const std::string& folder);
-    // Releases textures not used in the last `kKeepFrames` frames; writes one pending cache file.
-    void endFrame();
+    // Releases textures not used in the last `kKeepFrames` frames. On a frame that drew nothing
+    // (`drewFrame` false: an idle menu's), writes one pending cache file: encoding a picture as PNG
+    // takes tens of milliseconds at a phone's density, which a frame on screen must not wait for.
+    void endFrame(bool drewFrame);
+    // Cache files made but not written yet.
+    std::size_t pendingWrites() const { return pendingWrites_.size(); }
     // Drops every texture (the display's pixel density changed); sources stay read.
     void clear();
 

@@ -302,7 +302,7 @@ void Renderer::render(Engine& engine, float blend) {
     // And the drawing states a run uses, one a frame that drew nothing, so a driver's first use of
     // them (shaders compiled or linked) falls on the idle menu, not on a run's first frames.
     if (!drewLastFrame_) warmDrawingStates(0.004);
-    images_.endFrame();
+    images_.endFrame(drewLastFrame_);
     text_.endFrame();
     texturesSeen_ = images_.generation() + text_.generation();
 }

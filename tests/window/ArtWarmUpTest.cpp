@@ -178,3 +178,28 @@ TEST(ArtWarmUp, ArtNotYetInIsLeftOutQuietlyAndLookedForAgainOnceTheFilesCame) {
     EXPECT_EQ(images.get("not_yet_art", 64, 64), nullptr);
     EXPECT_EQ(warnings, 1);
 }
+
+// Encoding a picture as PNG for the disk cache takes tens of milliseconds at a phone's density: it is
+// done on frames that drew nothing (an idle menu's), never on a frame on screen.
+TEST(ArtWarmUp, CacheFilesAreWrittenOnlyOnFramesThatDrewNothing) {
+    const auto cache = freshFolder("roket-art-write");
+    SoftwareScreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    GameRun run({.scene = "Giris"});  // the game's assets
+    ImageCache images(screen.renderer, run.app().log());
+    images.setDiskCache(cache.string());
+    auto pngs = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(cache)) n += e.path().extension() == ".png";
+        return n;
+    };
+    ASSERT_NE(images.get("lamp", 120, 120), nullptr);
+    ASSERT_EQ(images.pendingWrites(), 1u);
+    for (int i = 0; i < 30; ++i) images.endFrame(true);  // a run's frames, every one drawn
+    EXPECT_EQ(pngs(), 0);
+    EXPECT_EQ(images.pendingWrites(), 1u);
+    images.endFrame(false);  // one that drew nothing
+    EXPECT_EQ(pngs(), 1);
+    EXPECT_EQ(images.pendingWrites(), 0u);
+    std::filesystem::remove_all(cache);
+}
