@@ -242,13 +242,13 @@ bool ImageCache::refineOne() {
     return false;
 }
 
-SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelHeight) {
+SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelHeight, Measure measure) {
     if (name.empty()) return nullptr;
     Source& s = source(name);
     if (s.failed) return nullptr;
     const int w = rasterSize(std::max(1, pixelWidth));
     const int h = rasterSize(std::max(1, pixelHeight));
-    if (!warming_) noteDrawn(name, w, h);
+    if (!warming_) noteDrawn(name, std::max(1, pixelWidth), std::max(1, pixelHeight), measure);
     const std::string key = s.svg ? name + "#" + std::to_string(w) + "x" + std::to_string(h) : name;
     auto it = textures_.find(key);
     if (it != textures_.end()) {
