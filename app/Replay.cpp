@@ -6,8 +6,12 @@
 
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
+#include "content/Scenes.h"
+#include "gameflow/GunlukParkur.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -81,8 +85,26 @@ public:
     std::size_t at = 0;
 };
 
+std::uint32_t floatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+float bitsFloat(std::uint64_t v) {
+    const auto bits = static_cast<std::uint32_t>(v);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+std::uint32_t nameHash(const std::string& name) {
+    return fnv1a(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+}
+
 std::string recordName(const std::string& which) {
     if (which == "best") return keys::kTekrarEnIyi;
+    if (which == "daily") return keys::kTekrarGunluk;
     int n = 1;
     if (which.rfind("last", 0) != 0) return {};
     if (which.size() > 4) {
@@ -135,9 +157,14 @@ std::vector<std::uint8_t> encode(const Record& r) {
     w.varint(static_cast<std::uint32_t>(r.screenHeight));
     w.byte(static_cast<std::uint8_t>((r.guideDone ? 1 : 0) | (r.meteorGuideDone ? 2 : 0) |
                                      (r.driven ? 4 : 0) | (r.hitWaiting ? 8 : 0)));
-    std::uint32_t scoreBits;
-    std::memcpy(&scoreBits, &r.score, 4);
-    w.fixed(scoreBits, 4);
+    w.fixed(floatBits(r.bestScore), 4);
+    w.fixed(floatBits(r.lastScore), 4);
+    w.varint(r.carried.size());
+    for (const CarriedValue& v : r.carried) {
+        w.fixed(v.name, 4);
+        w.fixed(v.bits, 4);
+    }
+    w.fixed(floatBits(r.score), 4);
     w.varint(static_cast<std::uint64_t>(r.steps));
     w.varint(static_cast<std::uint64_t>(r.frames));
     w.varint(r.presses.size());
@@ -190,8 +217,22 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
     out.meteorGuideDone = (flags & 2) != 0;
     out.driven = (flags & 4) != 0;
     if (!in.fixed(v, 4)) return "cut short";
-    const auto scoreBits = static_cast<std::uint32_t>(v);
-    std::memcpy(&out.score, &scoreBits, 4);
+    out.bestScore = bitsFloat(v);
+    if (!in.fixed(v, 4)) return "cut short";
+    out.lastScore = bitsFloat(v);
+    if (!std::isfinite(out.bestScore) || !std::isfinite(out.lastScore))
+        return "damaged (a saved score out of range)";
+    std::uint64_t carriedCount;
+    if (!in.varint(carriedCount) || carriedCount > (in.size - in.at) / 8)
+        return "damaged (a count of carried values out of range)";
+    out.carried.assign(carriedCount, {});
+    for (CarriedValue& c : out.carried) {
+        std::uint64_t name, bits;
+        if (!in.fixed(name, 4) || !in.fixed(bits, 4)) return "cut short in its carried values";
+        c = {static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(bits)};
+    }
+    if (!in.fixed(v, 4)) return "cut short";
+    out.score = bitsFloat(v);
     if (!std::isfinite(out.score) || out.score < 0.0f) return "damaged (a score out of range)";
     std::uint64_t steps, frames, count;
     if (!in.varint(steps) || !in.varint(frames) || steps > kMaxCount * 100 || frames > kMaxCount * 100)
@@ -223,6 +264,68 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
     return std::nullopt;
 }
 
+std::vector<CarriedValue> carriedNow() {
+    std::vector<CarriedValue> out;
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries()) {
+            if (!e.write || e.atLaunch()) continue;
+            const ClassWideValue value = e.read();
+            std::uint32_t bits = 0;
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                bits = static_cast<std::uint32_t>(*i);
+            else if (const auto* f = std::get_if<float>(&value))
+                bits = floatBits(*f);
+            else
+                continue;
+            out.push_back({nameHash(list->className() + "." + e.field), bits});
+        }
+    return out;
+}
+
+namespace {
+struct Target {
+    const ClassWideEntry* entry;
+    bool isFloat;
+};
+std::vector<std::pair<std::uint32_t, Target>> plainValues() {
+    std::vector<std::pair<std::uint32_t, Target>> targets;
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries())
+            if (e.write)
+                targets.push_back({nameHash(list->className() + "." + e.field),
+                                   {&e, std::holds_alternative<float>(e.read())}});
+    return targets;
+}
+const Target* findValue(const std::vector<std::pair<std::uint32_t, Target>>& targets, std::uint32_t name) {
+    for (const auto& [n, t] : targets)
+        if (n == name) return &t;
+    return nullptr;
+}
+}  // namespace
+
+bool carriedKnown(const std::vector<CarriedValue>& carried) {
+    const auto targets = plainValues();
+    for (const CarriedValue& c : carried)
+        if (!findValue(targets, c.name)) return false;
+    return true;
+}
+
+bool restoreCarried(const std::vector<CarriedValue>& carried) {
+    const auto targets = plainValues();
+    auto find = [&](std::uint32_t name) { return findValue(targets, name); };
+    for (const CarriedValue& c : carried)
+        if (!find(c.name)) return false;
+    for (const auto& [n, t] : targets) t.entry->reset();
+    for (const CarriedValue& c : carried) {
+        const Target* t = find(c.name);
+        if (t->isFloat)
+            t->entry->write(ClassWideValue{bitsFloat(c.bits)});
+        else
+            t->entry->write(ClassWideValue{static_cast<std::int32_t>(c.bits)});
+    }
+    return true;
+}
+
 std::uint32_t stateChecksum(Engine& engine) {
     std::uint32_t h = 2166136261u;
     h = mixIn(h, engine.physicsSteps() - engine.sceneStartStep());
@@ -230,9 +333,10 @@ std::uint32_t stateChecksum(Engine& engine) {
     h = mixIn(h, YuksekSkor::skor);
     h = mixIn(h, FizikAlgoritma3::oyundaToplananCoinMiktari);
     // Every object of the world where it stands: the climber, the rockets, coins and meteors (not
-    // the interface, which stands where the screen's shape puts it).
+    // the interface, which stands where the screen's shape puts it, nor the ghost, which is
+    // another run's).
     for (const SceneObject* o : engine.scene().objects()) {
-        if (!o->activeInScene() || o->get<UiElement>()) continue;
+        if (!o->activeInScene() || o->get<UiElement>() || o->tag() == Hayalet::kTag) continue;
         const Vec3 p = o->position();
         h = mixIn(h, p.x);
         h = mixIn(h, p.y);
@@ -246,10 +350,18 @@ void keep(Store& store, const Record& record) {
     const std::int32_t next = (store.getInt(keys::kTekrarSonSira) % kLastKept + kLastKept) % kLastKept;
     writeBytes(store, keys::tekrarSon(next), bytes);
     store.setInt(keys::kTekrarSonSira, (next + 1) % kLastKept);
+    // A daily run is the day's best run to beat, never the ordinary best's: a new day's first
+    // run takes the place of the day before's.
+    const bool daily = GunlukParkur::gun != 0;
+    const char* bestName = daily ? keys::kTekrarGunluk : keys::kTekrarEnIyi;
+    const bool sameDay = !daily || store.getInt(keys::kTekrarGunlukTarih) == GunlukParkur::gun;
     Record best;
-    const auto bestBytes = readBytes(store, keys::kTekrarEnIyi);
-    if (!bestBytes || decode(bestBytes->data(), bestBytes->size(), best) || record.score > best.score)
-        writeBytes(store, keys::kTekrarEnIyi, bytes);
+    const auto bestBytes = readBytes(store, bestName);
+    if (!sameDay || !bestBytes || decode(bestBytes->data(), bestBytes->size(), best) ||
+        record.score > best.score) {
+        writeBytes(store, bestName, bytes);
+        if (daily) store.setInt(keys::kTekrarGunlukTarih, GunlukParkur::gun);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& which) {
@@ -276,6 +388,24 @@ void Recorder::start(Engine& engine) {
     current_.meteorGuideDone = store.getInt(keys::kRehberMeteorTamam) == 1;
     current_.hitWaiting = store.getInt(keys::kOyunBitti) == 1;
     current_.earlierCourse = earlierCourse_;
+    // What the scene began from, noted at its load; a scene loaded before this recorder watched
+    // (a test's own engine) begins from what there is now.
+    if (notedLoads_ == engine.sceneLoads()) {
+        current_.carried = notedCarried_;
+        current_.bestScore = notedBest_;
+        current_.lastScore = notedLast_;
+    } else {
+        current_.carried = carriedNow();
+        current_.bestScore = store.getFloat(GunlukParkur::rekorAnahtari());
+        current_.lastScore = store.getFloat(keys::kSonOyundakiSkor);
+    }
+}
+
+void Recorder::noteSceneLoad(Engine& engine) {
+    notedLoads_ = engine.sceneLoads() + 1;  // the count once this load has been made
+    notedCarried_ = carriedNow();
+    notedBest_ = engine.store().getFloat(GunlukParkur::rekorAnahtari());
+    notedLast_ = engine.store().getFloat(keys::kSonOyundakiSkor);
 }
 
 void Recorder::beforeFrame(Engine& engine, double frameTime) {
@@ -292,7 +422,12 @@ void Recorder::beforeFrame(Engine& engine, double frameTime) {
 
 void Recorder::afterFrame(Engine& engine) {
     if (!active_) return;
-    // The frame's scene load (a restart, the menu) ends this run without a record.
+    // The frame's scene load (a restart, the menu) ends this run without a record: what stands
+    // now is the next scene, its game-over screen not yet hidden by its first frame.
+    if (engine.sceneLoads() != sceneLoads_) {
+        active_ = false;
+        return;
+    }
     const Input& input = engine.input();
     const Key keysKept[kKeys] = {Key::Left, Key::Right, Key::Space};
     for (int i = 0; i < kKeys; ++i) {
@@ -422,6 +557,8 @@ std::optional<std::string> readFile(const std::string& path, Record& out) {
     if (auto err = readTextFile(path, kMaxBytes, text)) return err;
     if (auto why = decode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), out))
         return path + ": " + *why;
+    if (!carriedKnown(out.carried))
+        return path + ": carries a class-wide value this build does not have (recorded by another build)";
     return std::nullopt;
 }
 

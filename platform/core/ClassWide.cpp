@@ -10,14 +10,22 @@ ClassWideList& ClassWideList::value(std::string field, std::int32_t& v, std::int
     std::int32_t* p = &v;
     return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
                    [p, atLaunch] { return *p == atLaunch; },
-                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17; }});
+                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17; }, true,
+                   [p](const ClassWideValue& value) {
+                       if (const auto* i = std::get_if<std::int32_t>(&value)) *p = *i;
+                   },
+                   [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
 ClassWideList& ClassWideList::value(std::string field, float& v, float atLaunch) {
     float* p = &v;
     return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
                    [p, atLaunch] { return *p == atLaunch; },
-                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17.5f; }});
+                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17.5f; }, true,
+                   [p](const ClassWideValue& value) {
+                       if (const auto* f = std::get_if<float>(&value)) *p = *f;
+                   },
+                   [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
 ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {
@@ -28,10 +36,13 @@ ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {
                        return std::monostate{};
                    },
                    [p] { p->reset(); }, [p] { return p->id() == 0; },
-                   [p](Engine&, const SceneObject& object) { *p = ObjectHandle(&object); }});
+                   [p](Engine&, const SceneObject& object) { *p = ObjectHandle(&object); }, true, nullptr,
+                   [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
 ClassWideList& ClassWideList::custom(ClassWideEntry entry) {
+    if (!entry.keep)
+        throw std::logic_error("class-wide value " + className_ + "." + entry.field + " cannot be kept");
     for (const ClassWideEntry& e : entries_)
         if (e.field == entry.field)
             throw std::logic_error("class-wide value " + className_ + "." + entry.field +
