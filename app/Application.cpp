@@ -15,9 +15,12 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/GunlukParkur.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/ReachabilityProbe.h"
 #include "platform/store/SqliteStore.h"
@@ -124,6 +127,9 @@ bool Application::start() {
     }));
     engine_->setAds(ads_.get());
     registerScenes(*engine_, ContentChoices{options_.course == "earlier"});
+    engine_->setToday(options_.today);
+    // As the menu's entry does: the game scene's load seeds the day's course.
+    if (options_.daily) GunlukParkur::secildi = 1;
     addServiceDumpSections(*this);
 
     if (replayRecord) {
@@ -136,6 +142,8 @@ bool Application::start() {
         store.setFloat(keys::kSonOyundakiSkor, replayRecord->lastScore);
         // What a run before it in the recording process left behind (the camera's lead speed...).
         replay::restoreCarried(replayRecord->carried);
+        // A daily run plays on the day it was recorded, whatever today is.
+        GunlukParkur::tekrarinGunu(*engine_, replayRecord->bestScore);
         engine_->random().setState(replayRecord->randomState);
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }
@@ -171,6 +179,40 @@ void Application::afterReplayFrame() {
         replayVerdict_ = player_->agreement();
         replayMatched_ = true;
     }
+}
+
+void Application::startGhost() {
+    ghost_.reset();
+    if (engine_->scene().name() != "Oyun") return;
+    std::optional<replay::Record> record = std::move(nextGhost_);
+    nextGhost_.reset();
+    // A run checked against its record races nothing: it goes as fast as it can. Nor does one
+    // whose player switched the ghost off (its engine would run for nothing).
+    if (!record && player_ && options_.verify) return;
+    if (!Hayalet::acik(engine_->store())) return;
+    // A daily run races the day's best daily run, and no other course's run: none before the
+    // day's first.
+    if (!record && GunlukParkur::gun != 0) {
+        if (engine_->store().getInt(keys::kTekrarGunlukTarih) != GunlukParkur::gun) return;
+        const auto bytes = replay::kept(engine_->store(), "daily");
+        replay::Record day;
+        if (!bytes || replay::decode(bytes->data(), bytes->size(), day)) return;
+        record = std::move(day);
+    }
+    if (!record) {
+        const auto bytes = replay::kept(engine_->store(), "best");
+        replay::Record best;
+        if (!bytes || replay::decode(bytes->data(), bytes->size(), best)) return;
+        record = std::move(best);
+    }
+    // Another course's run climbed other rockets.
+    if (record->earlierCourse != (options_.course == "earlier")) return;
+    SceneObject* holder = engine_->scene().find("Hayalet");
+    Hayalet* race = holder ? holder->get<Hayalet>() : nullptr;
+    if (!race) return;
+    const int character = record->character;
+    ghost_ = std::make_unique<Ghost>(std::move(*record));
+    race->yaris([ghost = ghost_.get()](double step) { return ghost->placeAt(step); }, character);
 }
 
 void Application::useReachability(const std::string& choice) {
@@ -235,6 +277,16 @@ bool Application::step(double frameTime) {
         for (const char* button : clicks) engine_->clickNextFrame(button);
     }
     recorder_.beforeFrame(*engine_, frameTime);
+    if (engine_->sceneLoads() != ghostSceneLoads_) {
+        ghostSceneLoads_ = engine_->sceneLoads();
+        startGhost();
+    }
+    if (ghost_) {
+        // Ahead of every step this frame can make, so the ghost's place is known when it is drawn.
+        const auto ahead = static_cast<long long>(Clock::clampFrameTime(frameTime) / Clock::kPhysicsStep) + 2;
+        ghost_->playTo(engine_->physicsSteps() - engine_->sceneStartStep() + ahead,
+                       static_cast<int>(ahead) + 8);
+    }
     ads_->advance(Clock::clampFrameTime(frameTime));
     if (notice_) notice_->advance(Clock::clampFrameTime(frameTime));
     engine_->frame(frameTime);

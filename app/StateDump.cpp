@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/Scenes.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/Ilerleme.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "platform/core/Animator.h"
@@ -233,6 +234,9 @@ Json runWorld(Engine& engine, const Json& dump) {
                 interfaceNames.insert(o->name());
                 break;
             }
+    // The ghost a run races is drawn beside it, never part of it (a --verify draws none).
+    for (const SceneObject* o : engine.scene().objects())
+        if (o->compareTag(Hayalet::kTag)) interfaceNames.insert(o->name());
     auto onInterface = [&](const std::string& name) { return interfaceNames.count(name) > 0; };
     Json out = Json::object();
     Json objects = Json::array();

@@ -6,6 +6,7 @@
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "course/Meteor.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
@@ -28,6 +29,10 @@ void registerScenes(Engine& engine, ContentChoices choices) {
         addTapSounds(scene);
         addRefusals(scene);
     });
+    // The daily course is seeded as the game scene starts loading, ahead of everything it draws
+    // from the random source; the menu ends the choice.
+    engine.setBeforeSceneLoad(
+        [&engine](int buildIndex) { GunlukParkur::sahneYukleniyor(engine, buildIndex == kOyunBuildIndex); });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [&engine] { GoogleAdsOlumArasi::RequestInterstitial(engine); });
 }
@@ -37,7 +42,8 @@ const std::vector<const ClassWideList*>& classWideLists() {
     static const std::vector<const ClassWideList*> lists = {
         &AnaMenu::classWide(),         &GoogleAdsOlumArasi::classWide(), &FizikAlgoritma3::classWide(),
         &Meteor::classWide(),          &OyunYoneticisi::classWide(),     &OyununFizigi::classWide(),
-        &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &IlkOyunRehberi::classWide(),
+        &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &GunlukParkur::classWide(),
+        &IlkOyunRehberi::classWide(),
     };
     return lists;
 }
@@ -48,6 +54,15 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
         for (const ClassWideEntry& e : list->entries())
             if (e.dumped) v.emplace_back(list->className() + "." + e.field, e.read());
     return v;
+}
+
+std::function<void()> keepClassWideValues() {
+    std::vector<std::function<void()>> kept;
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries()) kept.push_back(e.keep());
+    return [kept = std::move(kept)] {
+        for (const auto& putBack : kept) putBack();
+    };
 }
 
 void resetClassWideValues() {

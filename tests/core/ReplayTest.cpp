@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "app/Replay.h"
 #include "content/Scenes.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Store.h"
@@ -172,6 +173,19 @@ TEST(Replay, RunsPlayedOnTheScreenReplayToTheSameWorld) {
         ASSERT_TRUE(app.start()) << c.what;
         EXPECT_EQ(app.runHeadless(), 0) << c.what;
         EXPECT_EQ(runWorld(app.engine(), app.dump()), runWorld(run.engine(), run.dump())) << c.what;
+    }
+}
+
+TEST(Replay, ARunLeftByARestartOrForTheMenuIsKeptNowhere) {
+    for (const char* leave : {"DurdurmaYenidenButonu", "DurdurmaMenuButonu"}) {
+        testing::GameRun run;
+        run.frames(5);
+        run.command("press DurdurButonu");
+        run.frames(3);
+        run.command(std::string("press ") + leave);
+        run.frames(60);
+        EXPECT_FALSE(replay::kept(run.store(), "last")) << leave;
+        EXPECT_FALSE(replay::kept(run.store(), "best")) << leave;
     }
 }
 
