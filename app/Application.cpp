@@ -265,7 +265,7 @@ bool Application::step(double frameTime) {
     if (quit_ || botFinished) return false;
     if (player_) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
-        frameTime = player_->record().frameTime;
+        frameTime = player_->frameTimeOf(frame_);
         std::vector<const char*> clicks;
         const int bits = player_->pressesBefore(frame_, &clicks);
         const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
