@@ -142,6 +142,15 @@ bool Application::start() {
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }
 
+    if (!options_.ghostFile.empty()) {
+        replay::Record ghost;
+        if (auto err = replay::readFile(options_.ghostFile, ghost)) {
+            std::fprintf(stderr, "roket: --ghost %s\n", err->c_str());
+            return false;
+        }
+        raceNext(std::move(ghost));
+    }
+
     const int index = engine_->buildIndexOf(options_.scene);
     startMark("scenes registered");
     if (index < 0 || !engine_->loadSceneNow(index)) {

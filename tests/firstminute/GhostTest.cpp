@@ -303,3 +303,28 @@ TEST(Ghost, TheSettingsSwitchIsReachedByKeysStoredLikeTheOthersAndWipedBackOn) {
         EXPECT_EQ(menu.store().getInt(keys::kHayaletDurum), 0);
     }
 }
+
+TEST(Ghost, ARunRacesOnlyARecordOfItsOwnCourseAndTheBestWhenNoneIsNamed) {
+    GameRun earlier({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 4, .course = "earlier"});
+    const replay::Record other = botRun(earlier, 5);
+    GameRun current({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 4});
+    const replay::Record own = botRun(current, 5);
+    struct Case {
+        const char* what;
+        const replay::Record* named;
+        bool bestKept;
+        bool raced;
+    };
+    const Case cases[] = {{"the other course's record", &other, false, false},
+                          {"its own course's record", &own, false, true},
+                          {"none named, none kept", nullptr, false, false},
+                          {"none named, the best kept", nullptr, true, true}};
+    for (const Case& c : cases) {
+        GameRun run;
+        if (c.bestKept) replay::keep(run.store(), own);
+        if (c.named) run.app().raceNext(*c.named);
+        run.frames(30);
+        EXPECT_EQ(run.app().ghost() != nullptr, c.raced) << c.what;
+        EXPECT_EQ(run.object("HayaletResmi")->activeInScene(), c.raced) << c.what;
+    }
+}
