@@ -15,6 +15,7 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
@@ -126,6 +127,9 @@ bool Application::start() {
     }));
     engine_->setAds(ads_.get());
     registerScenes(*engine_, ContentChoices{options_.course == "earlier"});
+    engine_->setToday(options_.today);
+    // As the menu's entry does: the game scene's load seeds the day's course.
+    if (options_.daily) GunlukParkur::secildi = 1;
     addServiceDumpSections(*this);
 
     if (replayRecord) {
@@ -138,6 +142,8 @@ bool Application::start() {
         store.setFloat(keys::kSonOyundakiSkor, replayRecord->lastScore);
         // What a run before it in the recording process left behind (the camera's lead speed...).
         replay::restoreCarried(replayRecord->carried);
+        // A daily run plays on the day it was recorded, whatever today is.
+        GunlukParkur::tekrarinGunu(*engine_, replayRecord->bestScore);
         engine_->random().setState(replayRecord->randomState);
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }
@@ -193,6 +199,15 @@ void Application::startGhost() {
     // whose player switched the ghost off (its engine would run for nothing).
     if (!record && player_ && options_.verify) return;
     if (!Hayalet::acik(engine_->store())) return;
+    // A daily run races the day's best daily run, and no other course's run: none before the
+    // day's first.
+    if (!record && GunlukParkur::gun != 0) {
+        if (engine_->store().getInt(keys::kTekrarGunlukTarih) != GunlukParkur::gun) return;
+        const auto bytes = replay::kept(engine_->store(), "daily");
+        replay::Record day;
+        if (!bytes || replay::decode(bytes->data(), bytes->size(), day)) return;
+        record = std::move(day);
+    }
     if (!record) {
         const auto bytes = replay::kept(engine_->store(), "best");
         replay::Record best;
@@ -231,7 +246,7 @@ void Application::tap(Vec2 p) {
 
 void Application::noteScenarioVerb(const std::string& verb) {
     static const char* const kFromOutside[] = {"call",      "set-position", "set-active", "set-int",
-                                               "set-float", "delete-all",   "time-scale", "screen"};
+                                               "set-float", "delete-all",   "time-scale"};
     for (const char* v : kFromOutside)
         if (verb == v) recorder_.markDriven();
 }
@@ -260,13 +275,15 @@ bool Application::step(double frameTime) {
     if (player_) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
         frameTime = player_->record().frameTime;
-        const int bits = player_->pressesBefore(frame_);
+        std::vector<const char*> clicks;
+        const int bits = player_->pressesBefore(frame_, &clicks);
         const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
         for (int i = 0; i < 3; ++i)
             if (bits & (1 << i)) {
                 engine_->input().feedKey(arrows[i], true);
                 keysToRelease_.push_back(arrows[i]);
             }
+        for (const char* button : clicks) engine_->clickNextFrame(button);
     }
     recorder_.beforeFrame(*engine_, frameTime);
     if (engine_->sceneLoads() != ghostSceneLoads_) {
@@ -309,8 +326,9 @@ int Application::runHeadless() {
     if (options_.dump) printDump();
     if (player_) {
         if (!replayVerdict_) replayVerdict_ = "differs: the run stopped before its end";
-        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", options_.replayFile.c_str(),
-                     replayVerdict_->c_str());
+        if (!options_.replayQuiet)
+            std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", options_.replayFile.c_str(),
+                         replayVerdict_->c_str());
         if (options_.verify) return replayMatched_ ? 0 : 1;
     }
     return 0;

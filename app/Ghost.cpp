@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "content/Scenes.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -88,6 +90,7 @@ void Ghost::begin() {
     if (record_.hitWaiting) r.store.setInt(keys::kOyunBitti, 1);
     r.store.setFloat(keys::kYuksekSkor, record_.bestScore);
     r.store.setFloat(keys::kSonOyundakiSkor, record_.lastScore);
+    GunlukParkur::tekrarinGunu(r.engine, record_.bestScore);
     r.engine.random().setState(record_.randomState);
     if (!r.engine.loadSceneNow(kOyunBuildIndex)) {
         ended_ = true;
@@ -102,9 +105,11 @@ void Ghost::frame() {
     Input& input = r.engine.input();
     for (int i = 0; i < 3; ++i)
         if (r.held & (1 << i)) input.feedKey(kArrows[i], false);
-    r.held = r.player.pressesBefore(r.frame);
+    std::vector<const char*> clicks;
+    r.held = r.player.pressesBefore(r.frame, &clicks);
     for (int i = 0; i < 3; ++i)
         if (r.held & (1 << i)) input.feedKey(kArrows[i], true);
+    for (const char* button : clicks) r.engine.clickNextFrame(button);
     r.ads.advance(Clock::clampFrameTime(record_.frameTime));
     r.engine.frame(record_.frameTime);
     r.ads.settle();

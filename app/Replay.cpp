@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
@@ -103,6 +105,7 @@ std::uint32_t nameHash(const std::string& name) {
 
 std::string recordName(const std::string& which) {
     if (which == "best") return keys::kTekrarEnIyi;
+    if (which == "daily") return keys::kTekrarGunluk;
     int n = 1;
     if (which.rfind("last", 0) != 0) return {};
     if (which.size() > 4) {
@@ -168,7 +171,7 @@ std::vector<std::uint8_t> encode(const Record& r) {
     w.varint(r.presses.size());
     long long step = 0, frame = 0;
     for (const Press& p : r.presses) {
-        w.varint((static_cast<std::uint64_t>(p.step - step) << 2) | static_cast<std::uint64_t>(p.key & 3));
+        w.varint((static_cast<std::uint64_t>(p.step - step) << 3) | static_cast<std::uint64_t>(p.key & 7));
         w.varint(static_cast<std::uint64_t>(p.frame - frame));
         step = p.step;
         frame = p.frame;
@@ -244,12 +247,12 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
     long long step = 0, frame = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t a, b;
-        if (!in.varint(a) || !in.varint(b) || (a >> 2) > steps || b > frames || (a & 3) == 3)
+        if (!in.varint(a) || !in.varint(b) || (a >> 3) > steps || b > frames || (a & 7) >= kPressKinds)
             return "damaged in its presses";
-        step += static_cast<long long>(a >> 2);
+        step += static_cast<long long>(a >> 3);
         frame += static_cast<long long>(b);
         if (step > out.steps || frame > out.frames) return "damaged (a press after the run's end)";
-        out.presses.push_back({step, frame, static_cast<int>(a & 3)});
+        out.presses.push_back({step, frame, static_cast<int>(a & 7)});
     }
     if (!in.varint(count) || count > (in.size - in.at) / 4)
         return "damaged (a checkpoint count out of range)";
@@ -348,10 +351,18 @@ void keep(Store& store, const Record& record) {
     const std::int32_t next = (store.getInt(keys::kTekrarSonSira) % kLastKept + kLastKept) % kLastKept;
     writeBytes(store, keys::tekrarSon(next), bytes);
     store.setInt(keys::kTekrarSonSira, (next + 1) % kLastKept);
+    // A daily run is the day's best run to beat, never the ordinary best's: a new day's first
+    // run takes the place of the day before's.
+    const bool daily = GunlukParkur::gun != 0;
+    const char* bestName = daily ? keys::kTekrarGunluk : keys::kTekrarEnIyi;
+    const bool sameDay = !daily || store.getInt(keys::kTekrarGunlukTarih) == GunlukParkur::gun;
     Record best;
-    const auto bestBytes = readBytes(store, keys::kTekrarEnIyi);
-    if (!bestBytes || decode(bestBytes->data(), bestBytes->size(), best) || record.score > best.score)
-        writeBytes(store, keys::kTekrarEnIyi, bytes);
+    const auto bestBytes = readBytes(store, bestName);
+    if (!sameDay || !bestBytes || decode(bestBytes->data(), bestBytes->size(), best) ||
+        record.score > best.score) {
+        writeBytes(store, bestName, bytes);
+        if (daily) store.setInt(keys::kTekrarGunlukTarih, GunlukParkur::gun);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& which) {
@@ -368,6 +379,17 @@ void Recorder::start(Engine& engine) {
     active_ = true;
     frame_ = 0;
     for (bool& p : pending_) p = false;
+    clicked_.clear();
+    // The on-screen direction buttons: a click is the press (its request waits for the next step).
+    const char* const buttons[2] = {kLeftButton, kRightButton};
+    for (int i = 0; i < 2; ++i)
+        if (SceneObject* o = engine.scene().find(buttons[i]))
+            if (auto* b = o->get<Button>()) {
+                b->onClick = [this, i, inner = std::move(b->onClick)] {
+                    clicked_.push_back(3 + i);
+                    if (inner) inner();
+                };
+            }
     current_ = Record{};
     current_.randomState = engine.sceneRandomState();
     const Store& store = engine.store();
@@ -386,7 +408,7 @@ void Recorder::start(Engine& engine) {
         current_.lastScore = notedLast_;
     } else {
         current_.carried = carriedNow();
-        current_.bestScore = store.getFloat(keys::kYuksekSkor);
+        current_.bestScore = store.getFloat(GunlukParkur::rekorAnahtari());
         current_.lastScore = store.getFloat(keys::kSonOyundakiSkor);
     }
 }
@@ -394,7 +416,7 @@ void Recorder::start(Engine& engine) {
 void Recorder::noteSceneLoad(Engine& engine) {
     notedLoads_ = engine.sceneLoads() + 1;  // the count once this load has been made
     notedCarried_ = carriedNow();
-    notedBest_ = engine.store().getFloat(keys::kYuksekSkor);
+    notedBest_ = engine.store().getFloat(GunlukParkur::rekorAnahtari());
     notedLast_ = engine.store().getFloat(keys::kSonOyundakiSkor);
 }
 
@@ -412,7 +434,12 @@ void Recorder::beforeFrame(Engine& engine, double frameTime) {
 
 void Recorder::afterFrame(Engine& engine) {
     if (!active_) return;
-    // The frame's scene load (a restart, the menu) ends this run without a record.
+    // The frame's scene load (a restart, the menu) ends this run without a record: what stands
+    // now is the next scene, its game-over screen not yet hidden by its first frame.
+    if (engine.sceneLoads() != sceneLoads_) {
+        active_ = false;
+        return;
+    }
     const Input& input = engine.input();
     const Key keysKept[kKeys] = {Key::Left, Key::Right, Key::Space};
     for (int i = 0; i < kKeys; ++i) {
@@ -431,10 +458,18 @@ void Recorder::afterFrame(Engine& engine) {
             for (int i = 0; i < kKeys; ++i)
                 if (pending_[i] && (first < 0 || pendingFrame_[i] < pendingFrame_[first])) first = i;
             if (first < 0) break;
-            current_.presses.push_back({stepsBefore_ - base, pendingFrame_[first], first});
+            // A key fed in an earlier frame without steps goes before a click of a later frame
+            // kept meanwhile: the presses stay in the order of their frames and of their steps.
+            auto& presses = current_.presses;
+            auto at = presses.end();
+            while (at != presses.begin() && std::prev(at)->frame > pendingFrame_[first]) --at;
+            presses.insert(at, {stepsBefore_ - base, pendingFrame_[first], first});
             pending_[first] = false;
         }
     }
+    // A click comes after the frame's steps: the next step is the first to see it.
+    for (int kind : clicked_) current_.presses.push_back({engine.physicsSteps() - base, frame_, kind});
+    clicked_.clear();
     // Frames at a standstill (the pause screen) move nothing of the run: a replay plays without them.
     if (timeScaleBefore_ > 0.0f) ++frame_;
     const long long steps = engine.physicsSteps() - base;
@@ -459,11 +494,15 @@ std::optional<Record> Recorder::takeFinished() {
     return r;
 }
 
-int Player::pressesBefore(long long frame) {
+int Player::pressesBefore(long long frame, std::vector<const char*>* clicks) {
     int bits = 0;
     while (nextPress_ < record_.presses.size() && record_.presses[nextPress_].frame <= frame) {
-        if (record_.presses[nextPress_].frame == frame) bits |= 1 << record_.presses[nextPress_].key;
-        ++nextPress_;
+        const Press& p = record_.presses[nextPress_++];
+        if (p.frame != frame) continue;
+        if (p.key < 3)
+            bits |= 1 << p.key;
+        else if (clicks)
+            clicks->push_back(p.key == 3 ? kLeftButton : kRightButton);
     }
     return bits;
 }

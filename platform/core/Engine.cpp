@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -49,6 +50,14 @@ bool Engine::loadSceneNow(int buildIndex) {
     return true;
 }
 
+std::int64_t Engine::today() const {
+    if (today_) return *today_;
+    // The system clock counts from 1970-01-01 UTC; floor, so a clock set before 1970 still
+    // names the day it is in.
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::floor<std::chrono::days>(since).count();
+}
+
 void Engine::requestSceneLoad(int buildIndex) {
     if (!scenes_.count(buildIndex)) {
         log_.warning("scene", "no scene has build index " + std::to_string(buildIndex) +
@@ -60,6 +69,7 @@ void Engine::requestSceneLoad(int buildIndex) {
 
 void Engine::switchScene(int buildIndex) {
     pendingLoad_ = -1;
+    if (beforeSceneLoad_) beforeSceneLoad_(buildIndex);
     sceneRandomState_ = random_.state();
     sceneStartStep_ = physicsSteps_;
     if (sceneLoadWatcher_) sceneLoadWatcher_(*this);
@@ -71,6 +81,7 @@ void Engine::switchScene(int buildIndex) {
     scene_->running_ = true;
     accumulator_ = 0.0;
     presses_->clear();
+    clicks_.clear();
     runCreated();
 }
 
@@ -184,7 +195,9 @@ void Engine::frame(double rawFrameTime) {
         ++steps;
         ++physicsSteps_;
     }
-    if (clock_.timeScale() <= 0.0f) accumulator_ = 0.0;
+    // A standstill (a pause, a game over) leaves the time left toward the next step as it was, so
+    // the steps after it fall on the frames they would have without it: a replay, which plays no
+    // frames at a standstill, steps on the same frames as the run.
     accumulator_ = std::min(accumulator_, static_cast<double>(Clock::kPhysicsStep));
     input_.physicsStepsRan(steps, clock_.timeScale());
 
@@ -297,7 +310,12 @@ UiElement* Engine::keyFocus() const { return scene_ ? presses_->focused(*scene_)
 
 bool Engine::keyFocusRingShown() const { return presses_->focusRingShown(); }
 
-void Engine::dispatchInterface() { presses_->dispatch(*scene_, screen_, input_); }
+void Engine::dispatchInterface() {
+    std::vector<std::string> clicks;
+    clicks.swap(clicks_);
+    for (const std::string& name : clicks) presses_->click(*scene_, name);
+    presses_->dispatch(*scene_, screen_, input_);
+}
 
 bool Engine::callOperation(const std::string& className, const std::string& operation) {
     bool answered = false;
