@@ -15,6 +15,7 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
@@ -126,6 +127,9 @@ bool Application::start() {
     }));
     engine_->setAds(ads_.get());
     registerScenes(*engine_, ContentChoices{options_.course == "earlier"});
+    engine_->setToday(options_.today);
+    // As the menu's entry does: the game scene's load seeds the day's course.
+    if (options_.daily) GunlukParkur::secildi = 1;
     addServiceDumpSections(*this);
 
     if (replayRecord) {
@@ -138,6 +142,8 @@ bool Application::start() {
         store.setFloat(keys::kSonOyundakiSkor, replayRecord->lastScore);
         // What a run before it in the recording process left behind (the camera's lead speed...).
         replay::restoreCarried(replayRecord->carried);
+        // A daily run plays on the day it was recorded, whatever today is.
+        GunlukParkur::tekrarinGunu(*engine_, replayRecord->bestScore);
         engine_->random().setState(replayRecord->randomState);
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }
@@ -180,8 +186,19 @@ void Application::startGhost() {
     if (engine_->scene().name() != "Oyun") return;
     std::optional<replay::Record> record = std::move(nextGhost_);
     nextGhost_.reset();
-    // A run checked against its record races nothing: it goes as fast as it can.
+    // A run checked against its record races nothing: it goes as fast as it can. Nor does one
+    // whose player switched the ghost off (its engine would run for nothing).
     if (!record && player_ && options_.verify) return;
+    if (!Hayalet::acik(engine_->store())) return;
+    // A daily run races the day's best daily run, and no other course's run: none before the
+    // day's first.
+    if (!record && GunlukParkur::gun != 0) {
+        if (engine_->store().getInt(keys::kTekrarGunlukTarih) != GunlukParkur::gun) return;
+        const auto bytes = replay::kept(engine_->store(), "daily");
+        replay::Record day;
+        if (!bytes || replay::decode(bytes->data(), bytes->size(), day)) return;
+        record = std::move(day);
+    }
     if (!record) {
         const auto bytes = replay::kept(engine_->store(), "best");
         replay::Record best;

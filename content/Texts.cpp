@@ -95,6 +95,9 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         // The browser's words for a second tab, said of a window.
         {"Roket başka bir pencerede açık.", "Roket is open in another window."},
         {"Burada oyna", "Play here"},
+        {"GÜNÜN PARKURU", "DAILY COURSE"},
+        {"Bugünün parkuru", "Today's daily course"},
+        {"HAYALET", "GHOST"},
     }};
     return entries;
 }

@@ -91,6 +91,9 @@ enum class Text {
     EndTooEarly,      // a fall after a press away from the ladder's end
     OpenElsewhere,    // another copy of the game holds the saves ...
     PlayHere,         // ... and the button that takes them over
+    DailyCourse,      // the menu's entry
+    StatDailyBest,    // the progress panel's row of today's daily best
+    Ghost,            // the settings' switch of the best run's ghost
     Count
 };
 

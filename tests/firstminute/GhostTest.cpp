@@ -22,6 +22,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/draw/Camera.h"
+#include "platform/interface/Ui.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
@@ -220,14 +221,15 @@ TEST(Ghost, ARaceChangesNothingOfThePlayersRunButTheGhostsOwnPicture) {
 }
 
 TEST(Ghost, PassingItPlaysItsSoundOnceUntilTheGhostIsAheadAgain) {
-    // The ghost's height against the climber's, by physics step: ahead, passed, neck and neck
-    // (within the margin: nothing), ahead again, passed again, neck and neck.
+    // The ghost's height against the climber's, by physics step: ahead, passed, ahead again, a
+    // hair behind and a hair ahead (within the margin: nothing), passed again, a hair ahead (not
+    // enough to count as ahead) and clearly behind once more (no second pass for it).
     struct Leg {
         long long until;
         float ahead;
     };
-    const std::vector<Leg> legs = {{20, 0.3f},  {40, -0.3f},  {60, 0.02f},  {80, -0.02f},
-                                   {100, 0.3f}, {120, -0.3f}, {140, 0.03f}, {160, -0.03f}};
+    const std::vector<Leg> legs = {{20, 0.3f},   {40, -0.3f},  {60, 0.3f},   {80, -0.02f},
+                                   {100, 0.02f}, {120, -0.3f}, {140, 0.03f}, {160, -0.08f}};
     struct Case {
         const char* what;
         int soundSwitch, ghostSwitch;
@@ -263,5 +265,41 @@ TEST(Ghost, PassingItPlaysItsSoundOnceUntilTheGhostIsAheadAgain) {
             EXPECT_NEAR(static_cast<double>(at[1]), 101.0, 2.0);
         }
         EXPECT_EQ(run.object("HayaletResmi")->activeInScene(), false) << c.what << ": gone after its run";
+    }
+}
+
+TEST(Ghost, TheSettingsSwitchIsReachedByKeysStoredLikeTheOthersAndWipedBackOn) {
+    for (const char* language : {"tr", "en"}) {
+        GameRun menu({.scene = "Giris", .language = language});
+        menu.frames(2);
+        menu.command("press AyarlarButonu");
+        menu.frames(3);
+        Toggle* ghost = menu.object("AnaMenuHayalet")->get<Toggle>();
+        EXPECT_EQ(ghost->caption, std::string(language) == "tr" ? "HAYALET" : "GHOST");
+        EXPECT_TRUE(ghost->isOn()) << "on in a fresh store";
+        // Down the column of switches with the keys, as with the others.
+        auto focused = [&] {
+            const UiElement* e = menu.engine().keyFocus();
+            return e ? e->object().name() : std::string();
+        };
+        for (int i = 0; i < 12 && focused() != "AnaMenuHayalet"; ++i) {
+            menu.command("key down");
+            menu.frames(3);
+        }
+        ASSERT_EQ(focused(), "AnaMenuHayalet") << language;
+        menu.command("key return");
+        menu.frames(3);
+        EXPECT_FALSE(ghost->isOn());
+        EXPECT_EQ(menu.store().getInt(keys::kHayaletDurum), 1);
+        menu.command("key return");
+        menu.frames(3);
+        EXPECT_EQ(menu.store().getInt(keys::kHayaletDurum), 0);
+        menu.command("press AnaMenuHayalet");
+        menu.frames(3);
+        EXPECT_EQ(menu.store().getInt(keys::kHayaletDurum), 1);
+        menu.command("call AnaMenu.verileriSifirla");
+        menu.frames(2);
+        EXPECT_TRUE(ghost->isOn()) << "a wipe turns it back on";
+        EXPECT_EQ(menu.store().getInt(keys::kHayaletDurum), 0);
     }
 }
