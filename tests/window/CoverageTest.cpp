@@ -63,7 +63,8 @@ TEST(Coverage, ATightenedCellKeepsEveryTexelThatShowsAndLittleElse) {
                     const float r0 = std::max(u0, (x - 0.5f) / w), r1 = std::min(u1, (x + 1.5f) / w);
                     const float s0 = std::max(v0, (y - 0.5f) / h), s1 = std::min(v1, (y + 1.5f) / h);
                     if (r1 <= r0 || s1 <= s0) continue;
-                    if (!left || r0 < a - 1e-6f || r1 > b + 1e-6f || s0 < c - 1e-6f || s1 > d + 1e-6f) ++outside;
+                    if (!left || r0 < a - 1e-6f || r1 > b + 1e-6f || s0 < c - 1e-6f || s1 > d + 1e-6f)
+                        ++outside;
                 }
             EXPECT_EQ(outside, 0) << name << " cell " << u0 << ".." << u1 << " x " << v0 << ".." << v1;
             if (!left) {
