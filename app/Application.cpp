@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/Bot.h"
+#include "app/ReplayLink.h"
 #include "app/SaveNotice.h"
 #include "app/Services.h"
 #include "app/StartMarks.h"
@@ -16,6 +17,7 @@
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "gameflow/StoreKeys.h"
+#include "menus/PaylasilanKosu.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
 #include "platform/services/LocalAdProvider.h"
@@ -67,7 +69,12 @@ bool Application::start() {
     std::optional<replay::Record> replayRecord;
     if (!options_.replayFile.empty()) {
         replay::Record r;
-        if (auto err = replay::readFile(options_.replayFile, r)) {
+        if (replay::looksLikeLink(options_.replayFile)) {
+            if (auto refusal = replay::readLink(options_.replayFile, r)) {
+                std::fprintf(stderr, "roket: --replay: %s\n", refusal->why.c_str());
+                return false;
+            }
+        } else if (auto err = replay::readFile(options_.replayFile, r)) {
             std::fprintf(stderr, "roket: %s\n", err->c_str());
             return false;
         }
@@ -143,11 +150,72 @@ bool Application::start() {
     }
     startMark("first scene built");
     if (options_.bot) installBot(*this);
+    // The share button's link is the run on the game-over screen; a watched run's scratch values
+    // end as its scene does, before the next scene reads any.
+    engine_->setShareLink([this] { return lastRun_.empty() ? std::string() : replay::linkFragment(lastRun_); });
+    engine_->setBeforeSceneLoad([this] {
+        if (watching_) endWatching();
+    });
+    if (!options_.link.empty()) openLink(options_.link);
     return true;
+}
+
+void Application::openLink(const std::string& link) {
+    replay::Record r;
+    offered_.reset();
+    auto refusal = replay::readLink(link, r);
+    if (!refusal && r.earlierCourse != (options_.course == "earlier"))
+        refusal = replay::LinkRefusal{replay::LinkFault::Version, "a run on the other course"};
+    if (refusal) {
+        log_.warning("share", "the link cannot be opened: " + refusal->why);
+        PaylasilanKosu::durum = refusal->fault == replay::LinkFault::Foreign   ? PaylasilanKosu::kYabanci
+                                : refusal->fault == replay::LinkFault::Version ? PaylasilanKosu::kSurum
+                                                                               : PaylasilanKosu::kBozuk;
+        return;
+    }
+    PaylasilanKosu::skor = r.score;
+    PaylasilanKosu::durum = PaylasilanKosu::kTeklif;
+    offered_ = std::move(r);
+}
+
+void Application::takeSharedRunChoice() {
+    const std::int32_t choice = std::exchange(PaylasilanKosu::secim, 0);
+    if (!offered_ || choice == 0) return;
+    replay::Record r = std::move(*offered_);
+    offered_.reset();
+    if (choice == PaylasilanKosu::kIzle) startWatching(std::move(r));
+}
+
+// The shared run plays from its own start on scratch values: its character, its lessons, its
+// random state; the coins, scores and records it makes are dropped when its scene ends.
+void Application::startWatching(replay::Record record) {
+    Store& store = engine_->store();
+    store.beginScratch();
+    store.setInt(keys::kSecilenKarakterNo, record.character);
+    store.setInt(keys::kRehberTamam, record.guideDone ? 1 : 0);
+    store.setInt(keys::kRehberMeteorTamam, record.meteorGuideDone ? 1 : 0);
+    store.setInt(keys::kOyunBitti, record.hitWaiting ? 1 : 0);
+    engine_->random().setState(record.randomState);
+    recorder_ = replay::Recorder(record.earlierCourse);
+    replayVerdict_.reset();
+    replayMatched_ = false;
+    engine_->setTimeScale(1.0f);
+    engine_->loadSceneNow(engine_->buildIndexOf("Oyun"));
+    player_ = std::make_unique<replay::Player>(std::move(record));
+    replayFrame_ = 0;
+    watching_ = true;
+}
+
+void Application::endWatching() {
+    watching_ = false;
+    player_.reset();
+    replayVerdict_.reset();
+    engine_->store().endScratch();
 }
 
 void Application::afterReplayFrame() {
     std::optional<replay::Record> finished = recorder_.takeFinished();
+    if (finished) lastRun_ = replay::encode(*finished);
     if (finished && !options_.recordFile.empty()) {
         const std::vector<std::uint8_t> bytes = replay::encode(*finished);
         if (FILE* f = std::fopen(options_.recordFile.c_str(), "wb")) {
@@ -158,10 +226,11 @@ void Application::afterReplayFrame() {
         }
     }
     if (!player_ || replayVerdict_) return;
-    if (auto difference = player_->check(recorder_, finished, frame_)) {
+    if (auto difference = player_->check(recorder_, finished, replayFrame_)) {
         replayVerdict_ = "differs: " + *difference;
         if (player_->record().driven)
             *replayVerdict_ += " (commands from outside the player's presses drove the recorded run)";
+        if (watching_) log_.warning("share", "the shared run went another way here: " + *replayVerdict_);
     } else if (player_->over()) {
         replayVerdict_ = player_->agreement();
         replayMatched_ = true;
@@ -216,10 +285,12 @@ bool Application::step(double frameTime) {
     if (!scenario_.applyFrame(*this, frame_)) return false;
     for (auto& hook : beforeFrame) hook(*this);
     if (quit_ || botFinished) return false;
+    takeSharedRunChoice();
+    const bool running = engine_->timeScale() > 0.0f;
     if (player_) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
         frameTime = player_->record().frameTime;
-        const int bits = player_->pressesBefore(frame_);
+        const int bits = running ? player_->pressesBefore(replayFrame_) : 0;
         const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
         for (int i = 0; i < 3; ++i)
             if (bits & (1 << i)) {
@@ -234,6 +305,7 @@ bool Application::step(double frameTime) {
     ads_->settle();
     recorder_.afterFrame(*engine_);
     afterReplayFrame();
+    if (running) ++replayFrame_;
     // Taps made for this frame (by the scenario or a test) end in the next one.
     touchEnds_ = std::move(newTaps_);
     newTaps_.clear();
@@ -258,8 +330,8 @@ int Application::runHeadless() {
     if (options_.dump) printDump();
     if (player_) {
         if (!replayVerdict_) replayVerdict_ = "differs: the run stopped before its end";
-        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", options_.replayFile.c_str(),
-                     replayVerdict_->c_str());
+        const std::string name = replay::looksLikeLink(options_.replayFile) ? "link" : options_.replayFile;
+        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", name.c_str(), replayVerdict_->c_str());
         if (options_.verify) return replayMatched_ ? 0 : 1;
     }
     return 0;

@@ -32,8 +32,11 @@ struct Options {
     // --replay FILE plays a kept run again (from the game scene, on a store in memory); with
     // --verify the run is headless and says whether it matched the record. --record FILE writes
     // each finished run's replay there.
-    std::string replayFile;
+    std::string replayFile;  // a file, or a share link (app/ReplayLink.h)
     bool verify = false;
+    bool printLink = false;  // --print-link: the replay's share link on standard output, nothing played
+    // --link LINK: a shared run the menu offers to race or watch (a browser page's own fragment).
+    std::string link;
     std::string recordFile;
     std::string language;  // empty: from the system
     // "auto" (the scale follows the frame times) or a fixed world scale, 0.25..1.

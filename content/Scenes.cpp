@@ -10,6 +10,7 @@
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
+#include "menus/PaylasilanKosu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/SceneObject.h"
@@ -38,6 +39,7 @@ const std::vector<const ClassWideList*>& classWideLists() {
         &AnaMenu::classWide(),         &GoogleAdsOlumArasi::classWide(), &FizikAlgoritma3::classWide(),
         &Meteor::classWide(),          &OyunYoneticisi::classWide(),     &OyununFizigi::classWide(),
         &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &IlkOyunRehberi::classWide(),
+        &PaylasilanKosu::classWide(),
     };
     return lists;
 }

@@ -95,6 +95,15 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         // The browser's words for a second tab, said of a window.
         {"Roket başka bir pencerede açık.", "Roket is open in another window."},
         {"Burada oyna", "Play here"},
+        {"ARKADAŞININ KOŞUSU", "A FRIEND'S RUN"},
+        {"{m} m tırmanmış", "Climbed {m} m"},
+        {"YARIŞ", "RACE"},
+        {"İZLE", "WATCH"},
+        {"KAPAT", "CLOSE"},
+        {"BAĞLANTI AÇILAMADI", "LINK NOT OPENED"},
+        {"Bu bağlantı bir Roket koşusu değil.", "This link is not a Roket run."},
+        {"Bağlantı bozuk ya da eksik.", "The link is damaged or cut short."},
+        {"Bu koşu oyunun başka bir sürümünden.", "This run is from another version of the game."},
     }};
     return entries;
 }

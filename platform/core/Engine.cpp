@@ -60,6 +60,7 @@ void Engine::requestSceneLoad(int buildIndex) {
 
 void Engine::switchScene(int buildIndex) {
     pendingLoad_ = -1;
+    if (beforeSceneLoad_) beforeSceneLoad_();
     sceneRandomState_ = random_.state();
     sceneStartStep_ = physicsSteps_;
     scene_.reset();  // nothing survives a scene load but the store and class-wide values
@@ -271,7 +272,7 @@ bool Engine::canShare() const { return share_ && share_->available(); }
 void Engine::shareText(const std::string& text) {
     if (!canShare()) return;
     shares_.push(text);
-    share_->share(text);
+    share_->share(text, shareLink_ ? shareLink_() : std::string());
 }
 
 void Engine::post(std::function<void()> task) {

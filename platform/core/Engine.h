@@ -87,6 +87,9 @@ public:
     // While `hold` answers true a requested load waits, frame after frame, in the scene that asked
     // for it (its curtain stays drawn): a page whose late files are not in yet. None by default.
     void setSceneLoadHold(std::function<bool()> hold) { sceneLoadHold_ = std::move(hold); }
+    // Called as a scene load begins, before the old scene goes (the application ends a watched
+    // run's scratch values there, so the next scene reads the player's own).
+    void setBeforeSceneLoad(std::function<void()> hook) { beforeSceneLoad_ = std::move(hook); }
 
     // One whole frame; `rawFrameTime` in seconds is clamped.
     void frame(double rawFrameTime);
@@ -157,7 +160,9 @@ public:
     // tests.
     void setShare(ShareTarget* s) { share_ = s; }
     bool canShare() const;
+    // Shares the text with the address's fragment that `setShareLink` gives (the run just ended).
     void shareText(const std::string& text);
+    void setShareLink(std::function<std::string()> link) { shareLink_ = std::move(link); }
     const RecentRecord<std::string>& shares() const { return shares_; }
 
     // Debug view of how many physics steps ran in total.
@@ -194,6 +199,7 @@ private:
     long long sceneLoads_ = 0;
     int pendingLoad_ = -1;
     std::function<bool()> sceneLoadHold_;
+    std::function<void()> beforeSceneLoad_;
     double accumulator_ = 0.0;
     Vec2 screen_{450.0f, 800.0f};
     SafeInsets safeInsets_{};
@@ -211,6 +217,7 @@ private:
     HapticsBackend* haptics_ = nullptr;
     RecentRecord<Vibration> vibrations_{kRecordKept};
     ShareTarget* share_ = nullptr;
+    std::function<std::string()> shareLink_;
     RecentRecord<std::string> shares_{kRecordKept};
 
     struct Posted;

@@ -1,0 +1,207 @@
+// A run shared as a link: the link carries the run whole and short, plays as the file does, and any
+// link that is damaged, cut short, of another version or of something else is refused with a
+// reason, without a crash; opening one in the menu writes nothing to the store.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+#include "app/Application.h"
+#include "app/Bot.h"
+#include "app/Replay.h"
+#include "app/ReplayLink.h"
+#include "content/Scenes.h"
+#include "gameflow/StoreKeys.h"
+#include "menus/PaylasilanKosu.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
+#include "tests/support/GameRun.h"
+
+namespace roket {
+namespace {
+
+// A record shaped like a run of `minutes`: a press every second or so, a checkpoint every 5 s.
+replay::Record runLike(int minutes, std::uint32_t seed = 7) {
+    std::mt19937 random(seed);
+    replay::Record r;
+    r.randomState = 0x9e3779b97f4a7c15ull * seed;
+    const long long steps = minutes * 60 * 50;
+    for (long long step = 0; step < steps;) {
+        step += 20 + static_cast<long long>(random() % 60);
+        if (step >= steps) break;
+        r.presses.push_back({step, step * 6 / 5 + static_cast<long long>(random() % 2),
+                             static_cast<int>(random() % 2)});
+    }
+    for (long long s = replay::kCheckpointSteps; s <= steps; s += replay::kCheckpointSteps)
+        r.checkpoints.push_back(static_cast<std::uint32_t>(random()));
+    r.steps = steps;
+    r.frames = steps * 6 / 5 + 1;
+    r.score = 123.45f;
+    return r;
+}
+
+std::string linkOf(const replay::Record& r) { return replay::linkFragment(replay::encode(r)); }
+
+TEST(ReplayLink, CarriesTheRunWholeAndShorterThanItsBytes) {
+    for (const int minutes : {0, 1, 10, 30}) {
+        const replay::Record r = runLike(minutes);
+        const std::vector<std::uint8_t> bytes = replay::encode(r);
+        const std::string link = replay::linkFragment(bytes);
+        ASSERT_EQ(link.rfind("replay=", 0), 0u);
+        std::printf("a %d-minute run: %zu bytes, a link of %zu letters\n", minutes, bytes.size(), link.size());
+        if (minutes >= 10) EXPECT_LT(link.size(), bytes.size()) << "compressed, base64 and all";
+        for (const std::string& text :
+             {link, "#" + link, "https://example.com/roket/index.html?v=1#" + link, "  " + link + "\n"}) {
+            replay::Record back;
+            std::vector<std::uint8_t> backBytes;
+            const auto refusal = replay::readLink(text, back, &backBytes);
+            ASSERT_FALSE(refusal) << refusal->why;
+            EXPECT_EQ(backBytes, bytes);
+            EXPECT_TRUE(replay::looksLikeLink(text));
+        }
+    }
+    EXPECT_FALSE(replay::looksLikeLink("/tmp/run.rkr"));
+    EXPECT_TRUE(replay::linkFragment(std::vector<std::uint8_t>(replay::kMaxLinkRecord + 1, 0)).empty())
+        << "a run too long to share gives no link";
+}
+
+TEST(ReplayLink, RefusesForeignDamagedAndOtherVersionLinksSayingWhich) {
+    const std::string good = linkOf(runLike(2));
+    replay::Record older = runLike(2);
+    older.version = replay::kFormatVersion - 1;
+    const std::vector<std::uint8_t> notARun = {'H', 'E', 'L', 'L', 'O', 1, 2, 3};
+    // A link of version 2: the same letters but for the version and a matching checksum.
+    std::string laterLink;
+    {
+        replay::Record r;
+        std::vector<std::uint8_t> bytes = replay::encode(runLike(1));
+        std::string l = replay::linkFragment(bytes);
+        // Rebuild the payload with another version byte and a fresh checksum.
+        std::vector<std::uint8_t> coded = replay::compress(bytes);
+        std::vector<std::uint8_t> payload{2};
+        for (std::size_t v = bytes.size();; v >>= 7) {
+            payload.push_back(static_cast<std::uint8_t>(v < 0x80 ? v : ((v & 0x7f) | 0x80)));
+            if (v < 0x80) break;
+        }
+        payload.insert(payload.end(), coded.begin(), coded.end());
+        std::uint32_t h = 2166136261u;
+        for (std::uint8_t b : payload) h = (h ^ b) * 16777619u;
+        for (int i = 0; i < 4; ++i) payload.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
+        const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+        laterLink = "replay=";
+        std::uint32_t acc = 0;
+        int bits = 0;
+        for (std::uint8_t b : payload) {
+            acc = (acc << 8) | b;
+            bits += 8;
+            while (bits >= 6) laterLink.push_back(letters[(acc >> (bits -= 6)) & 63]);
+        }
+        if (bits > 0) laterLink.push_back(letters[(acc << (6 - bits)) & 63]);
+        ASSERT_EQ(laterLink.size(), l.size());
+    }
+    struct Case {
+        std::string link;
+        replay::LinkFault fault;
+    };
+    using F = replay::LinkFault;
+    const std::vector<Case> cases = {
+        {"", F::Foreign},
+        {"https://example.com/roket/", F::Foreign},
+        {"https://example.com/roket/#top", F::Foreign},
+        {"#replay", F::Foreign},
+        {replay::linkFragment(notARun), F::Foreign},
+        {linkOf(older), F::Version},
+        {laterLink, F::Version},
+        {"replay=", F::Damaged},
+        {"#replay=AAAA", F::Damaged},
+        {good.substr(0, good.size() - 1), F::Damaged},
+        {good.substr(0, good.size() / 2), F::Damaged},
+        {good + "A", F::Damaged},
+        {good + "AAAA", F::Damaged},
+        {good.substr(0, 20) + "*" + good.substr(21), F::Damaged},
+        {good.substr(0, 20) + "%41" + good.substr(21), F::Damaged},
+        {"replay=" + std::string(200000, 'A'), F::Damaged},
+    };
+    for (const Case& c : cases) {
+        replay::Record out;
+        const auto refusal = replay::readLink(c.link, out);
+        ASSERT_TRUE(refusal) << c.link.substr(0, 80);
+        EXPECT_EQ(refusal->fault, c.fault) << c.link.substr(0, 80) << ": " << refusal->why;
+        EXPECT_FALSE(refusal->why.empty());
+    }
+}
+
+// A seeded explorer: every letter changed, every cut, random runs of changes; none is read.
+TEST(ReplayLink, NoChangedOrCutLinkIsRead) {
+    const std::string good = linkOf(runLike(1));
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    int refused = 0;
+    const std::size_t start = std::string("replay=").size();
+    for (std::size_t i = start; i < good.size(); ++i) {
+        std::string bad = good;
+        bad[i] = letters[(letters.find(bad[i]) + 1 + i % 63) % 64];
+        replay::Record out;
+        ASSERT_TRUE(replay::readLink(bad, out)) << "letter " << i << " changed";
+        ++refused;
+    }
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        replay::Record out;
+        ASSERT_TRUE(replay::readLink(good.substr(0, n), out)) << "cut to " << n;
+        ++refused;
+    }
+    std::mt19937 random(34);
+    for (int k = 0; k < 2000; ++k) {
+        std::string bad = good;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int j = 0; j < changes; ++j) {
+            const std::size_t at = start + random() % (bad.size() - start);
+            switch (random() % 3) {
+            case 0: bad[at] = letters[random() % 64]; break;
+            case 1: bad.erase(at, 1); break;
+            default: bad.insert(at, 1, letters[random() % 64]); break;
+            }
+        }
+        if (bad == good) continue;
+        replay::Record out;
+        ASSERT_TRUE(replay::readLink(bad, out)) << "changes " << k;
+        ++refused;
+    }
+    std::printf("%d changed or cut links, all refused\n", refused);
+}
+
+// The built-in player's run, played from a link as from its file.
+TEST(ReplayLink, ALinkReplaysAsItsFileDoes) {
+    replay::Record r;
+    {
+        testing::GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 5});
+        auto bot = std::make_shared<Bot>();
+        run.app().beforeFrame.push_back([bot](Application& app) {
+            if (app.frameIndex() < 1200) bot->beforeFrame(app);
+        });
+        for (int i = 0; i < 60 * 300 && !replay::kept(run.store(), "last"); ++i) run.frames(1);
+        const auto bytes = replay::kept(run.store(), "last");
+        ASSERT_TRUE(bytes);
+        ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), r));
+    }
+    const std::string link = "https://example.com/roket/#" + linkOf(r);
+    for (const bool damage : {false, true}) {
+        resetClassWideValues();
+        Options o;
+        o.replayFile = damage ? link.substr(0, link.size() - 3) : link;
+        o.verify = true;
+        o.headless = true;
+        o.store = "memory";
+        Application app(o);
+        if (damage) {
+            EXPECT_FALSE(app.start()) << "a damaged link is refused before the run";
+            continue;
+        }
+        ASSERT_TRUE(app.start());
+        EXPECT_EQ(app.runHeadless(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace roket
