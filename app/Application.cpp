@@ -108,6 +108,7 @@ bool Application::start() {
 
     startMark("store open");
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
+    engine_->setSceneLoadWatcher([this](Engine& e) { recorder_.noteSceneLoad(e); });
 #ifndef __EMSCRIPTEN__
     // The browser says the same of a second tab on its page (web/pre.js).
     notice_ = std::make_unique<SaveNotice>(*engine_, log_, *opened_, storePath);
@@ -138,6 +139,10 @@ bool Application::start() {
         store.setInt(keys::kRehberTamam, replayRecord->guideDone ? 1 : 0);
         store.setInt(keys::kRehberMeteorTamam, replayRecord->meteorGuideDone ? 1 : 0);
         if (replayRecord->hitWaiting) store.setInt(keys::kOyunBitti, 1);
+        store.setFloat(keys::kYuksekSkor, replayRecord->bestScore);
+        store.setFloat(keys::kSonOyundakiSkor, replayRecord->lastScore);
+        // What a run before it in the recording process left behind (the camera's lead speed...).
+        replay::restoreCarried(replayRecord->carried);
         engine_->random().setState(replayRecord->randomState);
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }

@@ -6,8 +6,10 @@
 
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
+#include "content/Scenes.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -81,6 +83,23 @@ public:
     std::size_t at = 0;
 };
 
+std::uint32_t floatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+float bitsFloat(std::uint64_t v) {
+    const auto bits = static_cast<std::uint32_t>(v);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+std::uint32_t nameHash(const std::string& name) {
+    return fnv1a(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+}
+
 std::string recordName(const std::string& which) {
     if (which == "best") return keys::kTekrarEnIyi;
     int n = 1;
@@ -135,9 +154,14 @@ std::vector<std::uint8_t> encode(const Record& r) {
     w.varint(static_cast<std::uint32_t>(r.screenHeight));
     w.byte(static_cast<std::uint8_t>((r.guideDone ? 1 : 0) | (r.meteorGuideDone ? 2 : 0) |
                                      (r.driven ? 4 : 0) | (r.hitWaiting ? 8 : 0)));
-    std::uint32_t scoreBits;
-    std::memcpy(&scoreBits, &r.score, 4);
-    w.fixed(scoreBits, 4);
+    w.fixed(floatBits(r.bestScore), 4);
+    w.fixed(floatBits(r.lastScore), 4);
+    w.varint(r.carried.size());
+    for (const CarriedValue& v : r.carried) {
+        w.fixed(v.name, 4);
+        w.fixed(v.bits, 4);
+    }
+    w.fixed(floatBits(r.score), 4);
     w.varint(static_cast<std::uint64_t>(r.steps));
     w.varint(static_cast<std::uint64_t>(r.frames));
     w.varint(r.presses.size());
@@ -190,8 +214,22 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
     out.meteorGuideDone = (flags & 2) != 0;
     out.driven = (flags & 4) != 0;
     if (!in.fixed(v, 4)) return "cut short";
-    const auto scoreBits = static_cast<std::uint32_t>(v);
-    std::memcpy(&out.score, &scoreBits, 4);
+    out.bestScore = bitsFloat(v);
+    if (!in.fixed(v, 4)) return "cut short";
+    out.lastScore = bitsFloat(v);
+    if (!std::isfinite(out.bestScore) || !std::isfinite(out.lastScore))
+        return "damaged (a saved score out of range)";
+    std::uint64_t carriedCount;
+    if (!in.varint(carriedCount) || carriedCount > (in.size - in.at) / 8)
+        return "damaged (a count of carried values out of range)";
+    out.carried.assign(carriedCount, {});
+    for (CarriedValue& c : out.carried) {
+        std::uint64_t name, bits;
+        if (!in.fixed(name, 4) || !in.fixed(bits, 4)) return "cut short in its carried values";
+        c = {static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(bits)};
+    }
+    if (!in.fixed(v, 4)) return "cut short";
+    out.score = bitsFloat(v);
     if (!std::isfinite(out.score) || out.score < 0.0f) return "damaged (a score out of range)";
     std::uint64_t steps, frames, count;
     if (!in.varint(steps) || !in.varint(frames) || steps > kMaxCount * 100 || frames > kMaxCount * 100)
@@ -221,6 +259,68 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
     }
     if (in.at != in.size) return "damaged (bytes after its end)";
     return std::nullopt;
+}
+
+std::vector<CarriedValue> carriedNow() {
+    std::vector<CarriedValue> out;
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries()) {
+            if (!e.write || e.atLaunch()) continue;
+            const ClassWideValue value = e.read();
+            std::uint32_t bits = 0;
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                bits = static_cast<std::uint32_t>(*i);
+            else if (const auto* f = std::get_if<float>(&value))
+                bits = floatBits(*f);
+            else
+                continue;
+            out.push_back({nameHash(list->className() + "." + e.field), bits});
+        }
+    return out;
+}
+
+namespace {
+struct Target {
+    const ClassWideEntry* entry;
+    bool isFloat;
+};
+std::vector<std::pair<std::uint32_t, Target>> plainValues() {
+    std::vector<std::pair<std::uint32_t, Target>> targets;
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries())
+            if (e.write)
+                targets.push_back({nameHash(list->className() + "." + e.field),
+                                   {&e, std::holds_alternative<float>(e.read())}});
+    return targets;
+}
+const Target* findValue(const std::vector<std::pair<std::uint32_t, Target>>& targets, std::uint32_t name) {
+    for (const auto& [n, t] : targets)
+        if (n == name) return &t;
+    return nullptr;
+}
+}  // namespace
+
+bool carriedKnown(const std::vector<CarriedValue>& carried) {
+    const auto targets = plainValues();
+    for (const CarriedValue& c : carried)
+        if (!findValue(targets, c.name)) return false;
+    return true;
+}
+
+bool restoreCarried(const std::vector<CarriedValue>& carried) {
+    const auto targets = plainValues();
+    auto find = [&](std::uint32_t name) { return findValue(targets, name); };
+    for (const CarriedValue& c : carried)
+        if (!find(c.name)) return false;
+    for (const auto& [n, t] : targets) t.entry->reset();
+    for (const CarriedValue& c : carried) {
+        const Target* t = find(c.name);
+        if (t->isFloat)
+            t->entry->write(ClassWideValue{bitsFloat(c.bits)});
+        else
+            t->entry->write(ClassWideValue{static_cast<std::int32_t>(c.bits)});
+    }
+    return true;
 }
 
 std::uint32_t stateChecksum(Engine& engine) {
@@ -276,6 +376,24 @@ void Recorder::start(Engine& engine) {
     current_.meteorGuideDone = store.getInt(keys::kRehberMeteorTamam) == 1;
     current_.hitWaiting = store.getInt(keys::kOyunBitti) == 1;
     current_.earlierCourse = earlierCourse_;
+    // What the scene began from, noted at its load; a scene loaded before this recorder watched
+    // (a test's own engine) begins from what there is now.
+    if (notedLoads_ == engine.sceneLoads()) {
+        current_.carried = notedCarried_;
+        current_.bestScore = notedBest_;
+        current_.lastScore = notedLast_;
+    } else {
+        current_.carried = carriedNow();
+        current_.bestScore = store.getFloat(keys::kYuksekSkor);
+        current_.lastScore = store.getFloat(keys::kSonOyundakiSkor);
+    }
+}
+
+void Recorder::noteSceneLoad(Engine& engine) {
+    notedLoads_ = engine.sceneLoads() + 1;  // the count once this load has been made
+    notedCarried_ = carriedNow();
+    notedBest_ = engine.store().getFloat(keys::kYuksekSkor);
+    notedLast_ = engine.store().getFloat(keys::kSonOyundakiSkor);
 }
 
 void Recorder::beforeFrame(Engine& engine, double frameTime) {
@@ -422,6 +540,8 @@ std::optional<std::string> readFile(const std::string& path, Record& out) {
     if (auto err = readTextFile(path, kMaxBytes, text)) return err;
     if (auto why = decode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), out))
         return path + ": " + *why;
+    if (!carriedKnown(out.carried))
+        return path + ": carries a class-wide value this build does not have (recorded by another build)";
     return std::nullopt;
 }
 

@@ -2,8 +2,10 @@
 // Replays: a finished run kept as a small record from which the engine plays it again.
 //
 // The engine is deterministic, so a run is its start (the random source's state as the game scene
-// began loading, the course, the frame time, the few saved values the run reads: the character
-// and whether the guide's lessons were done) and its presses: each arrow press with the frame that
+// began loading, the course, the frame time, the few saved values the run reads: the character,
+// whether the guide's lessons were done, the best and the last run's scores that the course marks;
+// and the class-wide values a run before it in the same process left behind, such as the camera's
+// lead speed, which a restart keeps) and its presses: each arrow press with the frame that
 // fed it and the physics step that first saw it, both counted from the scene's start. The record
 // also carries the final score and a checksum of the state every kCheckpointSteps physics steps
 // (and at the end), so a replay can say where it first went another way.
@@ -12,6 +14,8 @@
 //   "RKRP"  format version (1 byte)  course (1 byte: 0 current, 1 earlier)
 //   random state (8)  frame time (8, a double's bits)  character, screen width, height (varints)
 //   flags (1: the guide's lessons done, the meteor lesson done, driven from outside, a hit waiting)
+//   best score, last run's score (4 each, a float's bits)
+//   carried class-wide values: count (varint), each its name's FNV-1a (4) and its bits (4)
 //   final score (4, a float's bits)  steps (varint)  frames (varint)
 //   presses: count (varint), each (step gap << 2 | key) and frame gap (varints)
 //   checkpoints: count (varint), each 4 bytes
@@ -31,7 +35,7 @@ class Store;
 namespace replay {
 
 // Bump whenever what a record means changes (the course, the climber's rules, this layout).
-inline constexpr std::uint8_t kFormatVersion = 2;
+inline constexpr std::uint8_t kFormatVersion = 3;
 // A checkpoint every 5 s of play.
 inline constexpr long long kCheckpointSteps = 250;
 // The last runs kept beside the best one.
@@ -43,6 +47,14 @@ struct Press {
     long long step = 0;   // the physics step (from the scene's start) that first saw it
     long long frame = 0;  // the frame (from the scene's start, paused frames not counted) it was fed before
     int key = 0;          // 0 the left arrow, 1 the right arrow, 2 space (the earlier course's undo)
+};
+
+// A class-wide value as the scene began: which one (the FNV-1a of "Class.field") and its bits (an
+// integer's, or a float's).
+struct CarriedValue {
+    std::uint32_t name = 0;
+    std::uint32_t bits = 0;
+    bool operator==(const CarriedValue&) const = default;
 };
 
 struct Record {
@@ -61,6 +73,11 @@ struct Record {
     bool driven = false;
     // A meteor's hit still waiting as the scene began (it ends the run at its first step).
     bool hitWaiting = false;
+    // The saved best and last run's scores as the scene began (the course marks both heights).
+    float bestScore = 0.0f;
+    float lastScore = 0.0f;
+    // The plain class-wide values that were not at their launch values as the scene began.
+    std::vector<CarriedValue> carried;
     float score = 0.0f;
     long long steps = 0;   // physics steps the run lasted
     long long frames = 0;  // frames the run lasted
@@ -73,6 +90,14 @@ struct Record {
 std::vector<std::uint8_t> encode(const Record& record);
 // Reads a record; on failure returns the reason as one plain line and leaves `out` unspecified.
 std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Record& out);
+
+// The plain class-wide values now that are not at their launch values.
+std::vector<CarriedValue> carriedNow();
+// Puts every plain class-wide value back to its launch value, then sets the carried ones. Returns
+// false, changing nothing, when one names a value this build does not have.
+bool restoreCarried(const std::vector<CarriedValue>& carried);
+// True when every carried value names one this build has.
+bool carriedKnown(const std::vector<CarriedValue>& carried);
 
 // The checksum of what a run's course and climber are now: the step count, the random source,
 // the run's score and coins, and the world's objects with their places.
@@ -88,6 +113,9 @@ std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& w
 class Recorder {
 public:
     explicit Recorder(bool earlierCourse = false) : earlierCourse_(earlierCourse) {}
+    // Called as any scene begins loading (the engine's scene-load watcher): notes what the scene
+    // starts from, before anything of it runs.
+    void noteSceneLoad(Engine& engine);
     // Called around each frame of the application.
     void beforeFrame(Engine& engine, double frameTime);
     void afterFrame(Engine& engine);
@@ -112,6 +140,10 @@ private:
     bool pending_[kKeys] = {};
     long long pendingFrame_[kKeys] = {};
     float timeScaleBefore_ = 1.0f;
+    // What the scene loaded last began from (noted at the load that made sceneLoads() this).
+    long long notedLoads_ = -1;
+    std::vector<CarriedValue> notedCarried_;
+    float notedBest_ = 0.0f, notedLast_ = 0.0f;
     Record current_;
     std::optional<Record> finished_;
 };

@@ -10,14 +10,20 @@ ClassWideList& ClassWideList::value(std::string field, std::int32_t& v, std::int
     std::int32_t* p = &v;
     return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
                    [p, atLaunch] { return *p == atLaunch; },
-                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17; }});
+                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17; }, true,
+                   [p](const ClassWideValue& value) {
+                       if (const auto* i = std::get_if<std::int32_t>(&value)) *p = *i;
+                   }});
 }
 
 ClassWideList& ClassWideList::value(std::string field, float& v, float atLaunch) {
     float* p = &v;
     return custom({std::move(field), [p] { return ClassWideValue{*p}; }, [p, atLaunch] { *p = atLaunch; },
                    [p, atLaunch] { return *p == atLaunch; },
-                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17.5f; }});
+                   [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17.5f; }, true,
+                   [p](const ClassWideValue& value) {
+                       if (const auto* f = std::get_if<float>(&value)) *p = *f;
+                   }});
 }
 
 ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {

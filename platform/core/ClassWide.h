@@ -28,6 +28,9 @@ struct ClassWideEntry {
     // running game's, for values that hold a scene object or one of the engine's services.
     std::function<void(Engine& engine, const SceneObject& object)> disturb;
     bool dumped = true;  // listed in the state dump
+    // Sets a plain value (an integer or a float) from what `read` gave; empty for values that hold
+    // an object or a service, which a scene load leaves pointing at nothing of the new scene.
+    std::function<void(const ClassWideValue&)> write = nullptr;
 };
 
 class ClassWideList {

@@ -63,6 +63,7 @@ void Engine::switchScene(int buildIndex) {
     if (beforeSceneLoad_) beforeSceneLoad_();
     sceneRandomState_ = random_.state();
     sceneStartStep_ = physicsSteps_;
+    if (sceneLoadWatcher_) sceneLoadWatcher_(*this);
     scene_.reset();  // nothing survives a scene load but the store and class-wide values
     const SceneEntry& entry = scenes_.at(buildIndex);
     scene_ = std::make_unique<Scene>(*this, entry.name, buildIndex);

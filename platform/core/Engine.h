@@ -171,6 +171,9 @@ public:
     // replayed from its start sets the one and counts its steps from the other.
     std::uint64_t sceneRandomState() const { return sceneRandomState_; }
     long long sceneStartStep() const { return sceneStartStep_; }
+    // Called as a scene begins loading, before the old one goes and the new one is built: what the
+    // new scene starts from (the class-wide values, the saved values) can be noted here.
+    void setSceneLoadWatcher(std::function<void(Engine&)> watcher) { sceneLoadWatcher_ = std::move(watcher); }
 
     // Runs "created" on the scripts of `root` and its subtree that are active and not yet created.
     void runCreatedFor(SceneObject& root);
@@ -213,6 +216,7 @@ private:
     long long physicsSteps_ = 0;
     std::uint64_t sceneRandomState_ = 0;
     long long sceneStartStep_ = 0;
+    std::function<void(Engine&)> sceneLoadWatcher_;
     RecentRecord<PlayedEffect> effects_{kRecordKept};
     HapticsBackend* haptics_ = nullptr;
     RecentRecord<Vibration> vibrations_{kRecordKept};

@@ -64,6 +64,71 @@ TEST(Replay, APlayersRunFromTheMenuReplaysToItsScoreAndEveryCheckpoint) {
     }
 }
 
+// What a run's world holds as it ends: its objects, the world, the animators and the lights (not
+// the store or the frame count, which a replay's fresh launch has of its own).
+Json worldOf(Application& app) {
+    Json d = app.dump();
+    return Json{{"objects", d["objects"]}, {"world", d["world"]},   {"animators", d["animators"]},
+                {"lights", d["lights"]},   {"labels", d["labels"]}, {"classWide", d["classWide"]}};
+}
+
+// The built-in player from the menu plays `runs` runs, restarting each from the game-over screen;
+// it plays each for `playFrames` frames, then lets go. Returns the last run's record and its world.
+std::pair<replay::Record, Json> restartedRun(std::uint64_t seed, const std::string& course, int runs,
+                                             int playFrames) {
+    testing::GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = seed, .course = course});
+    auto bot = std::make_shared<Bot>(true);
+    auto runStart = std::make_shared<long long>(-1);
+    auto loads = std::make_shared<long long>(-1);
+    int finished = 0;
+    run.app().beforeFrame.push_back([bot, runStart, loads, &finished, runs, playFrames](Application& app) {
+        if (app.engine().sceneLoads() != *loads) {
+            *loads = app.engine().sceneLoads();
+            *runStart = app.frameIndex();
+        }
+        const SceneObject* over = app.engine().scene().find("CanvasKaybettin");
+        const bool atGameOver = over && over->activeSelf();
+        if (atGameOver && finished >= runs) return;
+        if (atGameOver || app.frameIndex() - *runStart < playFrames) bot->beforeFrame(app);
+    });
+    Json world;
+    std::int32_t kept = run.store().getInt(keys::kTekrarSonSira);
+    for (int i = 0; i < 60 * 600 && finished < runs; ++i) {
+        run.frames(1);
+        if (run.store().getInt(keys::kTekrarSonSira) != kept) {
+            kept = run.store().getInt(keys::kTekrarSonSira);
+            ++finished;
+            world = worldOf(run.app());
+        }
+    }
+    EXPECT_EQ(finished, runs) << "the runs did not all end";
+    replay::Record r;
+    const auto bytes = replay::kept(run.store(), "last");
+    EXPECT_TRUE(bytes);
+    if (bytes) {
+        EXPECT_FALSE(replay::decode(bytes->data(), bytes->size(), r));
+    }
+    return {r, world};
+}
+
+TEST(Replay, ARunAfterAnInGameRestartReplaysToTheSameWorld) {
+    for (const char* course : {"current", "earlier"}) {
+        // The first run ends early, the second later: the camera's lead speed, the animators and
+        // the coin count the first left behind must not reach into the second's replay.
+        auto [record, world] = restartedRun(3, course, 2, 900);
+        resetClassWideValues();
+        Options o;
+        o.replayFile = writeFile(replay::encode(record), "roket-replay-restart.rkr");
+        o.verify = true;
+        o.headless = true;
+        o.store = "memory";
+        Application app(o);
+        ASSERT_TRUE(app.start());
+        EXPECT_EQ(app.runHeadless(), 0) << course;
+        EXPECT_EQ(worldOf(app), world) << course;
+    }
+}
+
 TEST(Replay, AReplayThatGoesAnotherWayFails) {
     const replay::Record good = recordedRun();
     struct Case {
