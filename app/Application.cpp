@@ -108,7 +108,12 @@ bool Application::start() {
 
     startMark("store open");
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
-    engine_->setSceneLoadWatcher([this](Engine& e) { recorder_.noteSceneLoad(e); });
+    // A watched run's scratch values end as its scene does, before the next scene (or the
+    // recorder) reads any.
+    engine_->setSceneLoadWatcher([this](Engine& e) {
+        if (watching_) endWatching();
+        recorder_.noteSceneLoad(e);
+    });
 #ifndef __EMSCRIPTEN__
     // The browser says the same of a second tab on its page (web/pre.js).
     notice_ = std::make_unique<SaveNotice>(*engine_, log_, *opened_, storePath);
@@ -155,12 +160,9 @@ bool Application::start() {
     }
     startMark("first scene built");
     if (options_.bot) installBot(*this);
-    // The share button's link is the run on the game-over screen; a watched run's scratch values
-    // end as its scene does, before the next scene reads any.
-    engine_->setShareLink([this] { return lastRun_.empty() ? std::string() : replay::linkFragment(lastRun_); });
-    engine_->setBeforeSceneLoad([this] {
-        if (watching_) endWatching();
-    });
+    // The share button's link is the run on the game-over screen.
+    engine_->setShareLink(
+        [this] { return lastRun_.empty() ? std::string() : replay::linkFragment(lastRun_); });
     if (!options_.link.empty()) openLink(options_.link);
     return true;
 }
@@ -171,6 +173,9 @@ void Application::openLink(const std::string& link) {
     auto refusal = replay::readLink(link, r);
     if (!refusal && r.earlierCourse != (options_.course == "earlier"))
         refusal = replay::LinkRefusal{replay::LinkFault::Version, "a run on the other course"};
+    if (!refusal && !replay::carriedKnown(r.carried))
+        refusal =
+            replay::LinkRefusal{replay::LinkFault::Version, "a run that carries values this build lacks"};
     if (refusal) {
         log_.warning("share", "the link cannot be opened: " + refusal->why);
         PaylasilanKosu::durum = refusal->fault == replay::LinkFault::Foreign   ? PaylasilanKosu::kYabanci
@@ -200,6 +205,10 @@ void Application::startWatching(replay::Record record) {
     store.setInt(keys::kRehberTamam, record.guideDone ? 1 : 0);
     store.setInt(keys::kRehberMeteorTamam, record.meteorGuideDone ? 1 : 0);
     store.setInt(keys::kOyunBitti, record.hitWaiting ? 1 : 0);
+    store.setFloat(keys::kYuksekSkor, record.bestScore);
+    store.setFloat(keys::kSonOyundakiSkor, record.lastScore);
+    carriedBeforeWatching_ = replay::carriedNow();
+    replay::restoreCarried(record.carried);
     engine_->random().setState(record.randomState);
     recorder_ = replay::Recorder(record.earlierCourse);
     replayVerdict_.reset();
@@ -216,6 +225,7 @@ void Application::endWatching() {
     player_.reset();
     replayVerdict_.reset();
     engine_->store().endScratch();
+    replay::restoreCarried(carriedBeforeWatching_);
 }
 
 void Application::afterReplayFrame() {
@@ -336,7 +346,8 @@ int Application::runHeadless() {
     if (player_) {
         if (!replayVerdict_) replayVerdict_ = "differs: the run stopped before its end";
         const std::string name = replay::looksLikeLink(options_.replayFile) ? "link" : options_.replayFile;
-        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", name.c_str(), replayVerdict_->c_str());
+        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", name.c_str(),
+                     replayVerdict_->c_str());
         if (options_.verify) return replayMatched_ ? 0 : 1;
     }
     return 0;

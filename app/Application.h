@@ -109,6 +109,7 @@ private:
     std::optional<replay::Record> offered_;
     std::vector<std::uint8_t> lastRun_;
     bool watching_ = false;
+    std::vector<replay::CarriedValue> carriedBeforeWatching_;
     std::vector<std::pair<int, Vec2>> touchEnds_;
     std::vector<std::pair<int, Vec2>> newTaps_;
     std::vector<Key> keysToRelease_;

@@ -205,7 +205,8 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes) {
     return std::move(coder.out);
 }
 
-bool expand(const std::uint8_t* data, std::size_t size, std::size_t expected, std::vector<std::uint8_t>& out) {
+bool expand(const std::uint8_t* data, std::size_t size, std::size_t expected,
+            std::vector<std::uint8_t>& out) {
     out.clear();
     if (size < 4 || size > maxCoded(expected)) return false;
     out.reserve(expected);
@@ -228,7 +229,7 @@ bool expand(const std::uint8_t* data, std::size_t size, std::size_t expected, st
 std::string linkFragment(const std::vector<std::uint8_t>& record) {
     if (record.empty() || record.size() > kMaxLinkRecord) return {};
     std::vector<std::uint8_t> payload{kLinkVersion};
-    for (std::size_t v = record.size(); ; v >>= 7) {
+    for (std::size_t v = record.size();; v >>= 7) {
         payload.push_back(static_cast<std::uint8_t>(v < 0x80 ? v : ((v & 0x7f) | 0x80)));
         if (v < 0x80) break;
     }

@@ -42,7 +42,8 @@ struct LinkRefusal {
 
 // Reads a whole address, a fragment ("#replay=..." or "replay=...") or the letters alone; on
 // success `out` holds the record and `bytes` its bytes.
-std::optional<LinkRefusal> readLink(std::string_view text, Record& out, std::vector<std::uint8_t>* bytes = nullptr);
+std::optional<LinkRefusal> readLink(std::string_view text, Record& out,
+                                    std::vector<std::uint8_t>* bytes = nullptr);
 
 // Whether a --replay argument names a link rather than a file.
 bool looksLikeLink(std::string_view text);

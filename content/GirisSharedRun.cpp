@@ -37,7 +37,7 @@ void buildGirisSharedRun(Scene& scene) {
     Button& watch = makeButton(scene, b, "PaylasilanKosuIzleButonu", text(Text::Watch), "ui/button",
                                {0.75f, 0.0f}, {0.0f, 112.0f}, {140.0f, 56.0f});
     watch.color = kCalm;
-    Button& close = makeButton(scene, b, "PaylasilanKosuKapatButonu", text(Text::Close), "ui/button",
+    Button& close = makeButton(scene, b, "PaylasilanKosuKapatButonu", text(Text::AdClose), "ui/button",
                                {0.5f, 0.0f}, {0.0f, 44.0f}, {160.0f, 50.0f});
     close.color = kCalm;
 

@@ -39,7 +39,6 @@ const std::vector<const ClassWideList*>& classWideLists() {
         &AnaMenu::classWide(),         &GoogleAdsOlumArasi::classWide(), &FizikAlgoritma3::classWide(),
         &Meteor::classWide(),          &OyunYoneticisi::classWide(),     &OyununFizigi::classWide(),
         &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &IlkOyunRehberi::classWide(),
-        &PaylasilanKosu::classWide(),
     };
     return lists;
 }
@@ -54,6 +53,8 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
 
 void resetClassWideValues() {
     for (const ClassWideList* list : classWideLists()) list->reset();
+    // The offer of a shared run is the application's, never part of a run's replay.
+    PaylasilanKosu::classWide().reset();
     setLanguage(Language::Turkish);  // the texts' language at launch, until the application chooses
 }
 

@@ -99,7 +99,6 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"{m} m tırmanmış", "Climbed {m} m"},
         {"YARIŞ", "RACE"},
         {"İZLE", "WATCH"},
-        {"KAPAT", "CLOSE"},
         {"BAĞLANTI AÇILAMADI", "LINK NOT OPENED"},
         {"Bu bağlantı bir Roket koşusu değil.", "This link is not a Roket run."},
         {"Bağlantı bozuk ya da eksik.", "The link is damaged or cut short."},

@@ -95,7 +95,6 @@ enum class Text {
     SharedRunLine,    // ... the run's height ("{m}"),
     Race,             // ... racing it as a ghost,
     Watch,            // ... or watching it
-    Close,
     LinkRefused,      // a link that cannot be opened: the heading, and why:
     LinkForeign,      // ... not a run of this game,
     LinkDamaged,      // ... damaged or cut short,

@@ -60,7 +60,6 @@ void Engine::requestSceneLoad(int buildIndex) {
 
 void Engine::switchScene(int buildIndex) {
     pendingLoad_ = -1;
-    if (beforeSceneLoad_) beforeSceneLoad_();
     sceneRandomState_ = random_.state();
     sceneStartStep_ = physicsSteps_;
     if (sceneLoadWatcher_) sceneLoadWatcher_(*this);

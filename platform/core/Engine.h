@@ -87,9 +87,6 @@ public:
     // While `hold` answers true a requested load waits, frame after frame, in the scene that asked
     // for it (its curtain stays drawn): a page whose late files are not in yet. None by default.
     void setSceneLoadHold(std::function<bool()> hold) { sceneLoadHold_ = std::move(hold); }
-    // Called as a scene load begins, before the old scene goes (the application ends a watched
-    // run's scratch values there, so the next scene reads the player's own).
-    void setBeforeSceneLoad(std::function<void()> hook) { beforeSceneLoad_ = std::move(hook); }
 
     // One whole frame; `rawFrameTime` in seconds is clamped.
     void frame(double rawFrameTime);
@@ -202,7 +199,6 @@ private:
     long long sceneLoads_ = 0;
     int pendingLoad_ = -1;
     std::function<bool()> sceneLoadHold_;
-    std::function<void()> beforeSceneLoad_;
     double accumulator_ = 0.0;
     Vec2 screen_{450.0f, 800.0f};
     SafeInsets safeInsets_{};

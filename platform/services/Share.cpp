@@ -9,8 +9,8 @@ namespace roket {
 #ifdef __EMSCRIPTEN__
 namespace {
 
-// navigator.share with the page's address (the run's link in its fragment). A browser without the API, or one that refuses the
-// data, offers nothing; a share the player cancels is no error.
+// navigator.share with the page's address (the run's link in its fragment). A browser without the API, or one
+// that refuses the data, offers nothing; a share the player cancels is no error.
 class WebShare : public ShareTarget {
 public:
     bool available() const override {

@@ -106,7 +106,8 @@ bool Store::letGo() {
 
 void Store::beginScratch() {
     if (!kept_)
-        kept_ = std::make_unique<std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>>(values_);
+        kept_ = std::make_unique<std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>>(
+            values_);
 }
 
 void Store::endScratch() {

@@ -14,10 +14,10 @@
 #include "content/Scenes.h"
 #include "gameflow/StoreKeys.h"
 #include "menus/PaylasilanKosu.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
-#include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
@@ -34,8 +34,8 @@ replay::Record runLike(int minutes, std::uint32_t seed = 7) {
     for (long long step = 0; step < steps;) {
         step += 20 + static_cast<long long>(random() % 60);
         if (step >= steps) break;
-        r.presses.push_back({step, step * 6 / 5 + static_cast<long long>(random() % 2),
-                             static_cast<int>(random() % 2)});
+        r.presses.push_back(
+            {step, step * 6 / 5 + static_cast<long long>(random() % 2), static_cast<int>(random() % 2)});
     }
     for (long long s = replay::kCheckpointSteps; s <= steps; s += replay::kCheckpointSteps)
         r.checkpoints.push_back(static_cast<std::uint32_t>(random()));
@@ -53,7 +53,8 @@ TEST(ReplayLink, CarriesTheRunWholeAndShorterThanItsBytes) {
         const std::vector<std::uint8_t> bytes = replay::encode(r);
         const std::string link = replay::linkFragment(bytes);
         ASSERT_EQ(link.rfind("replay=", 0), 0u);
-        std::printf("a %d-minute run: %zu bytes, a link of %zu letters\n", minutes, bytes.size(), link.size());
+        std::printf("a %d-minute run: %zu bytes, a link of %zu letters\n", minutes, bytes.size(),
+                    link.size());
         // These presses come at random gaps, far less regular than a player's (a real run's link
         // is about 0.9 of its bytes); compression about pays for the base64.
         EXPECT_LT(link.size(), bytes.size() * 11 / 10 + 80);
@@ -162,9 +163,15 @@ TEST(ReplayLink, NoChangedOrCutLinkIsRead) {
         for (int j = 0; j < changes; ++j) {
             const std::size_t at = start + random() % (bad.size() - start);
             switch (random() % 3) {
-            case 0: bad[at] = letters[random() % 64]; break;
-            case 1: bad.erase(at, 1); break;
-            default: bad.insert(at, 1, letters[random() % 64]); break;
+                case 0:
+                    bad[at] = letters[random() % 64];
+                    break;
+                case 1:
+                    bad.erase(at, 1);
+                    break;
+                default:
+                    bad.insert(at, 1, letters[random() % 64]);
+                    break;
             }
         }
         if (bad == good) continue;
@@ -213,8 +220,8 @@ TEST(ReplayLink, ALinkReplaysAsItsFileDoes) {
     }
 }
 
-using Values = std::pair<std::vector<std::pair<std::string, std::int32_t>>,
-                         std::vector<std::pair<std::string, float>>>;
+using Values =
+    std::pair<std::vector<std::pair<std::string, std::int32_t>>, std::vector<std::pair<std::string, float>>>;
 Values valuesIn(const Store& store) { return {store.ints(), store.floats()}; }
 Values valuesOnDisk(const std::string& path) {
     Log log;
@@ -228,8 +235,7 @@ Values valuesOnDisk(const std::string& path) {
 TEST(ReplayLink, TheMenuOffersALinksRunAndWatchingItWritesNothing) {
     const replay::Record shared = botRun(6, 1500);
     const std::string link = "https://example.com/roket/#" + linkOf(shared);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "roket-link-test.db").string();
+    const std::string path = (std::filesystem::temp_directory_path() / "roket-link-test.db").string();
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     struct Case {
         const char* language;
@@ -240,7 +246,10 @@ TEST(ReplayLink, TheMenuOffersALinksRunAndWatchingItWritesNothing) {
                           Case{"en", link.substr(0, link.size() - 5), false}}) {
         Values before;
         {
-            testing::GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 9, .store = path,
+            testing::GameRun run({.scene = "Giris",
+                                  .frameTime = 1.0 / 60.0,
+                                  .seed = 9,
+                                  .store = path,
                                   .language = c.language});
             run.store().setInt(keys::kCoinDegeri, 77);
             run.frames(3);
