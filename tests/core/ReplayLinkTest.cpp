@@ -47,6 +47,31 @@ replay::Record runLike(int minutes, std::uint32_t seed = 7) {
 
 std::string linkOf(const replay::Record& r) { return replay::linkFragment(replay::encode(r)); }
 
+// A link of the given version and declared length around a coded stream, with a checksum that
+// matches: what only a careful forger (or another build) writes.
+std::string craftedLink(std::uint8_t version, std::size_t declared, const std::vector<std::uint8_t>& coded) {
+    std::vector<std::uint8_t> payload{version};
+    for (std::size_t v = declared;; v >>= 7) {
+        payload.push_back(static_cast<std::uint8_t>(v < 0x80 ? v : ((v & 0x7f) | 0x80)));
+        if (v < 0x80) break;
+    }
+    payload.insert(payload.end(), coded.begin(), coded.end());
+    std::uint32_t h = 2166136261u;
+    for (std::uint8_t b : payload) h = (h ^ b) * 16777619u;
+    for (int i = 0; i < 4; ++i) payload.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
+    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string link = "replay=";
+    std::uint32_t acc = 0;
+    int bits = 0;
+    for (std::uint8_t b : payload) {
+        acc = (acc << 8) | b;
+        bits += 8;
+        while (bits >= 6) link.push_back(letters[(acc >> (bits -= 6)) & 63]);
+    }
+    if (bits > 0) link.push_back(letters[(acc << (6 - bits)) & 63]);
+    return link;
+}
+
 TEST(ReplayLink, CarriesTheRunWholeAndShorterThanItsBytes) {
     for (const int minutes : {0, 1, 10, 30}) {
         const replay::Record r = runLike(minutes);
@@ -68,6 +93,13 @@ TEST(ReplayLink, CarriesTheRunWholeAndShorterThanItsBytes) {
             EXPECT_TRUE(replay::looksLikeLink(text));
         }
     }
+    // The coded stream is read to its last byte and no further.
+    const std::vector<std::uint8_t> bytes = replay::encode(runLike(3));
+    std::vector<std::uint8_t> coded = replay::compress(bytes), back;
+    EXPECT_TRUE(replay::expand(coded.data(), coded.size(), bytes.size(), back) && back == bytes);
+    EXPECT_FALSE(replay::expand(coded.data(), coded.size() - 1, bytes.size(), back)) << "cut short";
+    coded.push_back(0);
+    EXPECT_FALSE(replay::expand(coded.data(), coded.size(), bytes.size(), back)) << "a byte more";
     EXPECT_FALSE(replay::looksLikeLink("/tmp/run.rkr"));
     EXPECT_TRUE(replay::linkFragment(std::vector<std::uint8_t>(replay::kMaxLinkRecord + 1, 0)).empty())
         << "a run too long to share gives no link";
@@ -78,34 +110,15 @@ TEST(ReplayLink, RefusesForeignDamagedAndOtherVersionLinksSayingWhich) {
     replay::Record older = runLike(2);
     older.version = replay::kFormatVersion - 1;
     const std::vector<std::uint8_t> notARun = {'H', 'E', 'L', 'L', 'O', 1, 2, 3};
-    // A link of version 2: the same letters but for the version and a matching checksum.
-    std::string laterLink;
-    {
-        std::vector<std::uint8_t> bytes = replay::encode(runLike(1));
-        std::string l = replay::linkFragment(bytes);
-        // Rebuild the payload with another version byte and a fresh checksum.
-        std::vector<std::uint8_t> coded = replay::compress(bytes);
-        std::vector<std::uint8_t> payload{2};
-        for (std::size_t v = bytes.size();; v >>= 7) {
-            payload.push_back(static_cast<std::uint8_t>(v < 0x80 ? v : ((v & 0x7f) | 0x80)));
-            if (v < 0x80) break;
-        }
-        payload.insert(payload.end(), coded.begin(), coded.end());
-        std::uint32_t h = 2166136261u;
-        for (std::uint8_t b : payload) h = (h ^ b) * 16777619u;
-        for (int i = 0; i < 4; ++i) payload.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
-        const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-        laterLink = "replay=";
-        std::uint32_t acc = 0;
-        int bits = 0;
-        for (std::uint8_t b : payload) {
-            acc = (acc << 8) | b;
-            bits += 8;
-            while (bits >= 6) laterLink.push_back(letters[(acc >> (bits -= 6)) & 63]);
-        }
-        if (bits > 0) laterLink.push_back(letters[(acc << (6 - bits)) & 63]);
-        ASSERT_EQ(laterLink.size(), l.size());
-    }
+    // Links whose checksum matches: of version 2, and one that says its run is longer than any.
+    const std::vector<std::uint8_t> shortRun = replay::encode(runLike(1));
+    const std::string laterLink = craftedLink(2, shortRun.size(), replay::compress(shortRun));
+    ASSERT_EQ(laterLink.size(), replay::linkFragment(shortRun).size());
+    ASSERT_FALSE([&] {
+        replay::Record r;
+        return replay::readLink(craftedLink(replay::kLinkVersion, shortRun.size(), replay::compress(shortRun)), r);
+    }()) << "the crafting itself makes good links";
+    const std::string hugeLink = craftedLink(replay::kLinkVersion, 2000000, replay::compress(shortRun));
     struct Case {
         std::string link;
         replay::LinkFault fault;
@@ -128,6 +141,7 @@ TEST(ReplayLink, RefusesForeignDamagedAndOtherVersionLinksSayingWhich) {
         {good.substr(0, 20) + "*" + good.substr(21), F::Damaged},
         {good.substr(0, 20) + "%41" + good.substr(21), F::Damaged},
         {"replay=" + std::string(200000, 'A'), F::Damaged},
+        {hugeLink, F::Damaged},
     };
     for (const Case& c : cases) {
         replay::Record out;
@@ -136,6 +150,11 @@ TEST(ReplayLink, RefusesForeignDamagedAndOtherVersionLinksSayingWhich) {
         EXPECT_EQ(refusal->fault, c.fault) << c.link.substr(0, 80) << ": " << refusal->why;
         EXPECT_FALSE(refusal->why.empty());
     }
+    replay::Record out;
+    const auto huge = replay::readLink(hugeLink, out);
+    ASSERT_TRUE(huge);
+    EXPECT_NE(huge->why.find("a run of 2000000 bytes"), std::string::npos)
+        << "refused by its length before anything is allocated for it: " << huge->why;
 }
 
 // A seeded explorer: every letter changed, every cut, random runs of changes; none is read.
@@ -306,6 +325,10 @@ TEST(ReplayLink, AStoresScratchReachesNoFile) {
         Log log;
         OpenedStore opened = openStore(path, log);
         Store& store = *opened.store;
+        store.beginScratch();
+        store.setInt("seen", 1);
+        EXPECT_FALSE(store.hasPendingChanges()) << "a scratch's changes are for no file";
+        store.endScratch();
         store.setInt("coins", 5);  // pending as the scratch begins
         store.beginScratch();
         store.setInt("coins", 99);
