@@ -16,10 +16,12 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "menus/PaylasilanKosu.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/ReachabilityProbe.h"
 #include "platform/store/SqliteStore.h"
@@ -193,7 +195,15 @@ void Application::takeSharedRunChoice() {
     if (!offered_ || choice == 0) return;
     replay::Record r = std::move(*offered_);
     offered_.reset();
-    if (choice == PaylasilanKosu::kIzle) startWatching(std::move(r));
+    if (choice == PaylasilanKosu::kIzle) {
+        startWatching(std::move(r));
+        return;
+    }
+    // A race: the player's own run, on the course the shared run began with, its climber the ghost.
+    engine_->random().setState(r.randomState);
+    raceNext(std::move(r));
+    engine_->setTimeScale(1.0f);
+    engine_->loadSceneNow(engine_->buildIndexOf("Oyun"));
 }
 
 // The shared run plays from its own start on scratch values: its character, its lessons, its
@@ -252,6 +262,33 @@ void Application::afterReplayFrame() {
     }
 }
 
+void Application::startGhost() {
+    ghost_.reset();
+    if (engine_->scene().name() != "Oyun") return;
+    std::optional<replay::Record> record = std::move(nextGhost_);
+    nextGhost_.reset();
+    // A run checked against its record races nothing: it goes as fast as it can. Nor does one
+    // whose player switched the ghost off (its engine would run for nothing).
+    if (!record && player_ && options_.verify) return;
+    // A shared run being watched is the only climber on the screen.
+    if (watching_) return;
+    if (!Hayalet::acik(engine_->store())) return;
+    if (!record) {
+        const auto bytes = replay::kept(engine_->store(), "best");
+        replay::Record best;
+        if (!bytes || replay::decode(bytes->data(), bytes->size(), best)) return;
+        record = std::move(best);
+    }
+    // Another course's run climbed other rockets.
+    if (record->earlierCourse != (options_.course == "earlier")) return;
+    SceneObject* holder = engine_->scene().find("Hayalet");
+    Hayalet* race = holder ? holder->get<Hayalet>() : nullptr;
+    if (!race) return;
+    const int character = record->character;
+    ghost_ = std::make_unique<Ghost>(std::move(*record));
+    race->yaris([ghost = ghost_.get()](double step) { return ghost->placeAt(step); }, character);
+}
+
 void Application::useReachability(const std::string& choice) {
     Reachability r;
     if (choice == "auto") {
@@ -300,6 +337,8 @@ bool Application::step(double frameTime) {
     if (!scenario_.applyFrame(*this, frame_)) return false;
     for (auto& hook : beforeFrame) hook(*this);
     if (quit_ || botFinished) return false;
+    // A shared run can be raced while the ghost is on.
+    PaylasilanKosu::yarisVar = Hayalet::acik(engine_->store()) ? 1 : 0;
     takeSharedRunChoice();
     const bool running = engine_->timeScale() > 0.0f;
     if (player_) {
@@ -314,6 +353,16 @@ bool Application::step(double frameTime) {
             }
     }
     recorder_.beforeFrame(*engine_, frameTime);
+    if (engine_->sceneLoads() != ghostSceneLoads_) {
+        ghostSceneLoads_ = engine_->sceneLoads();
+        startGhost();
+    }
+    if (ghost_) {
+        // Ahead of every step this frame can make, so the ghost's place is known when it is drawn.
+        const auto ahead = static_cast<long long>(Clock::clampFrameTime(frameTime) / Clock::kPhysicsStep) + 2;
+        ghost_->playTo(engine_->physicsSteps() - engine_->sceneStartStep() + ahead,
+                       static_cast<int>(ahead) + 8);
+    }
     ads_->advance(Clock::clampFrameTime(frameTime));
     if (notice_) notice_->advance(Clock::clampFrameTime(frameTime));
     engine_->frame(frameTime);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Ghost.h"
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Scenario.h"
@@ -80,6 +81,13 @@ public:
     bool watching() const { return watching_; }
     SaveNotice* saveNotice() { return notice_.get(); }
 
+    // The ghost: each run of the game scene races the best kept run of its course, drawn faint
+    // beside the climber (the settings' switch hides it). `raceNext` makes the next run that
+    // starts race this record's run instead (a shared link's, the day's best); once.
+    void raceNext(replay::Record record) { nextGhost_ = std::move(record); }
+    // The ghost of the run under way, if it races one.
+    const Ghost* ghost() const { return ghost_.get(); }
+
 private:
     Options options_;
     Log log_;
@@ -110,6 +118,11 @@ private:
     std::vector<std::uint8_t> lastRun_;
     bool watching_ = false;
     std::vector<replay::CarriedValue> carriedBeforeWatching_;
+    std::unique_ptr<Ghost> ghost_;
+    std::optional<replay::Record> nextGhost_;
+    long long ghostSceneLoads_ = -1;
+    // A scene began: a run of the game scene gets its ghost.
+    void startGhost();
     std::vector<std::pair<int, Vec2>> touchEnds_;
     std::vector<std::pair<int, Vec2>> newTaps_;
     std::vector<Key> keysToRelease_;

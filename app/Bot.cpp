@@ -54,7 +54,7 @@ void Bot::beforeFrame(Application& app) {
     }
     if (!haveStart_) {
         haveStart_ = true;
-        lastPlannedStep_ = lastPressStep_ = -1;
+        lastPlannedStep_ = lastPressStep_ = committedPress_ = -1;
         stats_.heightReached = 0.0f;
     }
     stats_.heightReached = std::max(stats_.heightReached, YuksekSkor::skor);
@@ -83,6 +83,13 @@ void Bot::playGame(Application& app) {
     const long long steps = engine.physicsSteps();
     if (steps == lastPlannedStep_) return;
     lastPlannedStep_ = steps;
+    if (committedPress_ >= 0) {
+        // The rest of a run-off's plan: its press in the air comes when it was planned for.
+        if (steps < committedPress_) return;
+        committedPress_ = -1;
+        press(app, committedDir_);
+        return;
+    }
 
     Forecast forecast;
     if (!forecast.read(engine.scene())) return;
@@ -101,8 +108,7 @@ void Bot::playGame(Application& app) {
     {
         Forecast::Climber c = now;
         for (int i = 0; i < kLookAhead; ++i) {
-            const bool ready = c.atEnd || (!c.onLadder && c.jumpCount == 1);
-            if (ready) {
+            if (Forecast::readyToJump(c)) {
                 natural = i;
                 break;
             }
@@ -113,8 +119,9 @@ void Bot::playGame(Application& app) {
     }
     if (natural < 0) return;  // in the air after a jump, or falling without one: nothing helps
 
-    // Where each meteor will be, step by step, as far as any plan looks.
-    forecast.foreseeMeteors(natural + 32 + Forecast::kJumpHorizon + 2);
+    // Where each meteor will be, step by step, as far as any plan looks (two jumps ahead).
+    forecast.foreseeMeteors(natural + 32 + 2 * Forecast::kJumpHorizon + Forecast::kToNextEnd +
+                            Forecast::kEndMoments + 2);
 
     // Extend the base way to cover the later press moments.
     {
@@ -123,6 +130,15 @@ void Bot::playGame(Application& app) {
             Forecast::step(w, c, 0);
             base.push_back(c);
         }
+    }
+
+    // What was foreseen two jumps ahead stays true while nothing but time has passed: the same
+    // meteors, no press since. Plans are kept by the physics step of their first press.
+    const int signature =
+        static_cast<int>(w.meteors.size()) * 16 + now.request * 2 + (now.jumpRequested ? 1 : 0);
+    if (signature != aheadSignature_) {
+        ahead_.clear();
+        aheadSignature_ = signature;
     }
 
     struct Plan {
@@ -141,23 +157,46 @@ void Bot::playGame(Application& app) {
         tried.push_back({std::move(presses), o});
         return tried.back();
     };
+    auto clear = [](const Plan& p) { return p.outcome.lands && p.outcome.clearance >= kSafeClearance; };
+    // A clear plan that also leaves a clear moment at the end after it (meteors that are already
+    // about only: what falls later is not on the screen yet).
+    auto clearTwice = [&](const Plan& p) {
+        if (!clear(p)) return false;
+        if (w.meteors.empty()) return true;
+        const int first = p.presses.front();
+        const auto key = std::make_pair(steps + first, p.presses.size() > 1 ? p.presses[1] : -1);
+        if (const auto it = ahead_.find(key); it != ahead_.end()) return it->second;
+        const bool ok = forecast.leavesNextEnd(base[static_cast<std::size_t>(first)], first, p.presses, dir,
+                                               kSafeClearance);
+        ahead_[key] = ok;
+        return ok;
+    };
 
+    // The earliest plan that is clear two jumps ahead; failing that, the earliest that is clear
+    // for this jump.
     const Plan* chosen = nullptr;
+    const Plan* clearOnce = nullptr;
     for (int d = 0; d <= 30 && !chosen; d += 2) {
         const Plan& p = tryPlan({natural + d});
-        if (p.outcome.lands && p.outcome.clearance >= kSafeClearance) chosen = &p;
         if (d == 0) ++stats_.jumpsPlanned;
+        if (!clear(p)) continue;
+        if (!clearOnce) clearOnce = &p;
+        if (clearTwice(p)) chosen = &p;
     }
-    if (!chosen && natural > 0 && now.onLadder && !now.atEnd) {
-        // Run off the ladder now and jump in the air.
+    if (!clearOnce && natural > 0 && now.onLadder && !now.atEnd) {
+        // Nothing at the end is clear: run off the ladder now and jump in the air. (Its forecast
+        // is the least sure one, so it is only the last way out.)
         for (int second : {6, 10, 14, 18, 24}) {
             const Plan& p = tryPlan({0, second});
-            if (p.outcome.lands && p.outcome.clearance >= kSafeClearance) {
+            if (!clear(p)) continue;
+            if (!clearOnce) clearOnce = &p;
+            if (clearTwice(p)) {
                 chosen = &p;
                 break;
             }
         }
     }
+    if (!chosen) chosen = clearOnce;
     if (!chosen) {
         // Nothing is clear: the plan that lands and passes farthest from the meteors.
         for (const Plan& p : tried)
@@ -168,11 +207,21 @@ void Bot::playGame(Application& app) {
     if (chosen != &tried.front()) ++stats_.dodges;
 
     if (lastPressStep_ == steps) return;
+    if (chosen->presses.size() > 1) {
+        committedPress_ = steps + chosen->presses[1];
+        committedDir_ = dir;
+    }
+    press(app, dir);
+}
+
+void Bot::press(Application& app, int dir) {
+    Engine& engine = app.engine();
     const Key key = dir > 0 ? Key::Right : Key::Left;
     engine.input().feedKey(key, true);
     app.releaseKeyNextFrame(key);
-    lastPressStep_ = steps;
+    lastPressStep_ = engine.physicsSteps();
     ++stats_.presses;
+    ahead_.clear();
 }
 
 void Bot::report(bool dumping) {

@@ -6,7 +6,11 @@
 // and the meteors are and how they move (climber/CrossingForecast.h). Before each physics step it
 // predicts the next few seconds for a few press moments (at the ladder's end, a little later, or an early
 // run-off with a second press in the air) and presses when the earliest of them lands on the next ladder
-// clear of every meteor.
+// clear of every meteor and leaves a clear moment at the end after that one (two jumps ahead; failing
+// that, the earliest that lands clear). A run-off's press in the air comes when it was planned for.
+
+#include <map>
+#include <utility>
 
 namespace roket {
 
@@ -35,6 +39,7 @@ public:
 
 private:
     void playGame(Application& app);
+    void press(Application& app, int dir);
 
     bool restartAtGameOver_;
     bool finished_ = false;
@@ -47,6 +52,13 @@ private:
     float startY_ = 0.0f;
     bool haveStart_ = false;
     Stats stats_;
+    // Plans already foreseen two jumps ahead: by their first press's physics step (and the run-off's
+    // second press), while the same meteors are about and no press has come.
+    std::map<std::pair<long long, int>, bool> ahead_;
+    int aheadSignature_ = -1;
+    // A run-off's press in the air, kept to when it was planned (physics step; -1: none).
+    long long committedPress_ = -1;
+    int committedDir_ = 0;
 };
 
 // Adds the bot to the application's frame hooks and its figures to the dump ("bot").

@@ -7,6 +7,7 @@
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/ClassWide.h"
@@ -330,9 +331,10 @@ std::uint32_t stateChecksum(Engine& engine) {
     h = mixIn(h, YuksekSkor::skor);
     h = mixIn(h, FizikAlgoritma3::oyundaToplananCoinMiktari);
     // Every object of the world where it stands: the climber, the rockets, coins and meteors (not
-    // the interface, which stands where the screen's shape puts it).
+    // the interface, which stands where the screen's shape puts it, nor the ghost, which is
+    // another run's).
     for (const SceneObject* o : engine.scene().objects()) {
-        if (!o->activeInScene() || o->get<UiElement>()) continue;
+        if (!o->activeInScene() || o->get<UiElement>() || o->tag() == Hayalet::kTag) continue;
         const Vec3 p = o->position();
         h = mixIn(h, p.x);
         h = mixIn(h, p.y);

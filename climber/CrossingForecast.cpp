@@ -132,6 +132,40 @@ CrossingForecast::Outcome CrossingForecast::simulate(Climber c, int startStep,
     return out;
 }
 
+bool CrossingForecast::leavesNextEnd(Climber c, int startStep, const std::vector<int>& pressesAt, int dir,
+                                     float margin, int every) const {
+    const World& w = world_;
+    const bool startedLeft = c.x < w.middle;
+    int i = startStep, landed = -1;
+    for (; i < startStep + kJumpHorizon + kToNextEnd; ++i) {
+        const bool press = std::find(pressesAt.begin(), pressesAt.end(), i) != pressesAt.end();
+        step(w, c, press ? dir : 0);
+        if (meteorClearance(c, i + 1) < margin || c.y < w.lowest) return false;
+        const bool across = startedLeft ? c.x > w.middle : c.x < w.middle;
+        if (landed < 0 && c.onLadder && across) landed = i;
+        if (landed >= 0 && i - landed >= kSettleSteps && readyToJump(c)) break;
+    }
+    if (landed < 0) return false;
+    if (!readyToJump(c)) return true;  // no next end within reach: the landing is what counts
+    const int at = i + 1;
+    const int back = -dir;
+    std::vector<Climber> next{c};
+    for (int e = 0; e < kEndMoments && readyToJump(next.back()); ++e) {
+        Climber n = next.back();
+        step(w, n, 0);
+        next.push_back(n);
+    }
+    float onTheWay = 1e9f;
+    for (int e = 0; e + 1 < static_cast<int>(next.size()); e += every) {
+        for (int j = std::max(1, e - every + 1); j <= e; ++j)
+            onTheWay = std::min(onTheWay, meteorClearance(next[static_cast<std::size_t>(j)], at + j));
+        if (onTheWay < margin) return false;
+        const Outcome o = simulate(next[static_cast<std::size_t>(e)], at + e, {at + e}, back);
+        if (o.lands && o.clearance >= margin) return true;
+    }
+    return false;
+}
+
 bool CrossingForecast::read(Scene& scene) {
     world_ = World{};
     meteorPaths_.clear();

@@ -101,6 +101,21 @@ public:
     Outcome simulate(Climber c, int startStep, const std::vector<int>& pressesAt, int dir,
                      int horizon = kJumpHorizon) const;
 
+    // Whether a press now makes a jump: at the ladder's end, or in the drop just after it while a
+    // jump is still allowed.
+    static bool readyToJump(const Climber& c) { return c.atEnd || (!c.onLadder && c.jumpCount == 1); }
+    // Steps from a landing to the next end's first moment, at the most, and how many of that end's
+    // moments are looked at.
+    static constexpr int kToNextEnd = 320;
+    static constexpr int kEndMoments = 45;
+    // Two jumps ahead: the climber from `c` (at step `startStep` from now) pressing toward `dir` at
+    // `pressesAt` lands across clear of the meteors by `margin`, climbs on to the next end and
+    // finds a moment there (every `every` steps of it) whose jump back lands clear too. True too
+    // when no next end comes within reach. The meteors must be foreseen for
+    // `startStep + kJumpHorizon + kToNextEnd + kEndMoments + kJumpHorizon` steps.
+    bool leavesNextEnd(Climber c, int startStep, const std::vector<int>& pressesAt, int dir, float margin,
+                       int every = 2) const;
+
 private:
     World world_;
     Climber now_{};

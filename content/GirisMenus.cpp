@@ -13,6 +13,7 @@
 #include "menus/AnaMenuCoin.h"
 #include "menus/AnaMenuKarakterler.h"
 #include "menus/AnaMenuYuksekSkor.h"
+#include "menus/HayaletAyari.h"
 #include "menus/KarakterIsaretleri.h"
 #include "menus/KarakterListe.h"
 #include "menus/KarakterSecilenDeger.h"
@@ -261,7 +262,7 @@ Settings buildSettings(Scene& scene) {
     makePanel(scene, &canvas, "AyarlarKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
     // Opaque, and tall enough to hold the course viewer's button too: nothing of the menu shows
     // through or beside it.
-    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 570.0f},
+    UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 640.0f},
                                kOpaquePanel, "ui/panel");
     SceneObject* p = &panel.object();
     makeLabel(scene, p, "AyarlarBaslik", text(Text::Settings), {0.5f, 1.0f}, {0.0f, -48.0f}, {300.0f, 44.0f},
@@ -276,6 +277,11 @@ Settings buildSettings(Scene& scene) {
     auto& vibrationSwitch = scene.create("TitresimAyari").add<TitresimAyari>();
     vibrationSwitch.anahtarlar = {&vibration};
     bind(vibration, vibrationSwitch, "TitresimDurumuGuncelle");
+    Toggle& ghost = makeToggle(scene, p, "AnaMenuHayalet", text(Text::Ghost), {0.5f, 1.0f}, {0.0f, -344.0f},
+                               {260.0f, 58.0f});
+    auto& ghostSwitch = scene.create("HayaletAyari").add<HayaletAyari>();
+    ghostSwitch.anahtarlar = {&ghost};
+    bind(ghost, ghostSwitch, "HayaletDurumuGuncelle");
     sound.AnaMenuMuzik = &music;
     sound.AnaMenuSes = &effects;
     bind(music, sound, "MuzikDurumuGuncelle");

@@ -14,6 +14,7 @@
 #include "content/Texts.h"
 #include "gameflow/AtlamaAni.h"
 #include "gameflow/GeciciEfekt.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/KarakterTemasi.h"
 #include "gameflow/MeteorGeriSayim.h"
@@ -32,8 +33,11 @@ namespace {
 
 using namespace oyun;
 
-constexpr float kPop = 0.35f;              // seconds of a coin's pop
-constexpr float kShake = 0.35f;            // the game-over shake and flash
+constexpr float kPop = 0.35f;    // seconds of a coin's pop
+constexpr float kShake = 0.35f;  // the game-over shake and flash
+// The ghost of the best run: the climber's picture, pale and faint, so it is never taken for the
+// climber itself.
+constexpr Color kGhostColor{0.75f, 0.88f, 1.0f, 0.42f};
 constexpr float kFall = 0.9f;              // the climber's tumble out of the frame
 constexpr float kNudge = 0.3f;             // a direction button's shake
 constexpr float kPulse = 0.6f;             // the guide's arrow and light
@@ -345,6 +349,23 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
 
     // A credited double-coins reward counts up into the run's coins.
     addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 80.0f}, parts.overScreen);
+
+    // The ghost of the best run, faint, under the climber; hidden until a run is raced.
+    SceneObject& ghost = scene.create("Hayalet");
+    ghost.setTag(Hayalet::kTag);
+    SceneObject& ghostPicture = scene.create("HayaletResmi", &ghost);
+    ghostPicture.setTag(Hayalet::kTag);
+    ghostPicture.setLocalScale({kClimberScale, kClimberScale, kClimberScale});
+    auto& ghostSprite =
+        ghostPicture.add<SpriteRenderer>("characters/K1", kClimberSpriteSize, kClimberSpriteSize);
+    ghostSprite.sortingOrder = 9;
+    ghostSprite.color = kGhostColor;
+    ghostSprite.lit = false;  // like the climber: the same at every height
+    ghostPicture.setActive(false);
+    auto& race = ghost.add<Hayalet>();
+    race.Karakter = &climber;
+    race.resim = &ghostPicture;
+    race.gecmeSesi = &effectSound(scene, "ghost_pass");
 
     // The effects.
     SceneObject& effectsObject = scene.create("OyunEfektleri");

@@ -51,6 +51,15 @@ std::vector<std::pair<std::string, ClassWideValue>> classWideValues() {
     return v;
 }
 
+std::function<void()> keepClassWideValues() {
+    std::vector<std::function<void()>> kept;
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries()) kept.push_back(e.keep());
+    return [kept = std::move(kept)] {
+        for (const auto& putBack : kept) putBack();
+    };
+}
+
 void resetClassWideValues() {
     for (const ClassWideList* list : classWideLists()) list->reset();
     // The offer of a shared run is the application's, never part of a run's replay.

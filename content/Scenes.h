@@ -1,6 +1,7 @@
 #pragma once
 // The game's scenes by build index, and the values every scene shares.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -34,6 +35,9 @@ const std::vector<const ClassWideList*>& classWideLists();
 // Every class-wide value of the game, keyed "Class.field", for the state dump. A handle to a scene
 // object reads as the object's name, or monostate when it holds nothing.
 std::vector<std::pair<std::string, ClassWideValue>> classWideValues();
+
+// Every class-wide value of the game as it is now; calling the result puts them all back.
+std::function<void()> keepClassWideValues();
 
 // Puts every class-wide value of the game back to its value at launch (a fresh launch in tests).
 void resetClassWideValues();

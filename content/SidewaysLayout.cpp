@@ -129,6 +129,7 @@ void arrangeGirisSideways(Scene& scene) {
         {"AnaMenuMuzik", {0.27f, 1.0f}, {0.0f, -120.0f}},
         {"AnaMenuSes", {0.27f, 1.0f}, {0.0f, -192.0f}},
         {"AnaMenuTitresim", {0.27f, 1.0f}, {0.0f, -264.0f}},
+        {"AnaMenuHayalet", {0.73f, 1.0f}, {0.0f, -264.0f}},
         {"ParkurButonu", {0.73f, 1.0f}, {0.0f, -120.0f}},
         {"VerileriSifirlaButonu", {0.73f, 1.0f}, {0.0f, -192.0f}},
         {"AyarlarGeriButonu", {0.5f, 0.0f}, {0.0f, 50.0f}},

@@ -99,6 +99,7 @@ enum class Text {
     LinkForeign,      // ... not a run of this game,
     LinkDamaged,      // ... damaged or cut short,
     LinkVersion,      // ... a run of another version of the game
+    Ghost,            // the settings' switch of the best run's ghost
     Count
 };
 

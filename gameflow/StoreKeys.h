@@ -30,6 +30,8 @@ inline constexpr const char* kRehberTamam = "rehberTamam";
 inline constexpr const char* kParkurIpucuGoruldu = "parkurIpucuGoruldu";
 // Vibration switch: 1 = off.
 inline constexpr const char* kTitresimDurum = "TitresimDurum";
+// Ghost switch (the best run drawn beside the climber): 1 = off.
+inline constexpr const char* kHayaletDurum = "HayaletDurum";
 // The guide's lesson at the first meteors was seen to its end (two meteors come through).
 inline constexpr const char* kRehberMeteorTamam = "rehberMeteorTamam";
 // A reachability probe is under way.

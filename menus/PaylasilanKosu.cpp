@@ -28,7 +28,11 @@ void PaylasilanKosu::perFrame() {
     if (!shown) return;
     const bool offer = durum == kTeklif;
     if (yarisButonu) yarisButonu->setActive(offer && yarisVar == 1);
-    if (izleButonu) izleButonu->setActive(offer);
+    if (izleButonu) {
+        izleButonu->setActive(offer);
+        // Alone in the middle when there is no race to offer beside it.
+        if (auto* e = izleButonu->get<UiElement>()) e->anchor.x = yarisVar == 1 ? 0.75f : 0.5f;
+    }
     if (baslik) baslik->text = offer ? teklifBasligi : retBasligi;
     if (!satir) return;
     if (offer) {

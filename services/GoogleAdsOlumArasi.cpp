@@ -36,6 +36,9 @@ const ClassWideList& GoogleAdsOlumArasi::classWide() {
                 [] { olumArasi.reset(); },
                 [] { return olumArasi == nullptr; },
                 [](Engine& engine, const SceneObject&) { RequestInterstitial(engine); },
+                true,
+                nullptr,
+                []() -> std::function<void()> { return [kept = olumArasi] { olumArasi = kept; }; },
             });
     return list;
 }

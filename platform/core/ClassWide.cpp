@@ -13,7 +13,8 @@ ClassWideList& ClassWideList::value(std::string field, std::int32_t& v, std::int
                    [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17; }, true,
                    [p](const ClassWideValue& value) {
                        if (const auto* i = std::get_if<std::int32_t>(&value)) *p = *i;
-                   }});
+                   },
+                   [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
 ClassWideList& ClassWideList::value(std::string field, float& v, float atLaunch) {
@@ -23,7 +24,8 @@ ClassWideList& ClassWideList::value(std::string field, float& v, float atLaunch)
                    [p, atLaunch](Engine&, const SceneObject&) { *p = atLaunch + 17.5f; }, true,
                    [p](const ClassWideValue& value) {
                        if (const auto* f = std::get_if<float>(&value)) *p = *f;
-                   }});
+                   },
+                   [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
 ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {
@@ -34,10 +36,13 @@ ClassWideList& ClassWideList::handle(std::string field, ObjectHandle& h) {
                        return std::monostate{};
                    },
                    [p] { p->reset(); }, [p] { return p->id() == 0; },
-                   [p](Engine&, const SceneObject& object) { *p = ObjectHandle(&object); }});
+                   [p](Engine&, const SceneObject& object) { *p = ObjectHandle(&object); }, true, nullptr,
+                   [p]() -> std::function<void()> { return [p, kept = *p] { *p = kept; }; }});
 }
 
 ClassWideList& ClassWideList::custom(ClassWideEntry entry) {
+    if (!entry.keep)
+        throw std::logic_error("class-wide value " + className_ + "." + entry.field + " cannot be kept");
     for (const ClassWideEntry& e : entries_)
         if (e.field == entry.field)
             throw std::logic_error("class-wide value " + className_ + "." + entry.field +

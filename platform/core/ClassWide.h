@@ -31,6 +31,9 @@ struct ClassWideEntry {
     // Sets a plain value (an integer or a float) from what `read` gave; empty for values that hold
     // an object or a service, which a scene load leaves pointing at nothing of the new scene.
     std::function<void(const ClassWideValue&)> write = nullptr;
+    // The value as it is now, kept: calling the result puts it back (a second engine in the same
+    // program, the ghost's, runs between the frames of the first with values of its own).
+    std::function<std::function<void()>()> keep;
 };
 
 class ClassWideList {

@@ -202,9 +202,7 @@ void Engine::frame(double rawFrameTime) {
 
     // 5. View test, drawing, the store, then deferred destroys and scene loads.
     viewTest();
-    if (renderer_)
-        renderer_->render(*this,
-                          static_cast<float>(std::clamp(accumulator_ / Clock::kPhysicsStep, 0.0, 1.0)));
+    if (renderer_) renderer_->render(*this, static_cast<float>(stepFraction()));
     commitFrameChanges(store_);
     scene_->flushDestroyed();
     ++clock_.frameCount_;
@@ -326,5 +324,7 @@ bool Engine::callOperation(const std::string& className, const std::string& oper
 void Engine::registerClassOperation(const std::string& qualifiedName, std::function<void()> op) {
     classOperations_[qualifiedName] = std::move(op);
 }
+
+double Engine::stepFraction() const { return std::clamp(accumulator_ / Clock::kPhysicsStep, 0.0, 1.0); }
 
 }  // namespace roket

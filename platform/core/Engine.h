@@ -164,6 +164,9 @@ public:
 
     // Debug view of how many physics steps ran in total.
     long long physicsSteps() const { return physicsSteps_; }
+    // How far (0..1) scaled time has moved from the last physics state toward the next: where the
+    // drawing puts moving bodies between their last two states.
+    double stepFraction() const;
     // The random source's state and the step count as the current scene began loading: a run
     // replayed from its start sets the one and counts its steps from the other.
     std::uint64_t sceneRandomState() const { return sceneRandomState_; }

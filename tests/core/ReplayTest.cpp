@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "app/Replay.h"
 #include "content/Scenes.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Store.h"
@@ -65,9 +66,16 @@ TEST(Replay, APlayersRunFromTheMenuReplaysToItsScoreAndEveryCheckpoint) {
 }
 
 // What a run's world holds as it ends: its objects, the world, the animators and the lights (not
-// the store or the frame count, which a replay's fresh launch has of its own).
+// the store or the frame count, which a replay's fresh launch has of its own, nor the ghost, which
+// a run races and `--verify` does not).
 Json worldOf(Application& app) {
     Json d = app.dump();
+    for (const char* section : {"objects", "world"}) {
+        Json kept = Json::array();
+        for (const auto& o : d[section])
+            if (o["tag"] != Hayalet::kTag) kept.push_back(o);
+        d[section] = kept;
+    }
     return Json{{"objects", d["objects"]}, {"world", d["world"]},   {"animators", d["animators"]},
                 {"lights", d["lights"]},   {"labels", d["labels"]}, {"classWide", d["classWide"]}};
 }

@@ -2,6 +2,7 @@
 // the fresh-launch reset, and the dump lists the declared values.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "content/Scenes.h"
@@ -29,6 +30,23 @@ TEST(ClassWide, EveryDeclaredValueMovedAwayComesBackWithTheFreshLaunchReset) {
         for (const ClassWideEntry& e : list->entries())
             EXPECT_TRUE(e.atLaunch())
                 << list->className() << "." << e.field << " kept its value across a reset";
+}
+
+TEST(ClassWide, EveryValueKeptComesBackAfterAnotherEnginesRunChangedIt) {
+    // The ghost's engine runs between the player's frames with values of its own.
+    testing::GameRun run;
+    run.frames(5);
+    const SceneObject& anyObject = *run.scene().objects().front();
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries()) e.disturb(run.engine(), anyObject);
+    const auto moved = classWideValues();
+    const std::function<void()> putBack = keepClassWideValues();
+    resetClassWideValues();
+    putBack();
+    EXPECT_EQ(classWideValues(), moved);
+    for (const ClassWideList* list : classWideLists())
+        for (const ClassWideEntry& e : list->entries())
+            EXPECT_FALSE(e.atLaunch()) << list->className() << "." << e.field << " was not put back";
 }
 
 TEST(ClassWide, TheDumpListsEveryDumpedValueOnceAndInTheDeclaredOrder) {
