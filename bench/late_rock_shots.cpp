@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
             char name[160];
             std::snprintf(name, sizeof name, "%s/%s-late-rock-%s-%.2fs-x%.2f.png", out.c_str(), m.name,
                           what.c_str(), engine.clock().time(), static_cast<double>(rock));
-            if (SDL_Surface* s =
-                    SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                                    SDL_PIXELFORMAT_RGBA32)) {
                 IMG_SavePNG(s, name);
                 SDL_FreeSurface(s);
             }

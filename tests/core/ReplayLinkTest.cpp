@@ -116,7 +116,8 @@ TEST(ReplayLink, RefusesForeignDamagedAndOtherVersionLinksSayingWhich) {
     ASSERT_EQ(laterLink.size(), replay::linkFragment(shortRun).size());
     ASSERT_FALSE([&] {
         replay::Record r;
-        return replay::readLink(craftedLink(replay::kLinkVersion, shortRun.size(), replay::compress(shortRun)), r);
+        return replay::readLink(
+            craftedLink(replay::kLinkVersion, shortRun.size(), replay::compress(shortRun)), r);
     }()) << "the crafting itself makes good links";
     const std::string hugeLink = craftedLink(replay::kLinkVersion, 2000000, replay::compress(shortRun));
     struct Case {
@@ -314,6 +315,30 @@ TEST(ReplayLink, TheMenuOffersALinksRunAndWatchingItWritesNothing) {
         EXPECT_EQ(valuesOnDisk(path), before) << c.language << (c.good ? "" : ", damaged");
     }
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+
+// Racing a shared run: the player's own run, its course begun as the shared run's, with that run's
+// climber as the ghost; offered only while the ghost is switched on.
+TEST(ReplayLink, RacingASharedRunMakesItTheGhostOfThePlayersOwnRun) {
+    const replay::Record shared = botRun(6, 1500);
+    const std::string link = "#" + linkOf(shared);
+    for (const bool ghostOn : {true, false}) {
+        testing::GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 9});
+        if (!ghostOn) run.store().setInt(keys::kHayaletDurum, 1);
+        run.frames(2);
+        run.app().openLink(link);
+        run.frames(2);
+        ASSERT_TRUE(run.object("PaylasilanKosuEkrani")->activeInScene());
+        EXPECT_EQ(run.object("PaylasilanKosuYarisButonu")->activeInScene(), ghostOn);
+        if (!ghostOn) continue;
+        run.command("press PaylasilanKosuYarisButonu");
+        for (int i = 0; i < 10 && run.scene().name() != "Oyun"; ++i) run.frames(1);
+        ASSERT_EQ(run.scene().name(), "Oyun");
+        EXPECT_FALSE(run.app().watching()) << "the player's own run";
+        ASSERT_TRUE(run.app().ghost());
+        EXPECT_EQ(replay::encode(run.app().ghost()->record()), replay::encode(shared));
+        EXPECT_EQ(run.engine().sceneRandomState(), shared.randomState) << "the shared run's course";
+    }
 }
 
 // A scratch keeps its values from the file, and what was pending before it still reaches the file
