@@ -16,6 +16,7 @@
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "menus/PaylasilanKosu.h"
@@ -138,6 +139,9 @@ bool Application::start() {
     }));
     engine_->setAds(ads_.get());
     registerScenes(*engine_, ContentChoices{options_.course == "earlier"});
+    engine_->setToday(options_.today);
+    // As the menu's entry does: the game scene's load seeds the day's course.
+    if (options_.daily) GunlukParkur::secildi = 1;
     addServiceDumpSections(*this);
 
     if (replayRecord) {
@@ -150,6 +154,8 @@ bool Application::start() {
         store.setFloat(keys::kSonOyundakiSkor, replayRecord->lastScore);
         // What a run before it in the recording process left behind (the camera's lead speed...).
         replay::restoreCarried(replayRecord->carried);
+        // A daily run plays on the day it was recorded, whatever today is.
+        GunlukParkur::tekrarinGunu(*engine_, replayRecord->bestScore);
         engine_->random().setState(replayRecord->randomState);
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }
@@ -273,6 +279,15 @@ void Application::startGhost() {
     // A shared run being watched is the only climber on the screen.
     if (watching_) return;
     if (!Hayalet::acik(engine_->store())) return;
+    // A daily run races the day's best daily run, and no other course's run: none before the
+    // day's first.
+    if (!record && GunlukParkur::gun != 0) {
+        if (engine_->store().getInt(keys::kTekrarGunlukTarih) != GunlukParkur::gun) return;
+        const auto bytes = replay::kept(engine_->store(), "daily");
+        replay::Record day;
+        if (!bytes || replay::decode(bytes->data(), bytes->size(), day)) return;
+        record = std::move(day);
+    }
     if (!record) {
         const auto bytes = replay::kept(engine_->store(), "best");
         replay::Record best;

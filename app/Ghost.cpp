@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/Scenes.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -88,6 +89,7 @@ void Ghost::begin() {
     if (record_.hitWaiting) r.store.setInt(keys::kOyunBitti, 1);
     r.store.setFloat(keys::kYuksekSkor, record_.bestScore);
     r.store.setFloat(keys::kSonOyundakiSkor, record_.lastScore);
+    GunlukParkur::tekrarinGunu(r.engine, record_.bestScore);
     r.engine.random().setState(record_.randomState);
     if (!r.engine.loadSceneNow(kOyunBuildIndex)) {
         ended_ = true;

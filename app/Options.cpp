@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/TextFile.h"
+#include "gameflow/GunlukParkur.h"
 #include "platform/draw/RenderScale.h"
 
 namespace roket {
@@ -94,6 +95,8 @@ std::string usageText() {
            "  --bot                   the built-in player plays the game scene\n"
            "  --reachability auto|none|carrier|lan\n"
            "  --course current|earlier\n"
+           "  --daily                 start in the game scene on the daily course\n"
+           "  --date YYYY-MM-DD       the day to take for today (UTC; default the system's clock)\n"
            "  --replay FILE|LINK      play a kept run again (headless or in a window), from its file\n"
            "                          or a shared link (the address, or its fragment \"#replay=...\")\n"
            "  --print-link            with --replay: print the run's share link fragment and exit\n"
@@ -237,6 +240,7 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
         else
             out = std::move(read);
     }
+    bool sceneGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& dest) -> std::optional<OptionsError> {
@@ -277,6 +281,7 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             out.seed = n;
         } else if (arg == "--scene") {
             if (auto e = value(out.scene)) return e;
+            sceneGiven = true;
             if (auto e = checkChoice("--scene", out.scene, {"Giris", "Oyun"})) return e;
         } else if (arg == "--store") {
             if (auto e = value(out.store)) return e;
@@ -317,6 +322,13 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;
             if (auto e = checkChoice("--course", out.course, {"current", "earlier"})) return e;
+        } else if (arg == "--daily") {
+            out.daily = true;
+        } else if (arg == "--date") {
+            if (auto e = value(v)) return e;
+            out.today = GunlukParkur::gunSayisi(v);
+            if (!out.today)
+                return OptionsError{"--date: '" + v + "' is not a day as YYYY-MM-DD (1970 to 9999)"};
         } else if (arg == "--screen") {
             if (auto e = value(v)) return e;
             const std::size_t x = v.find('x');
@@ -343,8 +355,14 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
     if (out.verify && out.replayFile.empty()) return OptionsError{"--verify: needs --replay FILE"};
     if (out.printLink && out.replayFile.empty()) return OptionsError{"--print-link: needs --replay FILE"};
     if (!out.link.empty() && !out.replayFile.empty()) return OptionsError{"--link and --replay: choose one"};
+    if (out.daily) {
+        if (sceneGiven && out.scene != "Oyun")
+            return OptionsError{"--daily: it starts in the game scene, not the menu"};
+        out.scene = "Oyun";
+    }
     if (!out.replayFile.empty()) {
         if (out.bot) return OptionsError{"--replay and --bot: choose one"};
+        if (out.daily) return OptionsError{"--replay and --daily: a replay plays the course it holds"};
         if (out.storeOnCommandLine)
             return OptionsError{"--replay: a replay keeps nothing; it plays on a store in memory"};
         if (out.frameTimeOnCommandLine) return OptionsError{"--dt: a replay plays at its own frame time"};

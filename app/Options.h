@@ -29,6 +29,10 @@ struct Options {
     std::string reachability = "auto";
     bool reachabilityOnCommandLine = false;  // headless runs use the probe only when asked for here
     std::string course = "current";
+    // --daily starts in the game scene on the daily course; --date YYYY-MM-DD is the day the game
+    // takes for today (days since 1970-01-01 in UTC), else the system's clock.
+    bool daily = false;
+    std::optional<std::int64_t> today;
     // --replay FILE plays a kept run again (from the game scene, on a store in memory); with
     // --verify the run is headless and says whether it matched the record. --record FILE writes
     // each finished run's replay there.

@@ -7,6 +7,7 @@
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
@@ -103,6 +104,7 @@ std::uint32_t nameHash(const std::string& name) {
 
 std::string recordName(const std::string& which) {
     if (which == "best") return keys::kTekrarEnIyi;
+    if (which == "daily") return keys::kTekrarGunluk;
     int n = 1;
     if (which.rfind("last", 0) != 0) return {};
     if (which.size() > 4) {
@@ -348,10 +350,18 @@ void keep(Store& store, const Record& record) {
     const std::int32_t next = (store.getInt(keys::kTekrarSonSira) % kLastKept + kLastKept) % kLastKept;
     writeBytes(store, keys::tekrarSon(next), bytes);
     store.setInt(keys::kTekrarSonSira, (next + 1) % kLastKept);
+    // A daily run is the day's best run to beat, never the ordinary best's: a new day's first
+    // run takes the place of the day before's.
+    const bool daily = GunlukParkur::gun != 0;
+    const char* bestName = daily ? keys::kTekrarGunluk : keys::kTekrarEnIyi;
+    const bool sameDay = !daily || store.getInt(keys::kTekrarGunlukTarih) == GunlukParkur::gun;
     Record best;
-    const auto bestBytes = readBytes(store, keys::kTekrarEnIyi);
-    if (!bestBytes || decode(bestBytes->data(), bestBytes->size(), best) || record.score > best.score)
-        writeBytes(store, keys::kTekrarEnIyi, bytes);
+    const auto bestBytes = readBytes(store, bestName);
+    if (!sameDay || !bestBytes || decode(bestBytes->data(), bestBytes->size(), best) ||
+        record.score > best.score) {
+        writeBytes(store, bestName, bytes);
+        if (daily) store.setInt(keys::kTekrarGunlukTarih, GunlukParkur::gun);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& which) {
@@ -386,7 +396,7 @@ void Recorder::start(Engine& engine) {
         current_.lastScore = notedLast_;
     } else {
         current_.carried = carriedNow();
-        current_.bestScore = store.getFloat(keys::kYuksekSkor);
+        current_.bestScore = store.getFloat(GunlukParkur::rekorAnahtari());
         current_.lastScore = store.getFloat(keys::kSonOyundakiSkor);
     }
 }
@@ -394,7 +404,7 @@ void Recorder::start(Engine& engine) {
 void Recorder::noteSceneLoad(Engine& engine) {
     notedLoads_ = engine.sceneLoads() + 1;  // the count once this load has been made
     notedCarried_ = carriedNow();
-    notedBest_ = engine.store().getFloat(keys::kYuksekSkor);
+    notedBest_ = engine.store().getFloat(GunlukParkur::rekorAnahtari());
     notedLast_ = engine.store().getFloat(keys::kSonOyundakiSkor);
 }
 
@@ -412,7 +422,12 @@ void Recorder::beforeFrame(Engine& engine, double frameTime) {
 
 void Recorder::afterFrame(Engine& engine) {
     if (!active_) return;
-    // The frame's scene load (a restart, the menu) ends this run without a record.
+    // The frame's scene load (a restart, the menu) ends this run without a record: what stands
+    // now is the next scene, its game-over screen not yet hidden by its first frame.
+    if (engine.sceneLoads() != sceneLoads_) {
+        active_ = false;
+        return;
+    }
     const Input& input = engine.input();
     const Key keysKept[kKeys] = {Key::Left, Key::Right, Key::Space};
     for (int i = 0; i < kKeys; ++i) {

@@ -104,9 +104,11 @@ bool carriedKnown(const std::vector<CarriedValue>& carried);
 std::uint32_t stateChecksum(Engine& engine);
 
 // Keeps a finished run in the store: always as the newest of the last ten, and as the best when
-// its score beats the best's. Written with the other values, so a wipe takes them too.
+// its score beats the best's (a daily run: the day's best, apart from the ordinary best). Written with the
+// other values, so a wipe takes them too.
 void keep(Store& store, const Record& record);
-// "best" or "last" (the newest), or "last2".."last10" (older ones).
+// "best" or "last" (the newest), or "last2".."last10" (older ones), or "daily" (the best run of
+// the latest day a daily course was played; "tekrarGunlukTarih" names the day).
 std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& which);
 
 // Watches the frames of a game and makes a record of each run that reaches its game over.

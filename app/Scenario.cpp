@@ -11,6 +11,7 @@
 #include "app/Services.h"
 #include "app/StateDump.h"
 #include "app/TextFile.h"
+#include "gameflow/GunlukParkur.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -266,6 +267,15 @@ void addCoreScenarioVerbs(ScenarioVerbs& v) {
             app.log().info("window", "now " + a[0] + "x" + a[1] + " pixels");
             app.engine().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         }};
+    // The day the game takes for today from now on (a run under way keeps the day it began on).
+    v["date"] = {
+        [](const auto& a) -> std::string {
+            if (a.size() != 1) return "expected date YYYY-MM-DD";
+            if (!GunlukParkur::gunSayisi(a[0]))
+                return "'" + a[0] + "' is not a day as YYYY-MM-DD (1970 to 9999)";
+            return {};
+        },
+        [](Application& app, const auto& a) { app.engine().setToday(GunlukParkur::gunSayisi(a[0])); }};
     v["dump"] = {noArgs, [](Application& app, const auto&) { app.printDump(); }};
     v["quit"] = {noArgs, [](Application& app, const auto&) { app.requestQuit(); }};
 }

@@ -106,8 +106,8 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel) {
     readout.K12 = pictures[11];
     readout.K13 = pictures[12], readout.K14 = pictures[13], readout.K15 = pictures[14];
 
-    // Best and last score, under the play button.
-    UiImage& scores = makePanel(scene, &panel, "SkorPaneli", {0.5f, 0.5f}, {0.0f, -145.0f}, {340.0f, 96.0f},
+    // Best and last score, under the play buttons.
+    UiImage& scores = makePanel(scene, &panel, "SkorPaneli", {0.5f, 0.5f}, {0.0f, -178.0f}, {340.0f, 80.0f},
                                 kPanelColor, "ui/panel");
     scores.blocksPointer = false;
     makeLabel(scene, &scores.object(), "EnYuksekBaslik", text(Text::Best), {0.25f, 0.72f}, {},

@@ -4,6 +4,7 @@
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "menus/AnaMenu.h"
+#include "menus/GunlukParkurMenu.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -69,6 +70,13 @@ void buildGirisScene(Scene& scene) {
     play.color = {0.45f, 0.85f, 0.45f, 1.0f};  // a white caption needs a coloured face
     play.mainAction = true;
     bind(play, menu, "S1denS2GecisAnimasyonunuOynat");
+    // The day's course, under the play button: the same rockets for everyone today.
+    Button& daily = makeButton(scene, &canvas, "GunlukParkurButonu", text(Text::DailyCourse), "ui/button",
+                               {0.5f, 0.5f}, {0.0f, -96.0f}, {300.0f, 56.0f});
+    daily.color = {0.45f, 0.62f, 1.0f, 1.0f};
+    auto& dailyEntry = scene.create("GunlukParkurMenu").add<GunlukParkurMenu>();
+    dailyEntry.menu = &menu;
+    bind(daily, dailyEntry, "GunlukParkuruOyna");
 
     GirisParts parts{&camera, &canvas, &menu};
     buildGirisMenus(scene, parts);

@@ -177,13 +177,14 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
 
     auto& script = scene.create("IlerlemePaneli").add<IlerlemePaneli>();
     script.panel = &canvas;
-    const std::array<std::pair<Text, TextLabel**>, 6> rows = {{
+    const std::array<std::pair<Text, TextLabel**>, IlerlemePaneli::kSatirSayisi> rows = {{
         {Text::StatRuns, &script.oyunDegeri},
         {Text::StatTotalHeight, &script.yukseklikDegeri},
         {Text::StatCoins, &script.coinDegeri},
         {Text::StatMeteors, &script.meteorDegeri},
         {Text::StatBestRun, &script.enIyiDegeri},
         {Text::StatAverage, &script.ortalamaDegeri},
+        {Text::StatDailyBest, &script.gunlukDegeri},
     }};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = -92.0f - 30.0f * static_cast<float>(i);
@@ -199,13 +200,13 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
         *rows[i].second = &value;
     }
 
-    makeLabel(scene, p, "RozetlerBaslik", text(Text::Badges), {0.5f, 1.0f}, {0.0f, -286.0f}, {340.0f, 30.0f},
+    makeLabel(scene, p, "RozetlerBaslik", text(Text::Badges), {0.5f, 1.0f}, {0.0f, -304.0f}, {340.0f, 30.0f},
               22.0f);
     const auto names = badgeNames();
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
         const float x = i % 2 == 0 ? -92.0f : 92.0f;
         const int row = i / 2;  // two badges a row
-        const float y = -330.0f - 44.0f * static_cast<float>(row);
+        const float y = -348.0f - 44.0f * static_cast<float>(row);
         const std::string n = std::to_string(i + 1);
         UiImage& chip = makePanel(scene, p, "Rozet" + n, {0.5f, 1.0f}, {x, y}, {176.0f, 38.0f}, kPendingChip);
         chip.blocksPointer = false;

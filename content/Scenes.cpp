@@ -6,6 +6,7 @@
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "course/Meteor.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
@@ -29,6 +30,10 @@ void registerScenes(Engine& engine, ContentChoices choices) {
         addTapSounds(scene);
         addRefusals(scene);
     });
+    // The daily course is seeded as the game scene starts loading, ahead of everything it draws
+    // from the random source; the menu ends the choice.
+    engine.setBeforeSceneLoad(
+        [&engine](int buildIndex) { GunlukParkur::sahneYukleniyor(engine, buildIndex == kOyunBuildIndex); });
     engine.registerClassOperation("GoogleAdsOlumArasi.RequestInterstitial",
                                   [&engine] { GoogleAdsOlumArasi::RequestInterstitial(engine); });
 }
@@ -38,7 +43,8 @@ const std::vector<const ClassWideList*>& classWideLists() {
     static const std::vector<const ClassWideList*> lists = {
         &AnaMenu::classWide(),         &GoogleAdsOlumArasi::classWide(), &FizikAlgoritma3::classWide(),
         &Meteor::classWide(),          &OyunYoneticisi::classWide(),     &OyununFizigi::classWide(),
-        &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &IlkOyunRehberi::classWide(),
+        &YeniKameraTakip::classWide(), &YuksekSkor::classWide(),         &GunlukParkur::classWide(),
+        &IlkOyunRehberi::classWide(),
     };
     return lists;
 }

@@ -14,6 +14,7 @@
 
 #include "content/SceneParts.h"
 #include "gameflow/Ilerleme.h"
+#include "menus/IlerlemePaneli.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -105,14 +106,15 @@ constexpr float kLeft = 0.27f, kRight = 0.73f;
 
 void arrangeGirisSideways(Scene& scene) {
     std::vector<Sideways> t = {
-        // The main menu: the logo and the chosen character on the left; play, the scores and the
-        // shop on the right; settings, progress and gift stay along the foot.
+        // The main menu: the logo, the scores and the chosen character on the left; play, the
+        // daily course and the shop on the right; settings, progress and gift stay along the foot.
         {"Logo", {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f}},
-        {"KarakterZemini", {kLeft, 0.5f}, {0.0f, -52.0f}},
-        {"MenuKarakterleri", {kLeft, 0.5f}, {0.0f, -52.0f}},
+        {"SkorPaneli", {kLeft, 0.5f}, {0.0f, 24.0f}},
+        {"KarakterZemini", {kLeft, 0.5f}, {0.0f, -120.0f}},
+        {"MenuKarakterleri", {kLeft, 0.5f}, {0.0f, -120.0f}},
         {"OynaButonu", {kRight, 0.5f}, {0.0f, 118.0f}},
-        {"SkorPaneli", {kRight, 0.5f}, {0.0f, 20.0f}},
-        {"MagazaButonu", {kRight, 0.5f}, {0.0f, -72.0f}},
+        {"GunlukParkurButonu", {kRight, 0.5f}, {0.0f, 40.0f}},
+        {"MagazaButonu", {kRight, 0.5f}, {0.0f, -50.0f}},
         // The shop: the browsed character and its offer on the left, the list on the right.
         {"MagazaBaslik", {kLeft, 1.0f}, {30.0f, -40.0f}},
         {"MagazaKarakterZemini", {kLeft, 1.0f}, {0.0f, -165.0f}},
@@ -139,7 +141,7 @@ void arrangeGirisSideways(Scene& scene) {
         {"RozetlerBaslik", {0.74f, 1.0f}, {0.0f, -82.0f}},
         {"IlerlemeGeriButonu", {0.27f, 0.0f}, {0.0f, 50.0f}},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < IlerlemePaneli::kSatirSayisi; ++i) {
         const std::string n = std::to_string(i + 1);
         const float y = -92.0f - 30.0f * static_cast<float>(i);
         t.push_back({"IstatistikAdi" + n, {0.26f, 1.0f}, {-58.0f, y}});

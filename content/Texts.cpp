@@ -103,6 +103,8 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"Bu bağlantı bir Roket koşusu değil.", "This link is not a Roket run."},
         {"Bağlantı bozuk ya da eksik.", "The link is damaged or cut short."},
         {"Bu koşu oyunun başka bir sürümünden.", "This run is from another version of the game."},
+        {"GÜNÜN PARKURU", "DAILY COURSE"},
+        {"Bugünün parkuru", "Today's daily course"},
         {"HAYALET", "GHOST"},
     }};
     return entries;

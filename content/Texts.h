@@ -99,6 +99,8 @@ enum class Text {
     LinkForeign,      // ... not a run of this game,
     LinkDamaged,      // ... damaged or cut short,
     LinkVersion,      // ... a run of another version of the game
+    DailyCourse,      // the menu's entry
+    StatDailyBest,    // the progress panel's row of today's daily best
     Ghost,            // the settings' switch of the best run's ghost
     Count
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/OyunEfektleri.h"
 #include "gameflow/RozetAfisi.h"
 #include "gameflow/StoreKeys.h"
@@ -51,7 +52,7 @@ void IlerlemeTakibi::created() { baslangicY_ = Karakter->position().y; }
 // Before any frame of the run has written into the stored best.
 void IlerlemeTakibi::beforeFirstFrame() {
     Store& store = engine().store();
-    oncekiRekor_ = store.getFloat(keys::kYuksekSkor);
+    oncekiRekor_ = store.getFloat(GunlukParkur::rekorAnahtari());
     sonOyun_ = store.getFloat(keys::kSonOyundakiSkor);
     const float x = Karakter->position().x;
     if (enYuksekCizgi) {

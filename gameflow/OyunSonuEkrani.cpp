@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
@@ -14,7 +15,7 @@ namespace roket {
 
 // Before any frame of the run has written its height into the stored best.
 void OyunSonuEkrani::beforeFirstFrame() {
-    oncekiRekor_ = engine().store().getFloat(keys::kYuksekSkor);
+    oncekiRekor_ = engine().store().getFloat(GunlukParkur::rekorAnahtari());
     zirve_ = 0.0f;
     bekleme_ = 0.0f;
     if (tuval) tuval->shown = false;
@@ -42,7 +43,7 @@ void OyunSonuEkrani::perFrame() {
 // reached: a run that climbed past the best and fell back still set a new one.
 bool OyunSonuEkrani::yeniRekor() const {
     return CanvasKaybettin && CanvasKaybettin->activeSelf() &&
-           engine().store().getFloat(keys::kYuksekSkor) > oncekiRekor_;
+           engine().store().getFloat(GunlukParkur::rekorAnahtari()) > oncekiRekor_;
 }
 
 void OyunSonuEkrani::afterFrame() {
@@ -52,7 +53,8 @@ void OyunSonuEkrani::afterFrame() {
     if (!CanvasKaybettin || !CanvasKaybettin->activeSelf()) return;
     Store& store = engine().store();
     if (skorDegeri) skorDegeri->text = OyunYoneticisi::formatScore(store.getFloat(keys::kSonOyundakiSkor));
-    if (enYuksekDegeri) enYuksekDegeri->text = OyunYoneticisi::formatScore(store.getFloat(keys::kYuksekSkor));
+    if (enYuksekDegeri)
+        enYuksekDegeri->text = OyunYoneticisi::formatScore(store.getFloat(GunlukParkur::rekorAnahtari()));
     if (coinDegeri) coinDegeri->text = std::to_string(toplananCoin ? *toplananCoin : 0);
     const bool rekor = yeniRekor();
     if (YeniRekor) YeniRekor->setActive(rekor);

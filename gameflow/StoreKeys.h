@@ -68,6 +68,13 @@ inline std::string tekrarKelime(const std::string& record, std::int32_t i) {
     return record + "_" + std::to_string(i);
 }
 
+// The daily course: each day's best height, "gunlukEnIyi20270104" for the 4th of January 2027.
+// The replay of the latest day's best daily run ("tekrarGunluk", kept as the replays above) and
+// that day ("tekrarGunlukTarih").
+inline std::string gunlukEnIyi(std::int32_t tarih) { return "gunlukEnIyi" + std::to_string(tarih); }
+inline constexpr const char* kTekrarGunluk = "tekrarGunluk";
+inline constexpr const char* kTekrarGunlukTarih = "tekrarGunlukTarih";
+
 // Character n (2 to 15) was bought: "K2SatinAlindi" to "K15SatinAlindi".
 inline std::string satinAlindi(std::int32_t n) { return "K" + std::to_string(n) + "SatinAlindi"; }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/StoreKeys.h"
 #include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
@@ -28,11 +30,18 @@ void YuksekSkor::created() {
 
 void YuksekSkor::perFrame() {
     Store& store = engine().store();
-    const float s = store.getFloat(keys::kYuksekSkor);
+    const std::string rekor = GunlukParkur::rekorAnahtari();
+    const float s = store.getFloat(rekor);
     skor = std::fabs(Karakter->position().y - baslangicPosition.y);
     // On the way back to the menu the run has been left: the climber falls on under the curtain,
     // and that fall is no height of the run.
     if (AnaMenu::AnaMenuyeDonBasildi != 0) return;
+    // A daily run races the day's best alone: the ordinary best, stored or held for the launch,
+    // never takes a height of the day's course.
+    if (GunlukParkur::gun != 0) {
+        if (skor > s) store.setFloat(rekor, skor);
+        return;
+    }
     yuksekSkor = std::max(skor, yuksekSkor);
     store.setFloat(keys::kYuksekSkor, std::max(yuksekSkor, s));
 }

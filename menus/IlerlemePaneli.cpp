@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -32,6 +33,8 @@ void IlerlemePaneli::perFrame() {
     if (meteorDegeri) meteorDegeri->text = std::to_string(s.meteor);
     if (enIyiDegeri) enIyiDegeri->text = OyunYoneticisi::formatScore(s.enIyi);
     if (ortalamaDegeri) ortalamaDegeri->text = OyunYoneticisi::formatScore(s.sonOnOrtalama);
+    if (gunlukDegeri)
+        gunlukDegeri->text = OyunYoneticisi::formatScore(GunlukParkur::bugununEnIyisi(engine()));
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
         const bool var = ilerleme::kazanildi(store, ilerleme::rozet(i));
         const auto k = static_cast<std::size_t>(i);

@@ -1,5 +1,6 @@
 #pragma once
-// The menu's progress panel: the statistics of every run and the badges, earned ones lit. It also
+// The menu's progress panel: the statistics of every run, today's daily best and the badges,
+// earned ones lit. It also
 // awards the badge for owning every character, which only the shop can complete.
 #include <array>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     TextLabel* meteorDegeri = nullptr;
     TextLabel* enIyiDegeri = nullptr;
     TextLabel* ortalamaDegeri = nullptr;
+    TextLabel* gunlukDegeri = nullptr;                        // today's daily best
+    static constexpr int kSatirSayisi = 7;                    // the statistics' rows, the day's best the last
     std::array<UiImage*, ilerleme::kRozetSayisi> rozetler{};  // each badge's chip
     std::array<TextLabel*, ilerleme::kRozetSayisi> rozetYazilari{};
     Color kazanilanZemin{1.0f, 1.0f, 1.0f, 1.0f}, kazanilanYazi{0.0f, 0.0f, 0.0f, 1.0f};

@@ -19,6 +19,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
+const zlib = require("zlib");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const assets = path.resolve(process.argv[3] || path.join(__dirname, "..", "assets"));
@@ -164,7 +165,55 @@ function main() {
     .replace("@ROKET_BUILD@", build)
     .replace('"@ROKET_FILES@"', JSON.stringify(files, null, 2));
   fs.writeFileSync(path.join(site, "sw.js"), worker);
-  console.log(`make-app: build ${build}: manifest, icons and service worker in ${site}`);
+  const packed = precompress();
+  console.log(`make-app: build ${build}: manifest, icons and service worker in ${site}; ` +
+    `${(packed.raw / 1048576).toFixed(2)} MB of text and code, ${(packed.br / 1048576).toFixed(2)} MB as Brotli, ` +
+    `${(packed.gz / 1048576).toFixed(2)} MB as gzip`);
+}
+
+// Every file that compresses gets a Brotli (.br) and a gzip (.gz) copy beside it, made once here
+// at the strongest settings, so that a server sends them as they stand (web/serve.js; a real host
+// the same way, see web/README.md) instead of compressing each answer itself at a lesser level.
+// A copy left from an earlier build of a file that no longer compresses, or is gone, goes.
+function precompress() {
+  const totals = { raw: 0, br: 0, gz: 0 };
+  const all = [];
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(file);
+      else all.push(file);
+    }
+  };
+  walk(site);
+  for (const file of all) {
+    if (/\.(br|gz)$/.test(file)) {
+      const original = file.replace(/\.(br|gz)$/, "");
+      if (!fs.existsSync(original) || !compresses(original)) fs.rmSync(file);
+      continue;
+    }
+    if (!compresses(file)) continue;
+    const bytes = fs.readFileSync(file);
+    const br = zlib.brotliCompressSync(bytes, {
+      params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+        [zlib.constants.BROTLI_PARAM_LGWIN]: zlib.constants.BROTLI_MAX_WINDOW_BITS,
+        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+      },
+    });
+    const gz = zlib.gzipSync(bytes, { level: 9 });
+    fs.writeFileSync(file + ".br", br);
+    fs.writeFileSync(file + ".gz", gz);
+    totals.raw += bytes.length;
+    totals.br += br.length;
+    totals.gz += gz.length;
+  }
+  return totals;
+}
+
+// Text, code and the packed assets; not the PNG icons, which are compressed already.
+function compresses(file) {
+  return /\.(html|js|css|wasm|data|webmanifest|svg|json)$/.test(file);
 }
 
 main();

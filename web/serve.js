@@ -3,7 +3,8 @@
 //   node web/serve.js [FOLDER] [PORT]        (defaults: build-web/site, 8080; port 0 takes any free one)
 //
 // Files go out compressed when the browser accepts it, as a web server in front of the game would
-// send them; only files inside FOLDER are ever served.
+// send them: the Brotli or gzip copies the build made beside them, or gzip made here for a file
+// without one. Only files inside FOLDER are ever served.
 "use strict";
 
 const fs = require("fs");
@@ -24,12 +25,31 @@ const types = {
   ".ico": "image/x-icon",
 };
 
-// Compressed copies, made once per file version.
+// The copies web/make-app.js compressed beside each file (FILE.br, FILE.gz), when they are not
+// older than the file; otherwise gzip made here, once per version of the file.
+function precompressed(file, stat, suffix) {
+  try {
+    const copy = fs.statSync(file + suffix);
+    return copy.isFile() && copy.mtimeMs >= stat.mtimeMs ? fs.readFileSync(file + suffix) : null;
+  } catch (e) {
+    return null;
+  }
+}
 const compressed = new Map();
 function gzipped(file, stat) {
   const key = file + ":" + stat.mtimeMs + ":" + stat.size;
-  if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+  if (!compressed.has(key)) compressed.set(key, precompressed(file, stat, ".gz") || zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
   return compressed.get(key);
+}
+// What goes out for an Accept-Encoding: Brotli where the browser takes it and a copy was made,
+// else gzip; null for the file as it stands.
+function encodingFor(file, stat, accepts) {
+  if (/\bbr\b/.test(accepts)) {
+    const body = precompressed(file, stat, ".br");
+    if (body) return { encoding: "br", body };
+  }
+  if (/\bgzip\b/.test(accepts)) return { encoding: "gzip", body: gzipped(file, stat) };
+  return null;
 }
 
 function serve(root, port, host = "127.0.0.1") {
@@ -66,14 +86,13 @@ function serve(root, port, host = "127.0.0.1") {
       "Cache-Control": "no-cache",
       "X-Content-Type-Options": "nosniff",
     };
-    const accepts = String(request.headers["accept-encoding"] || "");
-    if (/\bgzip\b/.test(accepts)) {
-      const body = gzipped(file, stat);
-      headers["Content-Encoding"] = "gzip";
-      headers["Content-Length"] = body.length;
+    const packed = encodingFor(file, stat, String(request.headers["accept-encoding"] || ""));
+    if (packed) {
+      headers["Content-Encoding"] = packed.encoding;
+      headers["Content-Length"] = packed.body.length;
       headers["Vary"] = "Accept-Encoding";
       response.writeHead(200, headers);
-      response.end(request.method === "HEAD" ? undefined : body);
+      response.end(request.method === "HEAD" ? undefined : packed.body);
       return;
     }
     headers["Content-Length"] = stat.size;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -49,6 +50,14 @@ bool Engine::loadSceneNow(int buildIndex) {
     return true;
 }
 
+std::int64_t Engine::today() const {
+    if (today_) return *today_;
+    // The system clock counts from 1970-01-01 UTC; floor, so a clock set before 1970 still
+    // names the day it is in.
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::floor<std::chrono::days>(since).count();
+}
+
 void Engine::requestSceneLoad(int buildIndex) {
     if (!scenes_.count(buildIndex)) {
         log_.warning("scene", "no scene has build index " + std::to_string(buildIndex) +
@@ -60,6 +69,7 @@ void Engine::requestSceneLoad(int buildIndex) {
 
 void Engine::switchScene(int buildIndex) {
     pendingLoad_ = -1;
+    if (beforeSceneLoad_) beforeSceneLoad_(buildIndex);
     sceneRandomState_ = random_.state();
     sceneStartStep_ = physicsSteps_;
     if (sceneLoadWatcher_) sceneLoadWatcher_(*this);

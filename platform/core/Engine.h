@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,14 @@ public:
     // While `hold` answers true a requested load waits, frame after frame, in the scene that asked
     // for it (its curtain stays drawn): a page whose late files are not in yet. None by default.
     void setSceneLoadHold(std::function<bool()> hold) { sceneLoadHold_ = std::move(hold); }
+    // Called with the build index as a scene starts loading, before the random source's state is
+    // taken for the scene (a course seeded by the day sets it here). None by default.
+    void setBeforeSceneLoad(std::function<void(int)> before) { beforeSceneLoad_ = std::move(before); }
+
+    // Today, in whole days since 1970-01-01 in UTC: the one place the game learns the date. The
+    // system's clock unless set (tests, `--date`); `std::nullopt` goes back to the clock.
+    std::int64_t today() const;
+    void setToday(std::optional<std::int64_t> day) { today_ = day; }
 
     // One whole frame; `rawFrameTime` in seconds is clamped.
     void frame(double rawFrameTime);
@@ -202,6 +211,8 @@ private:
     long long sceneLoads_ = 0;
     int pendingLoad_ = -1;
     std::function<bool()> sceneLoadHold_;
+    std::function<void(int)> beforeSceneLoad_;
+    std::optional<std::int64_t> today_;
     double accumulator_ = 0.0;
     Vec2 screen_{450.0f, 800.0f};
     SafeInsets safeInsets_{};

@@ -242,13 +242,13 @@ bool ImageCache::refineOne() {
     return false;
 }
 
-SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelHeight) {
+SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelHeight, Measure measure) {
     if (name.empty()) return nullptr;
     Source& s = source(name);
     if (s.failed) return nullptr;
     const int w = rasterSize(std::max(1, pixelWidth));
     const int h = rasterSize(std::max(1, pixelHeight));
-    if (!warming_) noteDrawn(name, w, h);
+    if (!warming_) noteDrawn(name, std::max(1, pixelWidth), std::max(1, pixelHeight), measure);
     const std::string key = s.svg ? name + "#" + std::to_string(w) + "x" + std::to_string(h) : name;
     auto it = textures_.find(key);
     if (it != textures_.end()) {
@@ -268,7 +268,7 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
             if (surface) provisional_.push_back(key);
         } else if (!surface) {
             surface = rasterise(s, w, h);
-            // Written later, one a frame, so the first frames are not held up by PNG encoding.
+            // Written later, one an idle frame, so no frame on screen is held up by PNG encoding.
             if (surface && !cached.empty()) {
                 surface->refcount++;
                 pendingWrites_.push_back({cached, surface});
@@ -293,9 +293,9 @@ SDL_Texture* ImageCache::get(const std::string& name, int pixelWidth, int pixelH
     return texture;
 }
 
-void ImageCache::endFrame() {
+void ImageCache::endFrame(bool drewFrame) {
     ++frame_;
-    if (!pendingWrites_.empty() && frame_ > 2) {
+    if (!drewFrame && !pendingWrites_.empty() && frame_ > 2) {
         PendingWrite w = pendingWrites_.back();
         pendingWrites_.pop_back();
         // Written aside and renamed, so a half-written file is never read as art.

@@ -28,37 +28,50 @@ public:
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
+    // What a drawn size follows from one screen to another: the screen's height (the world's art,
+    // as the camera shows a height), or the interface's scale (UiElement::scaleFor).
+    enum class Measure : unsigned char { ScreenHeight, Interface };
     // The image drawn about `pixelWidth` x `pixelHeight` large; nullptr when it cannot be had.
-    SDL_Texture* get(const std::string& name, int pixelWidth, int pixelHeight);
+    SDL_Texture* get(const std::string& name, int pixelWidth, int pixelHeight,
+                     Measure measure = Measure::ScreenHeight);
     // Keeps rasterised art as PNG files in `folder` (created if needed), so the next launch loads
     // them instead of rasterising again; a file is named after the SVG's content, so changed art is
     // rasterised anew. Empty: no disk cache.
     void setDiskCache(const std::string& folder);
-    // Releases textures not used in the last `kKeepFrames` frames; writes one pending cache file.
-    void endFrame();
+    // Releases textures not used in the last `kKeepFrames` frames. On a frame that drew nothing
+    // (`drewFrame` false: an idle menu's), writes one pending cache file: encoding a picture as PNG
+    // takes tens of milliseconds at a phone's density, which a frame on screen must not wait for.
+    void endFrame(bool drewFrame);
+    // Cache files made but not written yet.
+    std::size_t pendingWrites() const { return pendingWrites_.size(); }
     // Drops every texture (the display's pixel density changed); sources stay read.
     void clear();
 
     // Art made ready before it is first drawn (ArtWarmUp.cpp). Every image drawn is noted under the
-    // scene it was drawn in, at its size as a fraction of the screen's height; the lists are kept in
-    // the disk cache folder (and seeded from assets/art-warm.txt), so a scene's art can be made while
+    // scene it was drawn in, at the size asked for as a fraction of the screen's height; the lists are kept
+    // in the disk cache folder (and seeded from assets/art-warm.txt), so a scene's art can be made while
     // another scene idles, and a run's first frames never wait for art.
     //
-    // The scene being drawn, and the screen's height in pixels.
-    void setScene(const std::string& scene, float screenHeight);
+    // The scene being drawn, the screen's height in pixels and the interface's scale on it (0: the
+    // interface's art is measured by the height too).
+    void setScene(const std::string& scene, float screenHeight, float interfaceScale = 0.0f);
     // Makes (or keeps alive) the art other scenes use, for at most `seconds` of this frame. True
     // when everything known is ready.
     bool warmOtherScenes(double seconds);
-    // Reads noted art ("SCENE NAME WIDTH HEIGHT" lines, sizes as fractions of the screen's height);
-    // lines it cannot read are skipped.
+    // Reads noted art ("SCENE NAME WIDTH HEIGHT" lines, sizes as fractions of the screen's height;
+    // interface art ends its line with "interface", its sizes fractions of the interface's scale
+    // times its reference height); lines it cannot read are skipped.
     void readWarmList(const std::string& path);
     // Writes what has been noted, when it grew since the last time.
     void writeWarmList();
     struct WarmItem {
         std::string name;
-        int width = 0, height = 0;  // ten-thousandths of the screen's height
+        int width = 0, height = 0;  // ten-thousandths of the screen's height (or the interface's)
+        bool interface = false;     // measured by the interface's scale
         bool operator<(const WarmItem& o) const {
-            return name != o.name ? name < o.name : width != o.width ? width < o.width : height < o.height;
+            if (name != o.name) return name < o.name;
+            if (interface != o.interface) return interface < o.interface;
+            return width != o.width ? width < o.width : height < o.height;
         }
     };
     const std::map<std::string, std::set<WarmItem>>& warmLists() const { return warm_; }
@@ -145,7 +158,10 @@ private:
     std::vector<PendingWrite> pendingWrites_;
     long long frame_ = 0;
     std::uint64_t generation_ = 0;
-    void noteDrawn(const std::string& name, int pixelWidth, int pixelHeight);
+    void noteDrawn(const std::string& name, int pixelWidth, int pixelHeight, Measure measure);
+    // The length a noted size is a fraction of, on this screen.
+    float unitFor(bool interface) const;
+    float interfaceScale_ = 0.0f;
     std::map<std::string, std::set<WarmItem>> warm_;
     std::string scene_;
     float screenHeight_ = 0.0f;

@@ -188,7 +188,8 @@ void Renderer::drawElement(Engine& engine, UiElement& element, float scale) {
     const Color accent{0.98f, 0.55f, 0.12f, 1.0f};
 
     auto drawImage = [&](const std::string& image, Color tint, float x, float y, float w, float h) {
-        SDL_Texture* t = images_.get(image, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+        SDL_Texture* t = images_.get(image, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)),
+                                     ImageCache::Measure::Interface);
         if (!t) return false;
         frame_.addCopy(t, SDL_BLENDMODE_BLEND, toSdl(tint), nullptr, SDL_FRect{x, y, w, h});
         return true;

@@ -232,7 +232,8 @@ void Renderer::render(Engine& engine, float blend) {
     frame_.screen = screen;
     worldScaleDrawn_ = 1.0f;
     rasterBoost_ = 1.0f;
-    images_.setScene(engine.hasScene() ? engine.scene().name() : std::string(), screen.y);
+    images_.setScene(engine.hasScene() ? engine.scene().name() : std::string(), screen.y,
+                     UiElement::scaleFor(screen));
     // The first frame with art shows it at once, if at half its sharpness for a few frames.
     images_.setQuickFirst(quickFirstFrame_ && !drewArtYet_);
     if (engine.hasScene() && screen.x >= 1.0f && screen.y >= 1.0f) {
@@ -302,7 +303,7 @@ void Renderer::render(Engine& engine, float blend) {
     // And the drawing states a run uses, one a frame that drew nothing, so a driver's first use of
     // them (shaders compiled or linked) falls on the idle menu, not on a run's first frames.
     if (!drewLastFrame_) warmDrawingStates(0.004);
-    images_.endFrame();
+    images_.endFrame(drewLastFrame_);
     text_.endFrame();
     texturesSeen_ = images_.generation() + text_.generation();
 }

@@ -199,6 +199,26 @@ DISPLAY= WAYLAND_DISPLAY= "$roket" --frames 3 >/dev/null 2>"$tmp/err"
 check "an empty DISPLAY is no display" grep -qF 'neither DISPLAY nor WAYLAND_DISPLAY is set' "$tmp/err"
 check "... and no driver is asked" bash -c "! grep -q 'XDG_RUNTIME_DIR' '$tmp/err'"
 
+# The daily course: the day's seed whatever --seed says, the day's best apart, its replay verified.
+"$roket" --headless --daily --date 2027-01-04 --seed 5 --frames 5 --dump >"$tmp/d1.json"
+"$roket" --headless --daily --date 2027-01-04 --seed 9 --frames 5 --dump >"$tmp/d2.json"
+"$roket" --headless --daily --date 2027-01-05 --seed 5 --frames 5 --dump >"$tmp/d3.json"
+objects() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["objects"])' "$1"; }
+check "a daily course is the same whatever the seed" test "$(objects "$tmp/d1.json")" = "$(objects "$tmp/d2.json")"
+check "... and another the next day" test "$(objects "$tmp/d1.json")" != "$(objects "$tmp/d3.json")"
+# One press, then the climber falls from the top of its ladder: a short run to its game over.
+printf '200 key right\n2000 quit\n' | "$roket" --headless --daily --date 2026-06-01 --scenario - --dump \
+  --record "$tmp/daily.rkr" >"$tmp/d4.json" 2>/dev/null
+check "a daily run keeps the day's best" grep -q '"gunlukEnIyi20260601":' "$tmp/d4.json"
+check "... and leaves the ordinary best" bash -c "! grep -q '\"yuksekSkor\":' '$tmp/d4.json'"
+"$roket" --replay "$tmp/daily.rkr" --verify --date 2027-03-03 >"$tmp/out" 2>&1
+check "a daily run's replay verifies on another day" test $? -eq 0
+for bad in "--date 2027-02-29" "--date tomorrow" "--daily --scene Giris" "--daily --replay $tmp/daily.rkr"; do
+  # shellcheck disable=SC2086
+  "$roket" --headless $bad >/dev/null 2>"$tmp/err"
+  check "'$bad' is refused" test $? -eq 2
+done
+
 "$roket" --version >"$tmp/out"
 check "--version prints the version" grep -q '^roket ' "$tmp/out"
 

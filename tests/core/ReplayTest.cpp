@@ -137,6 +137,19 @@ TEST(Replay, ARunAfterAnInGameRestartReplaysToTheSameWorld) {
     }
 }
 
+TEST(Replay, ARunLeftByARestartOrForTheMenuIsKeptNowhere) {
+    for (const char* leave : {"DurdurmaYenidenButonu", "DurdurmaMenuButonu"}) {
+        testing::GameRun run;
+        run.frames(5);
+        run.command("press DurdurButonu");
+        run.frames(3);
+        run.command(std::string("press ") + leave);
+        run.frames(60);
+        EXPECT_FALSE(replay::kept(run.store(), "last")) << leave;
+        EXPECT_FALSE(replay::kept(run.store(), "best")) << leave;
+    }
+}
+
 TEST(Replay, AReplayThatGoesAnotherWayFails) {
     const replay::Record good = recordedRun();
     struct Case {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "gameflow/GunlukParkur.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -198,6 +199,17 @@ TEST_P(KeysAndPad, EveryScreenIsReachedAndLeftACharacterBoughtAndARunPlayedAndRe
     ASSERT_TRUE(p.inScene("Giris"));
     std::printf("%s: every screen reached and left with %d moves of the focus\n",
                 GetParam() == Hands::Keyboard ? "keyboard" : "gamepad", p.moves);
+}
+
+TEST_P(KeysAndPad, TheDailyCourseIsOneStepBelowPlay) {
+    GameRun run({.scene = "Giris", .date = "2027-01-04"});
+    Player p{run, GetParam()};
+    run.frames(30);
+    EXPECT_EQ(p.focused(), "OynaButonu");
+    p.choose("GunlukParkurButonu");
+    EXPECT_LE(p.moves, 2) << "the first key shows the ring, the next steps down";
+    ASSERT_TRUE(p.inScene("Oyun"));
+    EXPECT_EQ(GunlukParkur::gun, 20270104);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, KeysAndPad, ::testing::Values(Hands::Keyboard, Hands::Gamepad),

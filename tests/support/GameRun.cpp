@@ -5,6 +5,7 @@
 #include "app/Scenario.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
+#include "gameflow/GunlukParkur.h"
 #include "platform/core/Scene.h"
 #include "platform/interface/Ui.h"
 
@@ -23,6 +24,8 @@ GameRun::GameRun(GameRunOptions options) : options_(std::move(options)) {
     o.screenWidth = options_.screenWidth;
     o.screenHeight = options_.screenHeight;
     o.language = options_.language;
+    o.daily = options_.daily;
+    o.today = GunlukParkur::gunSayisi(options_.date);
     app_ = std::make_unique<Application>(o);
     if (!options_.scenario.empty()) {
         Scenario s;

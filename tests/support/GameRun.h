@@ -29,7 +29,9 @@ struct GameRunOptions {
     std::string course = "current";  // or "earlier"
     int screenWidth = 450;           // the headless screen in pixels
     int screenHeight = 800;
-    std::string language = "tr";  // "tr" or "en"
+    std::string language = "tr";      // "tr" or "en"
+    bool daily = false;               // start on the daily course (as --daily)
+    std::string date = "2027-01-04";  // the day the game takes for today (as --date)
 };
 
 class GameRun {

@@ -14,6 +14,7 @@
 #include "platform/draw/ImageCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/interface/Assets.h"
+#include "platform/interface/Ui.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;
@@ -59,9 +60,11 @@ TEST(ArtWarmUp, ARunsFirstFramesMakeNoArtOnceTheMenuHasIdled) {
         run.engine().setScreenSize({225, 400});
         run.engine().setRenderer(&renderer);
         run.frames(150);
+        // Written when the run drew art at a size the shipped list does not make on this screen.
+        ASSERT_TRUE(std::filesystem::exists(cache / "art-warm.txt") ||
+                    !renderer.images().warmLists().at("Oyun").empty());
         run.engine().setRenderer(nullptr);
     }
-    ASSERT_TRUE(std::filesystem::exists(cache / "art-warm.txt"));
     GameRun run({.scene = "Giris"});
     Renderer renderer(screen.renderer, run.app().log());
     renderer.images().setDiskCache(cache.string());
@@ -177,4 +180,69 @@ TEST(ArtWarmUp, ArtNotYetInIsLeftOutQuietlyAndLookedForAgainOnceTheFilesCame) {
     EXPECT_EQ(images.get("not_yet_art", 64, 64), nullptr);
     EXPECT_EQ(images.get("not_yet_art", 64, 64), nullptr);
     EXPECT_EQ(warnings, 1);
+}
+
+// Encoding a picture as PNG for the disk cache takes tens of milliseconds at a phone's density: it is
+// done on frames that drew nothing (an idle menu's), never on a frame on screen.
+TEST(ArtWarmUp, CacheFilesAreWrittenOnlyOnFramesThatDrewNothing) {
+    const auto cache = freshFolder("roket-art-write");
+    SoftwareScreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    GameRun run({.scene = "Giris"});  // the game's assets
+    ImageCache images(screen.renderer, run.app().log());
+    images.setDiskCache(cache.string());
+    auto pngs = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(cache)) n += e.path().extension() == ".png";
+        return n;
+    };
+    ASSERT_NE(images.get("lamp", 120, 120), nullptr);
+    ASSERT_EQ(images.pendingWrites(), 1u);
+    for (int i = 0; i < 30; ++i) images.endFrame(true);  // a run's frames, every one drawn
+    EXPECT_EQ(pngs(), 0);
+    EXPECT_EQ(images.pendingWrites(), 1u);
+    images.endFrame(false);  // one that drew nothing
+    EXPECT_EQ(pngs(), 1);
+    EXPECT_EQ(images.pendingWrites(), 0u);
+    std::filesystem::remove_all(cache);
+}
+
+// Art noted on one screen is made on another at the size it is drawn there: a raster's size is a
+// step of its own screen's scale, which scaled to another screen rounds to another step; and the
+// interface's art follows the interface's scale (narrower screens draw it smaller), not the height.
+TEST(ArtWarmUp, ArtNotedOnOneScreenIsWarmedAtTheSizeAnotherScreenDrawsIt) {
+    SoftwareScreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    GameRun run({.scene = "Giris"});  // the game's assets
+    using Measure = ImageCache::Measure;
+    // As a 450x800 window draws them: a rocket (rasterised at 256 x 768), a thin one, an arrow button.
+    const struct {
+        const char* name;
+        Measure measure;
+        int width, height;
+    } drawn[] = {{"rockets/R1", Measure::ScreenHeight, 248, 745},
+                 {"rockets/R1", Measure::ScreenHeight, 61, 500},
+                 {"ui/arrow_left", Measure::Interface, 120, 120},
+                 {"ui/pause", Measure::Interface, 45, 45}};
+    const Vec2 noted{450.0f, 800.0f};
+    for (const auto& d : drawn) {
+        ImageCache images(screen.renderer, run.app().log());
+        images.setScene("Oyun", noted.y, UiElement::scaleFor(noted));
+        ASSERT_NE(images.get(d.name, d.width, d.height, d.measure), nullptr);
+        for (const Vec2 other : {Vec2{1082.0f, 2402.0f}, Vec2{720.0f, 1600.0f}, Vec2{750.0f, 1334.0f}}) {
+            const float ui = UiElement::scaleFor(other);
+            images.setScene("Giris", other.y, ui);
+            EXPECT_TRUE(images.warmOtherScenes(10.0));
+            const std::uint64_t warmed = images.made();
+            images.setScene("Oyun", other.y, ui);
+            const float k =
+                d.measure == Measure::Interface ? ui / UiElement::scaleFor(noted) : other.y / noted.y;
+            EXPECT_NE(images.get(d.name, static_cast<int>(std::lround(d.width * k)),
+                                 static_cast<int>(std::lround(d.height * k)), d.measure),
+                      nullptr);
+            EXPECT_EQ(images.made(), warmed)
+                << d.name << " " << d.width << "x" << d.height << " on " << other.x << "x" << other.y
+                << " was not made while the menu idled";
+        }
+    }
 }

@@ -18,6 +18,7 @@
 
 const path = require("path");
 const { chromium } = require("playwright-core");
+const { executablePath, browserArgs, phone } = require("./helpers.js");
 const { serve } = require("../serve.js");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
@@ -25,13 +26,6 @@ const rounds = Number(process.env.ROKET_DRAW_BENCH_ROUNDS || 5);
 const seconds = Number(process.env.ROKET_DRAW_BENCH_SECONDS || 3);
 // After a page's first frame: the run under way, the art made, the budget settled.
 const settleMs = Number(process.env.ROKET_DRAW_BENCH_SETTLE_MS || 3000);
-const phone = {
-  viewport: { width: 412, height: 915 },
-  deviceScaleFactor: 2.625,
-  isMobile: true,
-  hasTouch: true,
-  locale: "tr-TR",
-};
 
 // The page's canvas at full density, cleared every animation frame and nothing else.
 const emptyClear = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -83,9 +77,7 @@ function median(values) {
 // A browser of its own, one page in it, opened by `open(page)`; the frame rate once it has
 // settled; the browser closed again. `then(page)` may read figures off the page before it goes.
 async function alone(open, then) {
-  const args = ["--enable-unsafe-swiftshader", "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
+  const browser = await chromium.launch({ executablePath, args: browserArgs() });
   try {
     const context = await browser.newContext(phone);
     const page = await context.newPage();

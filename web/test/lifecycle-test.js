@@ -20,15 +20,16 @@ const http = require("http");
 const zlib = require("zlib");
 const os = require("os");
 const path = require("path");
-const { execFileSync, spawn } = require("child_process");
+const { execFileSync } = require("child_process");
 const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
+const helpers = require("./helpers.js");
+const { withTimeout, sleep, dump, visible, coins, until, started, centreOf } = helpers;
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const out = path.resolve(process.argv[3] || "build-web/lifecycle-test");
 fs.mkdirSync(out, { recursive: true });
 
-const executablePath = process.env.ROKET_CHROMIUM || "/usr/bin/chromium";
 const durableTargetMs = 100;
 // Asserted: what a busy two-core machine keeps every time at a phone's full density (the page
 // hears of the completion between two frames, each a software rasteriser's full-density fill:
@@ -40,51 +41,11 @@ const killDelays = [1, 100, 300];
 const keptFrom = 100;
 
 const results = { checks: [], figures: {} };
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail) {
-  results.checks.push({ name, ok: !!ok, detail: detail === undefined ? null : detail });
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail === undefined ? "" : ` (${typeof detail === "string" ? detail : JSON.stringify(detail)})`}`);
-  return !!ok;
-}
-
-function withTimeout(promise, ms, what) {
-  let timer;
-  return Promise.race([
-    promise,
-    new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms / 1000} s`)), ms);
-    }),
-  ]).finally(() => clearTimeout(timer));
-}
+const check = helpers.checker(results);
 
 // --- A browser of the test's own: started on a profile folder, killed without warning --------
 
-async function startBrowser(profile) {
-  const args = [
-    "--headless=new", `--user-data-dir=${profile}`, "--remote-debugging-port=0", "--no-first-run",
-    "--no-default-browser-check", "--enable-unsafe-swiftshader", "--disable-background-timer-throttling",
-    "--disable-renderer-backgrounding", "--window-size=412,915", "about:blank",
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const child = spawn(executablePath, args, { stdio: ["ignore", "ignore", "pipe"] });
-  const endpoint = await withTimeout(new Promise((resolve, reject) => {
-    let text = "";
-    child.stderr.on("data", (chunk) => {
-      text += chunk.toString();
-      const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
-      if (found) resolve(found[1]);
-    });
-    child.on("exit", () => reject(new Error("Chromium ended at its start")));
-  }), 30000, "starting Chromium");
-  child.stderr.resume();
-  const browser = await chromium.connectOverCDP(endpoint);
-  const context = browser.contexts()[0];
-  const page = context.pages()[0] || (await context.newPage());
-  return { child, browser, context, page };
-}
+const startBrowser = (profile) => helpers.startBrowser(profile, chromium);
 
 async function kill(b) {
   const gone = new Promise((resolve) => b.child.once("exit", resolve));
@@ -102,50 +63,13 @@ async function quit(b) {
 
 // --- The page -------------------------------------------------------------------------------
 
-async function dump(page) {
-  return withTimeout(page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._roket_dump()))), 10000, "the dump");
-}
-function visible(d, name) {
-  const o = (d.objects || []).find((x) => x.name === name && x.activeInScene);
-  return !!o;
-}
-function coins(d) {
-  return (d && d.store && d.store.int && d.store.int.coinDegeri) || 0;
-}
-async function until(page, test, ms, step = 100) {
-  const end = Date.now() + ms;
-  for (;;) {
-    let d = null;
-    try {
-      d = await dump(page);
-    } catch (e) {
-      d = null;
-    }
-    if (d && test(d)) return d;
-    if (Date.now() > end) return null;
-    await page.waitForTimeout(step);
-  }
-}
-async function started(page, ms = 30000) {
-  return withTimeout(page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: ms }),
-    ms + 5000, "the first frame").then(() => true, () => false);
-}
 async function tap(page, name) {
-  const at = await page.evaluate((element) => {
-    const text = Module.UTF8ToString(Module.ccall("roket_element_rect", "number", ["string"], [element]));
-    if (!text) return null;
-    const [x, y, w, h] = text.split(" ").map(Number);
-    const canvas = Module.canvas;
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + (x + w / 2) * (box.width / canvas.width), y: box.top + (canvas.height - (y + h / 2)) * (box.height / canvas.height) };
-  }, name);
+  const at = await centreOf(page, name).catch(() => null);
   if (!at) return false;
   await page.mouse.click(at.x, at.y);
   return true;
 }
-async function shot(page, name) {
-  await withTimeout(page.screenshot({ path: path.join(out, `${name}.png`) }), 10000, "a screenshot").catch(() => {});
-}
+const shot = (page, name) => helpers.shot(page, out, name);
 
 // Watches the store's commits on the page: when the coins change, the page reloads itself
 // `reloadAfter` ms later and/or logs `say` (the page allows no eval, so these are the two moves).
@@ -221,7 +145,7 @@ async function frontOf(port) {
 async function main() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roket-lifecycle-"));
   const served = path.join(scratch, "site");
-  fs.cpSync(site, served, { recursive: true });
+  fs.cpSync(site, served, { recursive: true, preserveTimestamps: true });
   const origin = await serve(served, 0);
   const front = await frontOf(origin.address().port);
   const server = front.server;
@@ -301,7 +225,7 @@ async function main() {
       const committed = new Promise((resolve) => b.page.on("console", (m) => { if (m.text() === "roket-coin-committed") resolve(Date.now()); }));
       const before = await takeGift(b.page);
       const at = await withTimeout(committed, 10000, "the coins").catch(() => null);
-      if (at !== null) await new Promise((r) => setTimeout(r, Math.max(0, delay - (Date.now() - at))));
+      if (at !== null) await sleep(Math.max(0, delay - (Date.now() - at)));
       await kill(b);
       b = await startBrowser(profile);
       await b.page.goto(url, { waitUntil: "commit" });
@@ -400,8 +324,8 @@ async function main() {
   }
   for (const d of reloadDelays) if (f[`reload${d}`]) console.log(`  reload ${d} ms after the coins: ${f[`reload${d}`].before} -> ${f[`reload${d}`].after}`);
   for (const d of killDelays) if (f[`kill${d}`]) console.log(`  browser killed ${d} ms after the coins: ${f[`kill${d}`].before} -> ${f[`kill${d}`].after}`);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  console.log(`${results.passed} passed, ${results.failed} failed`);
+  process.exitCode = results.failed === 0 ? 0 : 1;
 }
 
 // An earlier build kept the store's SQLite file whole in IndexedDB (emscripten's IDBFS, the
@@ -557,13 +481,13 @@ async function stalledUpdate(b, front) {
 
 const watchdog = setTimeout(() => {
   console.log("FAIL the test finished within 8 minutes");
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${results.passed} passed, ${results.failed + 1} failed`);
   process.exit(1);
 }, 480000);
 watchdog.unref();
 
 main().catch((e) => {
   console.error(`lifecycle-test: ${e.stack || e}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${results.passed} passed, ${results.failed + 1} failed`);
   process.exitCode = 1;
 });

@@ -33,47 +33,23 @@ const path = require("path");
 const zlib = require("zlib");
 const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
+const helpers = require("./helpers.js");
+const { withTimeout, sleep, executablePath, phone, dump, visible, coins, until, started, centreOf } = helpers;
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const out = path.resolve(process.argv[3] || "build-web/phone-faults-test");
 fs.mkdirSync(out, { recursive: true });
-const executablePath = process.env.ROKET_CHROMIUM || "/usr/bin/chromium";
 // Only these trials (comma-separated names) when set: for working on one.
 const only = (process.env.ROKET_TRIALS || "").split(",").filter(Boolean);
 
-const phone = {
-  viewport: { width: 412, height: 915 },
-  deviceScaleFactor: 2.625,
-  isMobile: true,
-  hasTouch: true,
-  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36",
-  locale: "tr-TR",
-};
 // A slow phone connection for the first visit (bits a second, and the time there and back).
 const slowNetwork = { latency: 150, downloadThroughput: 4000000 / 8, uploadThroughput: 1000000 / 8 };
+// What a first visit may cost on the wire, everything the page and its worker fetch included.
+const wireLimit = 1.5e6;
 const losses = 20;
 
 const results = { checks: [], figures: {} };
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail) {
-  results.checks.push({ name, ok: !!ok, detail: detail === undefined ? null : detail });
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail === undefined ? "" : ` (${typeof detail === "string" ? detail : JSON.stringify(detail)})`}`);
-  return !!ok;
-}
-
-function withTimeout(promise, ms, what) {
-  let timer;
-  return Promise.race([
-    promise,
-    new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms / 1000} s`)), ms);
-    }),
-  ]).finally(() => clearTimeout(timer));
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const check = helpers.checker(results);
 
 // --- The front: counts each file's requests and bytes, and delays, fails or cuts them ----------
 
@@ -95,6 +71,7 @@ async function frontOf(port) {
     const go = () => {
       const upstream = http.request({ host: "127.0.0.1", port, path: request.url, method: request.method, headers: request.headers }, (answer) => {
         response.writeHead(answer.statusCode, answer.headers);
+        entry.encoding = answer.headers["content-encoding"] || "";
         answer.on("data", (chunk) => { entry.bytes += chunk.length; });
         answer.on("end", () => { entry.done = Date.now(); });
         answer.pipe(response);
@@ -116,46 +93,9 @@ async function frontOf(port) {
 
 // --- The page -------------------------------------------------------------------------------
 
-async function dump(page) {
-  return withTimeout(page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._roket_dump()))), 10000, "the dump");
-}
-function visible(d, name) {
-  return !!(d.objects || []).find((x) => x.name === name && x.activeInScene);
-}
-function coins(d) {
-  return (d && d.store && d.store.int && d.store.int.coinDegeri) || 0;
-}
-async function until(page, test, ms, step = 100) {
-  const end = Date.now() + ms;
-  for (;;) {
-    let d = null;
-    try {
-      d = await dump(page);
-    } catch (e) {
-      d = null;
-    }
-    if (d && test(d)) return d;
-    if (Date.now() > end) return null;
-    await page.waitForTimeout(step);
-  }
-}
-async function started(page, ms = 30000) {
-  return withTimeout(page.waitForFunction(() => window.Module && Module.roket && Module.roket.firstFrameAt, null, { timeout: ms }),
-    ms + 5000, "the first frame").then(() => true, () => false);
-}
 async function lateIn(page, ms = 20000) {
   return withTimeout(page.waitForFunction(() => Module.roket.late && Module.roket.late.in, null, { timeout: ms }),
     ms + 5000, "the late files").then(() => true, () => false);
-}
-async function centreOf(page, name) {
-  return withTimeout(page.evaluate((element) => {
-    const text = Module.UTF8ToString(Module.ccall("roket_element_rect", "number", ["string"], [element]));
-    if (!text) return null;
-    const [x, y, w, h] = text.split(" ").map(Number);
-    const canvas = Module.canvas;
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + (x + w / 2) * (box.width / canvas.width), y: box.top + (canvas.height - (y + h / 2)) * (box.height / canvas.height) };
-  }, name), 10000, `where ${name} is`);
 }
 async function touch(page, name) {
   const at = await centreOf(page, name).catch(() => null);
@@ -163,11 +103,7 @@ async function touch(page, name) {
   await page.touchscreen.tap(at.x, at.y);
   return true;
 }
-async function shot(page, name) {
-  const file = path.join(out, `${name}.png`);
-  await withTimeout(page.screenshot({ path: file }), 15000, "a screenshot").catch(() => {});
-  return file;
-}
+const shot = (page, name) => helpers.shot(page, out, name);
 async function framesSoFar(page) {
   return withTimeout(page.evaluate(() => Number(Module.UTF8ToString(Module._roket_frame_stats()).split(" ")[0])), 5000, "frames");
 }
@@ -278,13 +214,9 @@ function blackShare(file) {
 
 // --- The browser ------------------------------------------------------------------------------
 
-const args = [
+const args = helpers.browserArgs([
   "--autoplay-policy=no-user-gesture-required",  // the sound plays from the start: the losses happen with it on
-  "--enable-unsafe-swiftshader",
-  "--disable-background-timer-throttling",
-  "--disable-renderer-backgrounding",
-];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+]);
 
 async function newPhone(scratch, name) {
   const context = await chromium.launchPersistentContext(path.join(scratch, name), {
@@ -411,6 +343,12 @@ async function slowFirstVisit(scratch, front) {
       kept > 0 && twice.length === 0 && counts["late.data"] === 1 && iconsEarly === 0 && sent < build * 1.1,
       { twice, lateData: counts["late.data"], iconsBeforeLateData: iconsEarly, kept, browsersOwn,
         sent: `${(sent / 1048576).toFixed(2)} MB for ${(build / 1048576).toFixed(2)} MB of files` });
+    // On the wire: the copies the build compressed (Brotli), each file once.
+    const notBrotli = front.requests.filter((r) => r.at >= since && /\.(html|js|css|wasm|data|webmanifest)$|^index\.html$/.test(r.name) &&
+      r.bytes > 0 && r.encoding !== "br").map((r) => `${r.name} ${r.encoding || "as it stands"}`);
+    results.figures.firstVisitBytes.wire = sent;
+    check(`a first visit is at most ${wireLimit / 1e6} MB on the wire, its code and data sent as the build compressed them`,
+      notBrotli.length === 0 && sent <= wireLimit, { sent: `${(sent / 1e6).toFixed(3)} MB`, notBrotli });
   } finally {
     front.reset();
     await context.close().catch(() => {});
@@ -777,7 +715,7 @@ async function persistence(scratch, front) {
 async function main() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roket-phone-faults-"));
   const served = path.join(scratch, "site");
-  fs.cpSync(site, served, { recursive: true });
+  fs.cpSync(site, served, { recursive: true, preserveTimestamps: true });
   fs.writeFileSync(path.join(served, "away.html"), "<!doctype html><title>elsewhere</title><p>Another page.</p>\n");
   const origin = await serve(served, 0);
   const front = await frontOf(origin.address().port);
@@ -818,19 +756,19 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   console.log("figures:");
   for (const [name, value] of Object.entries(results.figures)) console.log(`  ${name}: ${JSON.stringify(value)}`);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  console.log(`${results.passed} passed, ${results.failed} failed`);
+  process.exitCode = results.failed === 0 ? 0 : 1;
 }
 
 const watchdog = setTimeout(() => {
   console.log("FAIL the test finished within 9 minutes");
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${results.passed} passed, ${results.failed + 1} failed`);
   process.exit(1);
 }, 540000);
 watchdog.unref();
 
 main().catch((e) => {
   console.error(`phone-faults-test: ${e.stack || e}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${results.passed} passed, ${results.failed + 1} failed`);
   process.exitCode = 1;
 });

@@ -14,6 +14,7 @@
 const fs = require("fs");
 const path = require("path");
 const { chromium } = require("playwright-core");
+const { executablePath, browserArgs, phone } = require("./helpers.js");
 const { serve } = require("../serve.js");
 
 const os = require("os");
@@ -43,9 +44,6 @@ const sites = (process.argv[2] || "build-web/site").split(",").map((s) => {
 });
 const starts = Number(process.argv[3] || 5);
 const outFile = process.argv[4] || null;
-const phone = {
-  viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, locale: "tr-TR",
-};
 
 function median(xs) {
   const s = xs.slice().sort((a, b) => a - b);
@@ -55,9 +53,7 @@ function median(xs) {
 async function main() {
   const servers = await Promise.all(sites.map((s) => serve(s, 0)));
   const urls = servers.map((server) => `http://127.0.0.1:${server.address().port}/`);
-  const args = ["--enable-unsafe-swiftshader", "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: process.env.ROKET_CHROMIUM || "/usr/bin/chromium", args });
+  const browser = await chromium.launch({ executablePath, args: browserArgs() });
   const frames = sites.map(() => []);
   const markTimes = new Map();
   let marks = null;

@@ -28,6 +28,8 @@ const { execFileSync } = require("child_process");
 const zlib = require("zlib");
 const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
+const helpers = require("./helpers.js");
+const { withTimeout, sleep, executablePath, phone, dump, object, visible, until, centreOf } = helpers;
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const out = path.resolve(process.argv[3] || "build-web/web-test");
@@ -42,6 +44,7 @@ const targets = {
 };
 const limits = {
   downloadBytes: 5 * 1024 * 1024,
+  wasmBytes: 2.0e6,
   // Two cores: about 1 s; a machine busy with other work may take a few times longer.
   firstFrameMs: 5000,
   // Software WebGL: 60 frames a second with plenty of cores, 35 to 45 with two, 13 with two
@@ -62,54 +65,10 @@ const phoneNetwork = { latency: 100, downloadThroughput: 2500000, uploadThroughp
 const menuColour = "#1a1f40";
 // A phone with a notch and a home indicator, in CSS pixels.
 const notch = { top: 47, bottom: 34, left: 0, right: 0 };
-// A phone held upright (412 x 915 points at 2.625 pixels a point).
-const phone = {
-  viewport: { width: 412, height: 915 },
-  deviceScaleFactor: 2.625,
-  isMobile: true,
-  hasTouch: true,
-  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36",
-  locale: "tr-TR",
-};
-
 const results = { checks: [], figures: {} };
-let passed = 0;
-let failed = 0;
-
-function check(name, ok, detail) {
-  results.checks.push({ name, ok: !!ok, detail: detail === undefined ? null : detail });
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail === undefined ? "" : ` (${typeof detail === "string" ? detail : JSON.stringify(detail)})`}`);
-  return !!ok;
-}
-
-// A page whose script never returns to the browser (a frame loop that blocks) stalls every call
-// into it; such calls give up after `ms`.
-function withTimeout(promise, ms, what) {
-  let timer;
-  return Promise.race([
-    promise,
-    new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Error(`${what}: no answer from the page in ${ms / 1000} s`)), ms);
-    }),
-  ]).finally(() => clearTimeout(timer));
-}
+const check = helpers.checker(results);
 
 // --- The page's own view of the game --------------------------------------------------------
-
-async function dump(page) {
-  return withTimeout(page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._roket_dump()))), 10000, "the dump");
-}
-
-function object(d, name) {
-  return (d.objects || []).find((o) => o.name === name && o.activeInScene) || (d.objects || []).find((o) => o.name === name);
-}
-
-function visible(d, name) {
-  const o = object(d, name);
-  return !!(o && o.activeInScene);
-}
 
 function storedInt(d, key) {
   return (d.store && d.store.int && d.store.int[key]) || 0;
@@ -120,37 +79,6 @@ function score(d) {
   return typeof value === "number" ? value : 0;
 }
 
-// Waits until `test(dump)` holds; returns the dump that passed, or null after `ms`.
-async function until(page, test, ms, step = 100) {
-  const end = Date.now() + ms;
-  for (;;) {
-    let d = null;
-    try {
-      d = await dump(page);
-    } catch (e) {
-      d = null;  // between two pages, or the game not started yet
-    }
-    if (d && test(d)) return d;
-    if (Date.now() > end) return null;
-    await page.waitForTimeout(step);
-  }
-}
-
-// The centre of an interface element, in the page's CSS pixels; null when the scene has none.
-async function centreOf(page, name) {
-  return withTimeout(page.evaluate((element) => {
-    const text = Module.UTF8ToString(Module.ccall("roket_element_rect", "number", ["string"], [element]));
-    if (!text) return null;
-    const [x, y, w, h] = text.split(" ").map(Number);
-    const canvas = Module.canvas;
-    const box = canvas.getBoundingClientRect();
-    const sx = box.width / canvas.width;
-    const sy = box.height / canvas.height;
-    // Game pixels start at the lower-left corner; the page's at the upper left.
-    return { x: box.left + (x + w / 2) * sx, y: box.top + (canvas.height - (y + h / 2)) * sy };
-  }, name), 10000, `where ${name} is`);
-}
-
 async function touch(page, name) {
   const at = await centreOf(page, name);
   if (!at) return false;
@@ -158,11 +86,7 @@ async function touch(page, name) {
   return true;
 }
 
-async function shot(page, name) {
-  const file = path.join(out, `${name}.png`);
-  await page.screenshot({ path: file });
-  return file;
-}
+const shot = (page, name) => helpers.shot(page, out, name);
 
 // Animation frames the browser gives the game while a run is on (at most `ms`), and the time the
 // game's own frames took.
@@ -216,15 +140,19 @@ function downloadSize() {
   const files = fs.readdirSync(site).filter((f) => /\.(html|js|wasm|data)$/.test(f));
   let raw = 0;
   let gzip = 0;
+  let brotli = 0;
   const each = {};
   for (const f of files) {
     const bytes = fs.readFileSync(path.join(site, f));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    // The copy the build compressed, as the server sends it to a browser that takes Brotli.
+    const br = fs.existsSync(path.join(site, f + ".br")) ? fs.statSync(path.join(site, f + ".br")).size : packed;
     raw += bytes.length;
     gzip += packed;
-    each[f] = { bytes: bytes.length, gzip: packed };
+    brotli += br;
+    each[f] = { bytes: bytes.length, gzip: packed, brotli: br };
   }
-  return { raw, gzip, each };
+  return { raw, gzip, brotli, each };
 }
 
 // --- The page as an app ---------------------------------------------------------------------
@@ -232,7 +160,7 @@ function downloadSize() {
 // The site is served from a copy, so that the test can put a new build in its place.
 function copySite(to) {
   fs.rmSync(to, { recursive: true, force: true });
-  fs.cpSync(site, to, { recursive: true });
+  fs.cpSync(site, to, { recursive: true, preserveTimestamps: true });
 }
 
 // A new build in the served copy: the same game with a line more in its script, made into an
@@ -253,12 +181,18 @@ function newBuildIn(folder, spoiled = false) {
 }
 
 // Which build each of the game's files came from on the page's last start, and whether the
-// service worker served it.
+// service worker served it. Each start begins with the page itself: what an earlier start fetched
+// is forgotten then (`starts` counts them).
 function watchFiles(page) {
   const seen = {};
+  Object.defineProperty(seen, "starts", { value: 0, writable: true, enumerable: false });
   page.on("response", (response) => {
     const name = new URL(response.url()).pathname.replace(/^.*\//, "") || "index.html";
     if (!/^(index\.(html|js|wasm|data)|late\.data)$/.test(name)) return;
+    if (name === "index.html") {
+      for (const key of Object.keys(seen)) delete seen[key];
+      seen.starts++;
+    }
     seen[name] = { build: response.headers()["x-roket-build"] || null, fromServiceWorker: response.fromServiceWorker() };
   });
   return seen;
@@ -410,7 +344,7 @@ function printFigures() {
   const game = (p) => (p ? `${p.gameMsPerFrame.toFixed(2)} ms on average, ${p.worstGameMs.toFixed(1)} ms at most` : "not measured");
   console.log("figures:");
   if (f.download) {
-    console.log(`  download: ${(f.download.gzip / 1048576).toFixed(2)} MB compressed, ${(f.download.raw / 1048576).toFixed(2)} MB ` +
+    console.log(`  download: ${(f.download.brotli / 1048576).toFixed(2)} MB as Brotli, ${(f.download.gzip / 1048576).toFixed(2)} MB as gzip, ${(f.download.raw / 1048576).toFixed(2)} MB ` +
       `raw (target under ${limits.downloadBytes / 1048576} MB compressed)`);
   }
   console.log(`  first frame after navigation: ${ms(f.firstFrameMs)} (target ${targets.firstFrameMs / 1000} s)`);
@@ -444,20 +378,18 @@ async function main() {
   results.figures.download = size;
   check("the download is under 5 MB compressed", size.gzip < limits.downloadBytes,
     `${(size.gzip / 1048576).toFixed(2)} MB gzip, ${(size.raw / 1048576).toFixed(2)} MB raw`);
+  // The WebAssembly as built for size (the game at -Oz, the libraries with only what it uses).
+  check(`the WebAssembly is at most ${limits.wasmBytes / 1e6} MB`, size.each["index.wasm"].bytes <= limits.wasmBytes,
+    `${(size.each["index.wasm"].bytes / 1e6).toFixed(3)} MB`);
 
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roket-web-test-"));
   const served = path.join(scratch, "site");
   copySite(served);
   const server = await serve(served, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = [
+  const args = helpers.browserArgs([
     "--autoplay-policy=user-gesture-required",  // as on a phone: sound only after a touch
-    "--enable-unsafe-swiftshader",              // WebGL without a GPU
-    "--disable-background-timer-throttling",
-    "--disable-renderer-backgrounding",
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
-  const executablePath = process.env.ROKET_CHROMIUM || "/usr/bin/chromium";
+  ]);
   // A profile of its own (in a fresh folder): Chromium installs no app from a private window.
   const context = await chromium.launchPersistentContext(path.join(scratch, "profile"), { executablePath, args, ...phone });
   let browser = null;
@@ -742,11 +674,23 @@ async function main() {
     const nextBuild = newBuildIn(served);
     const duringUpdate = watchFiles(page);
     await page.reload({ waitUntil: "commit" });
-    const updatingOk = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
-    // (Chromium may look for the new service worker before it answers the page or after.)
+    let updatingOk = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
+    // (Chromium may look for the new service worker before it answers the page or after. A new
+    // worker that takes the page over while it starts hands it the new build's late.data, and the
+    // page starts again, whole on the new build: that start is the one to look at.)
+    for (let settle = 0; updatingOk && settle < 3; ++settle) {
+      const starts = duringUpdate.starts;
+      await page.waitForTimeout(1000);
+      if (duringUpdate.starts === starts) break;
+      updatingOk = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
+    }
     const buildDuring = updatingOk ? await page.evaluate(() => roketBuild) : null;
-    const oldWhole = updatingOk && Object.keys(duringUpdate).length === gameFiles && [firstBuild, nextBuild].includes(buildDuring) &&
-      Object.values(duringUpdate).every((f) => f.build === buildDuring);
+    const seenDuring = JSON.parse(JSON.stringify(duringUpdate));
+    // late.data may come past both workers' copies (the new worker took the page over before the
+    // page asked for it, and fetched the old address from the network): the page takes it only
+    // when it is its own build's (its digest is in the page), else starts again, counted above.
+    const oldWhole = updatingOk && Object.keys(seenDuring).length === gameFiles && [firstBuild, nextBuild].includes(buildDuring) &&
+      Object.entries(seenDuring).every(([name, f]) => f.build === buildDuring || (name === "late.data" && f.build === null));
     const kept = await buildKept(page, nextBuild, 20000);
     const afterUpdate = watchFiles(page);
     await page.reload({ waitUntil: "commit" });
@@ -755,7 +699,8 @@ async function main() {
       Object.values(afterUpdate).every((f) => f.fromServiceWorker && f.build === nextBuild) &&
       (await page.evaluate(() => roketBuild)) === nextBuild;
     check("a new build replaces the old one whole, never mixing their files", oldWhole && kept.ok && newWhole,
-      { during: duringUpdate, kept, after: afterUpdate });
+      { builds: { first: firstBuild, next: nextBuild, during: buildDuring }, startsDuring: duringUpdate.starts,
+        started: { during: updatingOk, after: updatedOk }, during: seenDuring, kept, after: afterUpdate });
 
     // No network at all: the page still opens, on the game's own overlay; the connection back
     // takes the overlay away.
@@ -936,8 +881,6 @@ async function main() {
   }
 
   fs.writeFileSync(path.join(out, "console.log"), consoleLines.join("\n") + "\n");
-  results.passed = passed;
-  results.failed = failed;
   fs.writeFileSync(path.join(out, "results.json"), JSON.stringify(results, null, 2) + "\n");
   await withTimeout(context.close(), 15000, "closing the browser").catch(() => {});
   if (browser) await withTimeout(browser.close(), 15000, "closing the browser").catch(() => {});
@@ -945,20 +888,20 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   printFigures();
   console.log(`screenshots and figures in ${out}`);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  console.log(`${results.passed} passed, ${results.failed} failed`);
+  process.exitCode = results.failed === 0 ? 0 : 1;
 }
 
 // However the page behaves, the test ends.
 const watchdog = setTimeout(() => {
   console.log("FAIL the test finished within 5 minutes");
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${results.passed} passed, ${results.failed + 1} failed`);
   process.exit(1);
 }, 300000);
 watchdog.unref();
 
 main().catch((e) => {
   console.error(`web-test: ${e.stack || e}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${results.passed} passed, ${results.failed + 1} failed`);
   process.exitCode = 1;
 });
