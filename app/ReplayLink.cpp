@@ -184,7 +184,9 @@ std::optional<std::string_view> linkLetters(std::string_view text) {
     return text.substr(kLinkKey.size());
 }
 
-LinkRefusal damaged(const std::string& why) { return {LinkFault::Damaged, "the link is damaged (" + why + ")"}; }
+LinkRefusal damaged(const std::string& why) {
+    return {LinkFault::Damaged, "the link is damaged (" + why + ")"};
+}
 
 }  // namespace
 
