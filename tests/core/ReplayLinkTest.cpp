@@ -341,6 +341,24 @@ TEST(ReplayLink, RacingASharedRunMakesItTheGhostOfThePlayersOwnRun) {
     }
 }
 
+// A run this build cannot play as it was (another course, a value this build does not have) is
+// refused as a run of another version, before anything plays.
+TEST(ReplayLink, ARunThisBuildCannotPlayIsRefusedAsAnotherVersions) {
+    replay::Record otherCourse = runLike(1);
+    otherCourse.earlierCourse = true;
+    replay::Record unknownValue = runLike(1);
+    unknownValue.carried.push_back({0x12345678u, 1u});
+    for (const replay::Record& r : {otherCourse, unknownValue}) {
+        testing::GameRun run({.scene = "Giris"});
+        run.app().openLink("#" + linkOf(r));
+        run.frames(2);
+        EXPECT_EQ(PaylasilanKosu::durum, PaylasilanKosu::kSurum);
+        EXPECT_FALSE(run.object("PaylasilanKosuIzleButonu")->activeInScene());
+        EXPECT_EQ(run.object("PaylasilanKosuSatir")->get<TextLabel>()->text,
+                  "Bu koşu oyunun başka bir sürümünden.");
+    }
+}
+
 // A scratch keeps its values from the file, and what was pending before it still reaches the file
 // with the values it had then.
 TEST(ReplayLink, AStoresScratchReachesNoFile) {
