@@ -326,7 +326,7 @@ void Application::tap(Vec2 p) {
 
 void Application::noteScenarioVerb(const std::string& verb) {
     static const char* const kFromOutside[] = {"call",      "set-position", "set-active", "set-int",
-                                               "set-float", "delete-all",   "time-scale", "screen"};
+                                               "set-float", "delete-all",   "time-scale"};
     for (const char* v : kFromOutside)
         if (verb == v) recorder_.markDriven();
 }
@@ -359,13 +359,15 @@ bool Application::step(double frameTime) {
     if (player_) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
         frameTime = player_->record().frameTime;
-        const int bits = running ? player_->pressesBefore(replayFrame_) : 0;
+        std::vector<const char*> clicks;
+        const int bits = running ? player_->pressesBefore(replayFrame_, &clicks) : 0;
         const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
         for (int i = 0; i < 3; ++i)
             if (bits & (1 << i)) {
                 engine_->input().feedKey(arrows[i], true);
                 keysToRelease_.push_back(arrows[i]);
             }
+        for (const char* button : clicks) engine_->clickNextFrame(button);
     }
     recorder_.beforeFrame(*engine_, frameTime);
     if (engine_->sceneLoads() != ghostSceneLoads_) {
@@ -410,8 +412,9 @@ int Application::runHeadless() {
     if (player_) {
         if (!replayVerdict_) replayVerdict_ = "differs: the run stopped before its end";
         const std::string name = replay::looksLikeLink(options_.replayFile) ? "link" : options_.replayFile;
-        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", name.c_str(),
-                     replayVerdict_->c_str());
+        if (!options_.replayQuiet)
+            std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", name.c_str(),
+                         replayVerdict_->c_str());
         if (options_.verify) return replayMatched_ ? 0 : 1;
     }
     return 0;

@@ -42,7 +42,8 @@ struct Options {
     // --link LINK: a shared run the menu offers to race or watch (a browser page's own fragment).
     std::string link;
     std::string recordFile;
-    std::string language;  // empty: from the system
+    bool replayQuiet = false;  // in-process callers read the verdict from the application instead
+    std::string language;      // empty: from the system
     // "auto" (the scale follows the frame times) or a fixed world scale, 0.25..1.
     std::string renderScale = "auto";
     bool renderScaleOnCommandLine = false;

@@ -105,6 +105,7 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"Bu koşu oyunun başka bir sürümünden.", "This run is from another version of the game."},
         {"GÜNÜN PARKURU", "DAILY COURSE"},
         {"Bugünün parkuru", "Today's daily course"},
+        {"GÜNÜN REKORU", "TODAY'S BEST"},
         {"HAYALET", "GHOST"},
     }};
     return entries;

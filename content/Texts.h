@@ -101,6 +101,7 @@ enum class Text {
     LinkVersion,      // ... a run of another version of the game
     DailyCourse,      // the menu's entry
     StatDailyBest,    // the progress panel's row of today's daily best
+    DailyBest,        // a daily run's best, where an ordinary run names its best
     Ghost,            // the settings' switch of the best run's ghost
     Count
 };

@@ -7,8 +7,9 @@
 // medians with their spread (lowest to highest), since the machine is shared: the ratio to the
 // clear is the figure (targets 0.6 at the full density, 0.9 at the budget's scale). The empty
 // clear's own frame rate is printed too: well under the display's 60, the machine (or the
-// software rasteriser) is the floor, and every ratio reads against that floor. Then the menu
-// left alone: the game's own time per second.
+// software rasteriser) is the floor, and every ratio reads against that floor. A page drawing one
+// textured quad over the canvas (a world copied up, nothing else) is the floor of any frame that
+// copies its world up. Then the menu left alone: the game's own time per second.
 //
 // ROKET_DRAW_BENCH_BEFORE=SITE_FOLDER runs an earlier build's page too, at the full density in the
 // same rotation, and prints its ratio beside this one's: before and after on the same machine.
@@ -38,6 +39,28 @@ const gl = c.getContext("webgl", { alpha: false, antialias: false });
 function frame() { gl.clearColor(0.1, 0.15, 0.3, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(frame); }
 requestAnimationFrame(frame);
 </script></body></html>`;
+
+// The least a world copied up costs: the same canvas with one textured quad over all of it each
+// frame (a texture of 0.35 of the canvas's size, scaled up with linear filtering, no blending).
+const oneQuad = emptyClear.replace(/function frame\(\)[^\n]*\n/, `
+function shader(type, text) { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; }
+const program = gl.createProgram();
+gl.attachShader(program, shader(gl.VERTEX_SHADER, "attribute vec2 a; varying vec2 v; void main() { v = a * 0.5 + 0.5; gl_Position = vec4(a, 0, 1); }"));
+gl.attachShader(program, shader(gl.FRAGMENT_SHADER, "precision mediump float; varying vec2 v; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, v); }"));
+gl.linkProgram(program);
+gl.useProgram(program);
+gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+gl.enableVertexAttribArray(0);
+gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+const w = Math.round(c.width * 0.35), h = Math.round(c.height * 0.35);
+const texels = new Uint8Array(w * h * 4).map((_, i) => (i * 37) & 255);
+gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, texels);
+for (const [k, v] of [[gl.TEXTURE_MIN_FILTER, gl.LINEAR], [gl.TEXTURE_MAG_FILTER, gl.LINEAR], [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]])
+  gl.texParameteri(gl.TEXTURE_2D, k, v);
+function frame() { gl.clearColor(0.1, 0.15, 0.3, 1); gl.clear(gl.COLOR_BUFFER_BIT); gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4); requestAnimationFrame(frame); }
+`);
 
 // Animation frames per second over `ms`.
 function framesPerSecond(page, ms) {
@@ -105,6 +128,7 @@ async function main() {
       { name: "budget", fps: [], open: (page) => openGame(page, url, ["--scene", "Oyun", "--bot", "--store", "memory"]),
         then: async (page) => { chosen = await figures(page); } },
       { name: "clear", fps: [], open: (page) => page.setContent(emptyClear) },
+      { name: "quad", fps: [], open: (page) => page.setContent(oneQuad) },
     ];
     if (process.env.ROKET_DRAW_BENCH_BEFORE) {
       earlierServer = await serve(path.resolve(process.env.ROKET_DRAW_BENCH_BEFORE), 0);
@@ -115,16 +139,18 @@ async function main() {
     const earlierRatios = [];
     const fullRatios = [];
     const budgetRatios = [];
+    const quadRatios = [];
     for (let i = 0; i < rounds; i++) {
       // The order turns each round.
       const order = programs.map((_, k) => programs[(k + i) % programs.length]);
       for (const p of order) p.fps.push(await alone(p.open, p.then));
-      const [f, b, c, e] = programs.map((p) => p.fps[i]);
+      const [f, b, c, q, e] = programs.map((p) => p.fps[i]);
       fullRatios.push(f / c);
       budgetRatios.push(b / c);
+      quadRatios.push(q / c);
       if (e !== undefined) earlierRatios.push(e / c);
       console.log(`draw-bench: round ${i + 1}: full ${f.toFixed(1)} fps, budget ${b.toFixed(1)} fps, ` +
-        `empty clear ${c.toFixed(1)} fps; ratios ${(f / c).toFixed(2)}, ${(b / c).toFixed(2)}`);
+        `empty clear ${c.toFixed(1)} fps, one quad ${q.toFixed(1)} fps; ratios ${(f / c).toFixed(2)}, ${(b / c).toFixed(2)}, ${(q / c).toFixed(2)}`);
     }
     const spread = (v, d) => `${median(v).toFixed(d)} (${Math.min(...v).toFixed(d)} to ${Math.max(...v).toFixed(d)})`;
     const clearFps = median(programs[2].fps);
@@ -134,8 +160,10 @@ async function main() {
       `${spread(programs[0].fps, 1)} fps, against the clear ${spread(fullRatios, 2)} (target 0.6; median of ${rounds} rounds)`);
     console.log(`draw-bench: the budget's scale ${chosen.worldScale} (${(chosen.worldScale * phone.deviceScaleFactor).toFixed(2)} pixels a point, ` +
       `${chosen.worldScaleChanges} changes): ${spread(programs[1].fps, 1)} fps, against the clear ${spread(budgetRatios, 2)} (target 0.9)`);
+    console.log(`draw-bench: one textured quad over the canvas (a world at 0.35 copied up, nothing else): ` +
+      `${spread(programs[3].fps, 1)} fps, against the clear ${spread(quadRatios, 2)}: the most a game copying its world up can reach here`);
     if (earlierRatios.length)
-      console.log(`draw-bench: the earlier build at the full density: ${spread(programs[3].fps, 1)} fps, ` +
+      console.log(`draw-bench: the earlier build at the full density: ${spread(programs[4].fps, 1)} fps, ` +
         `ratio ${spread(earlierRatios, 2)}; this build ${spread(fullRatios, 2)}`);
     for (const [name, f] of [["full density", atFull], ["budget", chosen]]) {
       const p = f.presentIntervals;
