@@ -367,7 +367,7 @@ bool Application::step(double frameTime) {
     const bool running = engine_->timeScale() > 0.0f;
     if (player_) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
-        frameTime = player_->record().frameTime;
+        frameTime = player_->frameTimeOf(frame_);
         std::vector<const char*> clicks;
         const int bits = running ? player_->pressesBefore(replayFrame_, &clicks) : 0;
         const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
