@@ -255,7 +255,9 @@ function roketRegisterWorker() {
 var Module = {
   canvas: document.getElementById("canvas"),
   locateFile: function (path, prefix) { return prefix + path + "?v=" + roketBuild; },
-  arguments: [],
+  // The game's command line: none for a player; a test's page may set window.roketArguments first
+  // (e.g. a headless --replay LINK --verify, which prints its verdict to the console).
+  arguments: (window.roketArguments || []).slice(),
   // Runs once the page's files are all in: the service worker can copy them from the browser.
   preRun: [roketRegisterWorker],
   print: function (text) { console.log(text); },
