@@ -148,6 +148,15 @@ bool Application::start() {
         player_ = std::make_unique<replay::Player>(std::move(*replayRecord));
     }
 
+    if (!options_.ghostFile.empty()) {
+        replay::Record ghost;
+        if (auto err = replay::readFile(options_.ghostFile, ghost)) {
+            std::fprintf(stderr, "roket: --ghost %s\n", err->c_str());
+            return false;
+        }
+        raceNext(std::move(ghost));
+    }
+
     const int index = engine_->buildIndexOf(options_.scene);
     startMark("scenes registered");
     if (index < 0 || !engine_->loadSceneNow(index)) {
@@ -237,7 +246,7 @@ void Application::tap(Vec2 p) {
 
 void Application::noteScenarioVerb(const std::string& verb) {
     static const char* const kFromOutside[] = {"call",      "set-position", "set-active", "set-int",
-                                               "set-float", "delete-all",   "time-scale", "screen"};
+                                               "set-float", "delete-all",   "time-scale"};
     for (const char* v : kFromOutside)
         if (verb == v) recorder_.markDriven();
 }
@@ -266,13 +275,15 @@ bool Application::step(double frameTime) {
     if (player_) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
         frameTime = player_->record().frameTime;
-        const int bits = player_->pressesBefore(frame_);
+        std::vector<const char*> clicks;
+        const int bits = player_->pressesBefore(frame_, &clicks);
         const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
         for (int i = 0; i < 3; ++i)
             if (bits & (1 << i)) {
                 engine_->input().feedKey(arrows[i], true);
                 keysToRelease_.push_back(arrows[i]);
             }
+        for (const char* button : clicks) engine_->clickNextFrame(button);
     }
     recorder_.beforeFrame(*engine_, frameTime);
     if (engine_->sceneLoads() != ghostSceneLoads_) {
@@ -315,8 +326,9 @@ int Application::runHeadless() {
     if (options_.dump) printDump();
     if (player_) {
         if (!replayVerdict_) replayVerdict_ = "differs: the run stopped before its end";
-        std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", options_.replayFile.c_str(),
-                     replayVerdict_->c_str());
+        if (!options_.replayQuiet)
+            std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", options_.replayFile.c_str(),
+                         replayVerdict_->c_str());
         if (options_.verify) return replayMatched_ ? 0 : 1;
     }
     return 0;

@@ -70,6 +70,8 @@ public:
     bool botFinished = false;
 
     long long frameIndex() const { return frame_; }
+    // A replay's verdict once decided: the agreement, or "differs: " and the first difference.
+    const std::optional<std::string>& replayVerdict() const { return replayVerdict_; }
     // Another copy of the game has the save open: this one shows so on screen and saves nothing
     // until the player takes the save over.
     bool saveInUseElsewhere() const;

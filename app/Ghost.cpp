@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "gameflow/GunlukParkur.h"
@@ -104,9 +105,11 @@ void Ghost::frame() {
     Input& input = r.engine.input();
     for (int i = 0; i < 3; ++i)
         if (r.held & (1 << i)) input.feedKey(kArrows[i], false);
-    r.held = r.player.pressesBefore(r.frame);
+    std::vector<const char*> clicks;
+    r.held = r.player.pressesBefore(r.frame, &clicks);
     for (int i = 0; i < 3; ++i)
         if (r.held & (1 << i)) input.feedKey(kArrows[i], true);
+    for (const char* button : clicks) r.engine.clickNextFrame(button);
     r.ads.advance(Clock::clampFrameTime(record_.frameTime));
     r.engine.frame(record_.frameTime);
     r.ads.settle();

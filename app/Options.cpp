@@ -101,6 +101,7 @@ std::string usageText() {
            "  --verify                with --replay: headless, exit 0 when the run reaches the recorded\n"
            "                          score and every checkpoint, else 1 with where it first differs\n"
            "  --record FILE           write each finished run's replay to FILE\n"
+           "  --ghost FILE            the first run races that replay's run as its ghost\n"
            "  --render-scale auto|S    how large the world is drawn, 0.25..1 of the screen (default auto)\n"
            "  --screen WxH            the screen's size in pixels (default 450x800), also a window's\n"
            "  -h, --help, --version\n"
@@ -311,6 +312,9 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
         } else if (arg == "--record") {
             if (auto e = value(out.recordFile)) return e;
             if (out.recordFile.empty()) return OptionsError{"--record: needs a file"};
+        } else if (arg == "--ghost") {
+            if (auto e = value(out.ghostFile)) return e;
+            if (out.ghostFile.empty()) return OptionsError{"--ghost: needs a file"};
         } else if (arg == "--course") {
             if (auto e = value(out.course)) return e;
             if (auto e = checkChoice("--course", out.course, {"current", "earlier"})) return e;

@@ -39,6 +39,9 @@ struct Options {
     std::string replayFile;
     bool verify = false;
     std::string recordFile;
+    bool replayQuiet = false;  // in-process callers read the verdict from the application instead
+    // --ghost FILE: the first run races that replay's run as its ghost, not the best kept run's.
+    std::string ghostFile;
     std::string language;  // empty: from the system
     // "auto" (the scale follows the frame times) or a fixed world scale, 0.25..1.
     std::string renderScale = "auto";

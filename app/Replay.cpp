@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
@@ -170,7 +171,7 @@ std::vector<std::uint8_t> encode(const Record& r) {
     w.varint(r.presses.size());
     long long step = 0, frame = 0;
     for (const Press& p : r.presses) {
-        w.varint((static_cast<std::uint64_t>(p.step - step) << 2) | static_cast<std::uint64_t>(p.key & 3));
+        w.varint((static_cast<std::uint64_t>(p.step - step) << 3) | static_cast<std::uint64_t>(p.key & 7));
         w.varint(static_cast<std::uint64_t>(p.frame - frame));
         step = p.step;
         frame = p.frame;
@@ -246,12 +247,12 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
     long long step = 0, frame = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t a, b;
-        if (!in.varint(a) || !in.varint(b) || (a >> 2) > steps || b > frames || (a & 3) == 3)
+        if (!in.varint(a) || !in.varint(b) || (a >> 3) > steps || b > frames || (a & 7) >= kPressKinds)
             return "damaged in its presses";
-        step += static_cast<long long>(a >> 2);
+        step += static_cast<long long>(a >> 3);
         frame += static_cast<long long>(b);
         if (step > out.steps || frame > out.frames) return "damaged (a press after the run's end)";
-        out.presses.push_back({step, frame, static_cast<int>(a & 3)});
+        out.presses.push_back({step, frame, static_cast<int>(a & 7)});
     }
     if (!in.varint(count) || count > (in.size - in.at) / 4)
         return "damaged (a checkpoint count out of range)";
@@ -378,6 +379,17 @@ void Recorder::start(Engine& engine) {
     active_ = true;
     frame_ = 0;
     for (bool& p : pending_) p = false;
+    clicked_.clear();
+    // The on-screen direction buttons: a click is the press (its request waits for the next step).
+    const char* const buttons[2] = {kLeftButton, kRightButton};
+    for (int i = 0; i < 2; ++i)
+        if (SceneObject* o = engine.scene().find(buttons[i]))
+            if (auto* b = o->get<Button>()) {
+                b->onClick = [this, i, inner = std::move(b->onClick)] {
+                    clicked_.push_back(3 + i);
+                    if (inner) inner();
+                };
+            }
     current_ = Record{};
     current_.randomState = engine.sceneRandomState();
     const Store& store = engine.store();
@@ -446,10 +458,18 @@ void Recorder::afterFrame(Engine& engine) {
             for (int i = 0; i < kKeys; ++i)
                 if (pending_[i] && (first < 0 || pendingFrame_[i] < pendingFrame_[first])) first = i;
             if (first < 0) break;
-            current_.presses.push_back({stepsBefore_ - base, pendingFrame_[first], first});
+            // A key fed in an earlier frame without steps goes before a click of a later frame
+            // kept meanwhile: the presses stay in the order of their frames and of their steps.
+            auto& presses = current_.presses;
+            auto at = presses.end();
+            while (at != presses.begin() && std::prev(at)->frame > pendingFrame_[first]) --at;
+            presses.insert(at, {stepsBefore_ - base, pendingFrame_[first], first});
             pending_[first] = false;
         }
     }
+    // A click comes after the frame's steps: the next step is the first to see it.
+    for (int kind : clicked_) current_.presses.push_back({engine.physicsSteps() - base, frame_, kind});
+    clicked_.clear();
     // Frames at a standstill (the pause screen) move nothing of the run: a replay plays without them.
     if (timeScaleBefore_ > 0.0f) ++frame_;
     const long long steps = engine.physicsSteps() - base;
@@ -474,11 +494,15 @@ std::optional<Record> Recorder::takeFinished() {
     return r;
 }
 
-int Player::pressesBefore(long long frame) {
+int Player::pressesBefore(long long frame, std::vector<const char*>* clicks) {
     int bits = 0;
     while (nextPress_ < record_.presses.size() && record_.presses[nextPress_].frame <= frame) {
-        if (record_.presses[nextPress_].frame == frame) bits |= 1 << record_.presses[nextPress_].key;
-        ++nextPress_;
+        const Press& p = record_.presses[nextPress_++];
+        if (p.frame != frame) continue;
+        if (p.key < 3)
+            bits |= 1 << p.key;
+        else if (clicks)
+            clicks->push_back(p.key == 3 ? kLeftButton : kRightButton);
     }
     return bits;
 }

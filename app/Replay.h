@@ -17,7 +17,7 @@
 //   best score, last run's score (4 each, a float's bits)
 //   carried class-wide values: count (varint), each its name's FNV-1a (4) and its bits (4)
 //   final score (4, a float's bits)  steps (varint)  frames (varint)
-//   presses: count (varint), each (step gap << 2 | key) and frame gap (varints)
+//   presses: count (varint), each (step gap << 3 | key) and frame gap (varints)
 //   checkpoints: count (varint), each 4 bytes
 //   FNV-1a of everything before it (4)
 // A record of another format version is refused: its steps meant another course.
@@ -35,7 +35,7 @@ class Store;
 namespace replay {
 
 // Bump whenever what a record means changes (the course, the climber's rules, this layout).
-inline constexpr std::uint8_t kFormatVersion = 3;
+inline constexpr std::uint8_t kFormatVersion = 4;
 // A checkpoint every 5 s of play.
 inline constexpr long long kCheckpointSteps = 250;
 // The last runs kept beside the best one.
@@ -46,8 +46,14 @@ inline constexpr std::size_t kMaxBytes = 256 * 1024;
 struct Press {
     long long step = 0;   // the physics step (from the scene's start) that first saw it
     long long frame = 0;  // the frame (from the scene's start, paused frames not counted) it was fed before
-    int key = 0;          // 0 the left arrow, 1 the right arrow, 2 space (the earlier course's undo)
+    // 0 the left arrow, 1 the right arrow, 2 space (the earlier course's undo), 3 the on-screen
+    // left button, 4 the on-screen right button (a press that ended on it: its click).
+    int key = 0;
 };
+inline constexpr int kPressKinds = 5;
+// The on-screen direction buttons, by the press kinds 3 and 4.
+inline constexpr const char* kLeftButton = "SolButonu";
+inline constexpr const char* kRightButton = "SagButonu";
 
 // A class-wide value as the scene began: which one (the FNV-1a of "Class.field") and its bits (an
 // integer's, or a float's).
@@ -142,6 +148,9 @@ private:
     bool pending_[kKeys] = {};
     long long pendingFrame_[kKeys] = {};
     float timeScaleBefore_ = 1.0f;
+    // The on-screen direction buttons clicked in the frame going on, in the order of their clicks
+    // (the last one's request is the one the next step sees): 3 left, 4 right.
+    std::vector<int> clicked_;
     // What the scene loaded last began from (noted at the load that made sceneLoads() this).
     long long notedLoads_ = -1;
     std::vector<CarriedValue> notedCarried_;
@@ -156,8 +165,9 @@ class Player {
 public:
     explicit Player(Record record) : record_(std::move(record)) {}
     const Record& record() const { return record_; }
-    // The keys to press before frame `frame` of the run: bit 0 left, bit 1 right, bit 2 space.
-    int pressesBefore(long long frame);
+    // What to press before frame `frame` of the run: bit 0 the left arrow, 1 the right arrow, 2
+    // space; `clicks`, when given, gets the on-screen buttons to click in that frame, in order.
+    int pressesBefore(long long frame, std::vector<const char*>* clicks = nullptr);
     // After frame `frame`: empty while the run agrees with the record; else the first difference,
     // as a line. `finished` is the recorder's record when the run reached its game over this frame.
     std::optional<std::string> check(const Recorder& recorder, const std::optional<Record>& finished,

@@ -1,6 +1,10 @@
 #include "StateDump.h"
 
+#include <map>
+#include <set>
+
 #include "content/Scenes.h"
+#include "gameflow/Hayalet.h"
 #include "gameflow/Ilerleme.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "platform/core/Animator.h"
@@ -220,6 +224,39 @@ Json stateDump(Engine& engine, const std::vector<DumpSection>& extra) {
     root["progress"] = progressDump(engine);
     for (const auto& section : extra) section(root);
     return root;
+}
+
+Json runWorld(Engine& engine, const Json& dump) {
+    std::set<std::string> interfaceNames;
+    for (const SceneObject* o : engine.scene().objects())
+        for (const SceneObject* up = o; up; up = up->parent())
+            if (up->get<Canvas>()) {
+                interfaceNames.insert(o->name());
+                break;
+            }
+    // The ghost a run races is drawn beside it, never part of it (a --verify draws none).
+    for (const SceneObject* o : engine.scene().objects())
+        if (o->compareTag(Hayalet::kTag)) interfaceNames.insert(o->name());
+    auto onInterface = [&](const std::string& name) { return interfaceNames.count(name) > 0; };
+    Json out = Json::object();
+    Json objects = Json::array();
+    if (dump.contains("objects"))
+        for (const Json& o : dump["objects"])
+            if (!onInterface(o["name"].get<std::string>())) objects.push_back(o);
+    out["objects"] = std::move(objects);
+    Json animators = Json::object();
+    if (dump.contains("animators"))
+        for (auto it = dump["animators"].begin(); it != dump["animators"].end(); ++it)
+            if (!onInterface(it.key())) animators[it.key()] = it.value();
+    out["animators"] = std::move(animators);
+    if (dump.contains("lights")) out["lights"] = dump["lights"];
+    // The interstitial advert in hand, like the other adverts, belongs to the process.
+    Json classWide = Json::object();
+    if (dump.contains("classWide"))
+        for (auto it = dump["classWide"].begin(); it != dump["classWide"].end(); ++it)
+            if (it.key().rfind("GoogleAdsOlumArasi.", 0) != 0) classWide[it.key()] = it.value();
+    out["classWide"] = std::move(classWide);
+    return out;
 }
 
 }  // namespace roket

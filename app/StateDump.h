@@ -21,4 +21,11 @@ using DumpSection = std::function<void(Json& root)>;
 
 Json stateDump(Engine& engine, const std::vector<DumpSection>& extra = {});
 
+// The sections of a dump that a run's replay reproduces: the objects, the animators, the lights
+// and the class-wide values, the interface's canvases and what they hold aside (they show the
+// saved progress and the network, which belong to the process that played the run, as do the
+// store, the frame count and the records of sounds and adverts). The world as the screen shows it
+// is left out too: a window turned or resized in a run frames the same world another way.
+Json runWorld(Engine& engine, const Json& dump);
+
 }  // namespace roket

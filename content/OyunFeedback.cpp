@@ -37,7 +37,7 @@ constexpr float kPop = 0.35f;    // seconds of a coin's pop
 constexpr float kShake = 0.35f;  // the game-over shake and flash
 // The ghost of the best run: the climber's picture, pale and faint, so it is never taken for the
 // climber itself.
-constexpr Color kGhostColor{0.75f, 0.88f, 1.0f, 0.42f};
+constexpr Color kGhostColor{0.6f, 0.84f, 1.0f, 0.55f};
 constexpr float kFall = 0.9f;              // the climber's tumble out of the frame
 constexpr float kNudge = 0.3f;             // a direction button's shake
 constexpr float kPulse = 0.6f;             // the guide's arrow and light

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "gameflow/DurdurmaKontrol.h"
+#include "gameflow/GunlukParkur.h"
 #include "gameflow/KarakterTemasi.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
@@ -18,6 +19,8 @@
 #include "platform/interface/Audio.h"
 
 namespace roket {
+
+Text bestText() { return GunlukParkur::gun != 0 ? Text::DailyBest : Text::Best; }
 
 namespace {
 
@@ -226,8 +229,9 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     peak.color = {1.0f, 0.78f, 0.16f, 1.0f};
     peak.object().setActive(false);
     parts.overPeak = &peak;
-    TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", text(Text::Best),
-                                       {0.5f, 0.5f}, {-80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
+    TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", text(bestText()),
+                                       {0.5f, 0.5f}, {-80.0f, 132.0f}, {150.0f, 22.0f},
+                                       bestText() == Text::Best ? 18.0f : 15.0f);  // the day's is longer
     bestHeading.color = overScoreHeading.color;
     TextLabel& best = makeLabel(scene, &overScreen, "KaybettinEnYuksek", "0.00", {0.5f, 0.5f},
                                 {-80.0f, 106.0f}, {150.0f, 30.0f}, 26.0f);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "content/Texts.h"
 #include "platform/core/Math.h"
 
 // The objects one part of a scene's content hands to the others while the scene is built.
@@ -84,6 +85,10 @@ void addRefusals(Scene& scene);
 // A reward's "+45" counting up and rising toward `offset` on `canvas`, its chime, and a purchase's
 // sound. Rises of the coin total count only while `onlyWhile` is up (none: always).
 void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile);
+
+// What the game-over screen calls the best its run raced: the ordinary best, or the day's in a
+// daily run (taken as the scene is built, after its load chose the day).
+Text bestText();
 
 // The menu scene's readouts, shop and settings.
 void buildGirisMenus(Scene& scene, GirisParts& parts);

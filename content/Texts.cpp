@@ -97,6 +97,7 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"Burada oyna", "Play here"},
         {"GÜNÜN PARKURU", "DAILY COURSE"},
         {"Bugünün parkuru", "Today's daily course"},
+        {"GÜNÜN REKORU", "TODAY'S BEST"},
         {"HAYALET", "GHOST"},
     }};
     return entries;

@@ -93,6 +93,7 @@ enum class Text {
     PlayHere,         // ... and the button that takes them over
     DailyCourse,      // the menu's entry
     StatDailyBest,    // the progress panel's row of today's daily best
+    DailyBest,        // a daily run's best, where an ordinary run names its best
     Ghost,            // the settings' switch of the best run's ghost
     Count
 };

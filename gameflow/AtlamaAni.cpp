@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "climber/CrossingForecast.h"
+#include "content/CourseValues.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 
@@ -20,6 +21,8 @@ bool hazir(const Forecast::Climber& c) { return c.atEnd || (!c.onLadder && c.jum
 // end's moments are tried.
 constexpr int kSonrakiSonaKadar = 320;
 constexpr int kSonrakiAdim = 3;
+// The span of living taps (physics steps) at the next end that a person's timing can hit.
+constexpr int kGenisAralik = 15;
 
 }  // namespace
 
@@ -73,7 +76,8 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
     forecast.foreseeMeteors(son + kSonrakiSonaKadar + kEnUzunAralik + Forecast::kJumpHorizon + 4);
 
     // What a tap at step d comes to: 0 it does not land clear of every meteor; 1 it does; 2 it
-    // does and, with meteors about, leaves a moment at the next end that lands clear too.
+    // does and, with meteors about, leaves a moment at the next end that lands clear too; 3 the
+    // next end leaves a span of such moments of kGenisAralik steps (or there is none to meet).
     auto seviye = [&](int d) {
         const auto key = adim + d;
         if (const auto it = bilinen_.find(key); it != bilinen_.end()) return it->second;
@@ -83,7 +87,7 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
         int level = 0;
         if (least >= kPay) {
             const Forecast::Outcome o = forecast.simulate(yol[static_cast<std::size_t>(d)], d, {d}, dir);
-            if (o.lands && o.clearance >= kPay) level = meteorVar ? 1 : 2;
+            if (o.lands && o.clearance >= kPay) level = meteorVar ? 1 : 3;
         }
         if (level == 1) {
             // Across, and on up to the next end.
@@ -112,22 +116,23 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
                     next.push_back(n);
                 }
                 // Two moments in a row that land clear, so that the foreseen way to that end may
-                // be out by a step or two.
+                // be out by a step or two; a run of them as long as a person's timing needs makes
+                // it an end worth being sent to.
                 float onTheWay = 1e9f;
-                bool before = false;
-                for (int e = 0; e + 1 < static_cast<int>(next.size()) && level < 2; e += kSonrakiAdim) {
+                int run = 0;
+                for (int e = 0; e + 1 < static_cast<int>(next.size()) && level < 3; e += kSonrakiAdim) {
                     for (int j = std::max(1, e - kSonrakiAdim + 1); j <= e; ++j)
                         onTheWay = std::min(
                             onTheWay, forecast.meteorClearance(next[static_cast<std::size_t>(j)], at + j));
                     if (onTheWay < kPay) break;
                     const Forecast::Outcome o =
                         forecast.simulate(next[static_cast<std::size_t>(e)], at + e, {at + e}, back);
-                    const bool clear = o.lands && o.clearance >= kPay;
-                    if (clear && before) level = 2;
-                    before = clear;
+                    run = o.lands && o.clearance >= kPay ? run + 1 : 0;
+                    if (run >= 2) level = std::max(level, 2);
+                    if (run * kSonrakiAdim >= kGenisAralik) level = 3;
                 }
             } else if (ok) {
-                level = 2;  // no next end within reach: the landing is what counts
+                level = 3;  // no next end within reach: the landing is what counts
             }
         }
         bilinen_[key] = level;
@@ -137,7 +142,17 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
     // too, so a tap that reaches the game a step late is not the one that kills. A tap that lands
     // clear only to meet an end where nothing lives is not pointed at: the screen then says nothing.
     // The end's last moment never counts on its own: a frame later it would need the step after it.
-    auto guvenli = [&](int d) { return d < son && seviye(d) >= 2 && seviye(d + 1) >= 2; };
+    // With a grown rock about, where some moment here sends the climber to an end with a span a
+    // person can hit, only such moments count: a tap that lands clear on an end with a sliver of a
+    // window is not pointed at. (The first minute's rocks leave wide ends; its cue and the guide's
+    // lessons stay as they were.)
+    const bool buyumus = std::any_of(w.meteors.begin(), w.meteors.end(), [](const Forecast::Falling& m) {
+        return m.radius > oyun::kMeteorRadius * 1.001f;
+    });
+    int gereken = 2;
+    for (int d = ilk; buyumus && d < son && gereken < 3; ++d)
+        if (seviye(d) >= 3 && seviye(d + 1) >= 3) gereken = 3;
+    auto guvenli = [&](int d) { return d < son && seviye(d) >= gereken && seviye(d + 1) >= gereken; };
     auto araligi = [&](int from) {
         int n = 0;
         while (from + n < son && guvenli(from + n)) ++n;

@@ -2,9 +2,10 @@
 // When a tap lives: at the ladder's end the climber is coming to (or on), the game foresees each
 // moment a tap could make the jump across and whether that jump lands on the next ladder clear of
 // every meteor (climber/CrossingForecast, the same steps the built-in player plans with) and, with
-// meteors about, leaves a moment at the next end that lives too. What it
-// finds, the screen says: the meteor countdown's ring closes on the first such moment and turns
-// green while a tap lives, and the first-run guide shows its arrow only then.
+// meteors about, leaves a moment at the next end that lives too (with a grown rock about, a span
+// of them a person can hit, where some moment here allows it). What it finds, the screen says: the meteor
+// countdown's ring closes on the first such moment and turns green while a tap lives, and the first-run guide
+// shows its arrow only then.
 //
 // Three answers: go (a tap now lives), wait (a tap now would not, a later one at this end will:
 // how long until then), or nothing to say (no moment at this end lives, or none is near). Nothing

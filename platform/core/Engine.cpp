@@ -81,6 +81,7 @@ void Engine::switchScene(int buildIndex) {
     scene_->running_ = true;
     accumulator_ = 0.0;
     presses_->clear();
+    clicks_.clear();
     runCreated();
 }
 
@@ -194,7 +195,9 @@ void Engine::frame(double rawFrameTime) {
         ++steps;
         ++physicsSteps_;
     }
-    if (clock_.timeScale() <= 0.0f) accumulator_ = 0.0;
+    // A standstill (a pause, a game over) leaves the time left toward the next step as it was, so
+    // the steps after it fall on the frames they would have without it: a replay, which plays no
+    // frames at a standstill, steps on the same frames as the run.
     accumulator_ = std::min(accumulator_, static_cast<double>(Clock::kPhysicsStep));
     input_.physicsStepsRan(steps, clock_.timeScale());
 
@@ -307,7 +310,12 @@ UiElement* Engine::keyFocus() const { return scene_ ? presses_->focused(*scene_)
 
 bool Engine::keyFocusRingShown() const { return presses_->focusRingShown(); }
 
-void Engine::dispatchInterface() { presses_->dispatch(*scene_, screen_, input_); }
+void Engine::dispatchInterface() {
+    std::vector<std::string> clicks;
+    clicks.swap(clicks_);
+    for (const std::string& name : clicks) presses_->click(*scene_, name);
+    presses_->dispatch(*scene_, screen_, input_);
+}
 
 bool Engine::callOperation(const std::string& className, const std::string& operation) {
     bool answered = false;

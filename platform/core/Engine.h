@@ -187,6 +187,10 @@ public:
     // The live objects of every scene this engine loads, by id.
     const std::shared_ptr<ObjectRegistry>& objectRegistry() const { return objects_; }
 
+    // Clicks the button of that name in the next frame's interface presses, as a press that ended
+    // on it would (a replay's on-screen presses, free of the screen's pixels).
+    void clickNextFrame(std::string buttonName) { clicks_.push_back(std::move(buttonName)); }
+
 private:
     void runCreated();
     void runStarts();
@@ -225,6 +229,7 @@ private:
     std::uint64_t sceneRandomState_ = 0;
     long long sceneStartStep_ = 0;
     std::function<void(Engine&)> sceneLoadWatcher_;
+    std::vector<std::string> clicks_;
     RecentRecord<PlayedEffect> effects_{kRecordKept};
     HapticsBackend* haptics_ = nullptr;
     RecentRecord<Vibration> vibrations_{kRecordKept};

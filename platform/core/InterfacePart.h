@@ -2,6 +2,7 @@
 // What the engine asks of the interface part (platform/interface), which implements it: the
 // presses that become clicks, and which element a point is on.
 #include <memory>
+#include <string>
 
 #include "platform/core/Math.h"
 
@@ -20,6 +21,9 @@ public:
     virtual void dispatch(const Scene& scene, Vec2 screen, const Input& input) = 0;
     // A new scene: presses begun in the old one complete nothing.
     virtual void clear() = 0;
+    // Clicks the button of that name, as a press that ended on it would; nothing when the scene
+    // has no such button in it.
+    virtual void click(const Scene& scene, const std::string& buttonName) = 0;
     // The keyboard and gamepad focus: the focused control (nullptr when none), and whether its
     // ring is drawn (a key has been used since the last touch or click).
     virtual UiElement* focused(const Scene& scene) const = 0;

@@ -51,20 +51,32 @@ ImageCache::Coverage coverageOf(SDL_Surface* surface) {
     c.rows = (h + kBlock - 1) / kBlock;
     c.marked.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
     c.full.assign(c.marked.size(), 1);
+    c.extent.assign(c.marked.size(), {kBlock, 0, kBlock, 0});
     c.opaqueFrom = 0;
     for (int y = 0; y < h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + alphaByte;
         unsigned char* marked = c.marked.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
         unsigned char* full = c.full.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        std::array<unsigned char, 4>* extent =
+            c.extent.data() + static_cast<std::size_t>(y / kBlock) * c.columns;
+        const auto inRow = static_cast<unsigned char>(y % kBlock);
         const int rowEdge = std::min(y, h - 1 - y);
         int deepest = -1;  // the least distance from a side of this row's least opaque texel
         for (int bx = 0; bx < c.columns; ++bx) {
             const int x0 = bx * kBlock, x1 = std::min(w, x0 + kBlock);
             unsigned any = 0, all = 255;
+            std::array<unsigned char, 4>& e = extent[bx];
             for (int x = x0; x < x1; ++x) {
                 const Uint8 a = row[x * 4];
                 any |= a;
                 all &= a;
+                if (a) {
+                    const auto inBlock = static_cast<unsigned char>(x - x0);
+                    e[0] = std::min(e[0], inBlock);
+                    e[1] = std::max(e[1], inBlock);
+                    e[2] = std::min(e[2], inRow);
+                    e[3] = std::max(e[3], inRow);
+                }
                 if (a != 255) deepest = std::max(deepest, std::min(x, w - 1 - x));
             }
             if (any) marked[bx] = 1;
@@ -105,6 +117,34 @@ bool ImageCache::Coverage::opaqueIn(float u0, float u1, float v0, float v1) cons
     if (opaque) return true;
     if (full.empty()) return false;
     return everyBlockIn(u0, u1, v0, v1, [&](std::size_t i) { return full[i] != 0; });
+}
+
+bool ImageCache::Coverage::tighten(float& u0, float& u1, float& v0, float& v1) const {
+    if (extent.empty() || width <= 0 || height <= 0) return true;  // nothing known: kept whole
+    // The texels the rectangle's samples read (filtering reads half a texel beyond its edge).
+    const int tx0 = std::max(0, static_cast<int>(std::floor(u0 * width - 0.5f)));
+    const int tx1 = std::min(width - 1, static_cast<int>(std::floor(u1 * width + 0.5f)));
+    const int ty0 = std::max(0, static_cast<int>(std::floor(v0 * height - 0.5f)));
+    const int ty1 = std::min(height - 1, static_cast<int>(std::floor(v1 * height + 0.5f)));
+    int cx0 = width, cx1 = -1, cy0 = height, cy1 = -1;
+    for (int by = ty0 / kBlock; by <= ty1 / kBlock && by < rows; ++by)
+        for (int bx = tx0 / kBlock; bx <= tx1 / kBlock && bx < columns; ++bx) {
+            const std::size_t i = static_cast<std::size_t>(by) * columns + bx;
+            if (!marked[i]) continue;
+            const std::array<unsigned char, 4>& e = extent[i];
+            const int ex0 = std::max(tx0, bx * kBlock + e[0]), ex1 = std::min(tx1, bx * kBlock + e[1]);
+            const int ey0 = std::max(ty0, by * kBlock + e[2]), ey1 = std::min(ty1, by * kBlock + e[3]);
+            if (ex0 > ex1 || ey0 > ey1) continue;
+            cx0 = std::min(cx0, ex0), cx1 = std::max(cx1, ex1);
+            cy0 = std::min(cy0, ey0), cy1 = std::max(cy1, ey1);
+        }
+    if (cx1 < cx0 || cy1 < cy0) return false;
+    // A texel k colours the samples within (k - 0.5, k + 1.5) texels: one more each side is safe.
+    u0 = std::max(u0, static_cast<float>(cx0 - 1) / width);
+    u1 = std::min(u1, static_cast<float>(cx1 + 2) / width);
+    v0 = std::max(v0, static_cast<float>(cy0 - 1) / height);
+    v1 = std::min(v1, static_cast<float>(cy1 + 2) / height);
+    return u0 < u1 && v0 < v1;
 }
 
 const ImageCache::Coverage* ImageCache::coverage(SDL_Texture* texture) const {

@@ -5,6 +5,7 @@
 // A missing or unreadable image is logged once and then reads as nullptr, so the caller draws a
 // placeholder. Sizes are rounded up to a few steps per octave, so an animated scale does not
 // rasterise anew every frame; textures unused for a while are released.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -94,10 +95,18 @@ public:
         int opaqueFrom = 1 << 30;
         std::vector<unsigned char> marked;  // rows x columns, top row first
         std::vector<unsigned char> full;    // the same blocks, set when every texel is fully opaque
+        // The same blocks: the first and last column, then row, of their texels that are not fully
+        // transparent, counted from the block's own corner.
+        std::vector<std::array<unsigned char, 4>> extent;
         // Whether any marked block meets the texture rectangle [u0, u1] x [v0, v1] (0..1, v down).
         bool anyIn(float u0, float u1, float v0, float v1) const;
         // Whether every block the rectangle meets is full: drawn there, the art hides what is under it.
         bool opaqueIn(float u0, float u1, float v0, float v1) const;
+        // Shrinks the texture rectangle [u0, u1] x [v0, v1] (u0 < u1, v0 < v1) to where drawing it
+        // changes anything: around its texels that are not fully transparent, with the texel beyond
+        // that filtering reads. Pixels left out would have been drawn fully transparent. False when
+        // nothing is left.
+        bool tighten(float& u0, float& u1, float& v0, float& v1) const;
 
     private:
         template <typename Visit>

@@ -409,7 +409,7 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
     // SDL's own software renderer blits an axis-aligned quad but rasterises cells, and the two do
     // not meet seamlessly; nor does it blend the same over what it did not clear. It draws as
     // it always did.
-    const bool cull = coverage && !opaqueArt && !softwareRasteriser_;
+    const bool cull = coverage && !opaqueArt && !softwareRasteriser_ && !drawEverything_;
     const Uint8 alpha = channel(base.a);
 
     // Where the art is fully opaque it hides whatever was drawn under it, which is then left out
@@ -433,25 +433,28 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
             ny = std::clamp(static_cast<int>(std::ceil((y1 - y0) / kLightCell)), 1, kMaxCells);
         }
         const int first = static_cast<int>(vertices_.size());
-        for (int j = 0; j <= ny; ++j) {
-            const float fy = static_cast<float>(j) / ny;
+        // The vertex `fx` of the way across the rectangle and `fy` of the way down it.
+        auto vertexAt = [&](float fx, float fy) {
             const float ly = y1 + (y0 - y1) * fy;  // from the top down
             const float v = v0 + (v1 - v0) * fy;
-            for (int i = 0; i <= nx; ++i) {
-                const float fx = static_cast<float>(i) / nx;
-                const float lx = x0 + (x1 - x0) * fx;
-                const float u = u0 + (u1 - u0) * fx;
-                const Vec2 world = centre + rotate({lx, ly}, rotation);
-                const Vec2 px = view.toSdl(world);
-                const Color light = lightAt(world, lit);
-                const Color c{base.r * light.r, base.g * light.g, base.b * light.b, base.a};
-                vertices_.push_back(
-                    SDL_Vertex{{px.x, px.y}, toSdl(c), {flipX ? 1.0f - u : u, flipY ? 1.0f - v : v}});
-            }
-        }
+            const float lx = x0 + (x1 - x0) * fx;
+            const float u = u0 + (u1 - u0) * fx;
+            const Vec2 world = centre + rotate({lx, ly}, rotation);
+            const Vec2 px = view.toSdl(world);
+            const Color light = lightAt(world, lit);
+            const Color c{base.r * light.r, base.g * light.g, base.b * light.b, base.a};
+            vertices_.push_back(
+                SDL_Vertex{{px.x, px.y}, toSdl(c), {flipX ? 1.0f - u : u, flipY ? 1.0f - v : v}});
+        };
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) vertexAt(static_cast<float>(i) / nx, static_cast<float>(j) / ny);
         std::vector<unsigned char> opaqueCell(occludes ? static_cast<std::size_t>(nx) * ny : 0, 0);
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
+                int a = first + j * (nx + 1) + i;
+                int b = a + 1;
+                int d = a + (nx + 1);
+                int e = d + 1;
                 if (cull || occludes) {
                     const float ua = u0 + (u1 - u0) * i / nx, ub = u0 + (u1 - u0) * (i + 1) / nx;
                     const float va = v0 + (v1 - v0) * j / ny, vb = v0 + (v1 - v0) * (j + 1) / ny;
@@ -460,11 +463,43 @@ void Renderer::drawSprite(const SpriteRenderer& sprite, const WorldView& view, V
                     if (cull && !coverage->anyIn(tu0, tu1, tv0, tv1)) continue;
                     if (occludes && (opaqueArt || coverage->opaqueIn(tu0, tu1, tv0, tv1)))
                         opaqueCell[static_cast<std::size_t>(j) * nx + i] = 1;
+                    // A cell with see-through parts is drawn only around its texels that show:
+                    // the rest would be blended fully transparent, at the cost of every pixel.
+                    if (cull && !(occludes && opaqueCell[static_cast<std::size_t>(j) * nx + i])) {
+                        float su0 = std::min(tu0, tu1), su1 = std::max(tu0, tu1);
+                        float sv0 = std::min(tv0, tv1), sv1 = std::max(tv0, tv1);
+                        if (!coverage->tighten(su0, su1, sv0, sv1)) continue;
+                        // Back to the fractions of the rectangle (texture space may run either way).
+                        auto across = [&](float t, bool flip) {
+                            return ((flip ? 1.0f - t : t) - u0) / (u1 - u0);
+                        };
+                        auto down = [&](float t, bool flip) {
+                            return ((flip ? 1.0f - t : t) - v0) / (v1 - v0);
+                        };
+                        const float fxa =
+                            std::clamp(std::min(across(su0, flipX), across(su1, flipX)),
+                                       static_cast<float>(i) / nx, static_cast<float>(i + 1) / nx);
+                        const float fxb =
+                            std::clamp(std::max(across(su0, flipX), across(su1, flipX)),
+                                       static_cast<float>(i) / nx, static_cast<float>(i + 1) / nx);
+                        const float fya =
+                            std::clamp(std::min(down(sv0, flipY), down(sv1, flipY)),
+                                       static_cast<float>(j) / ny, static_cast<float>(j + 1) / ny);
+                        const float fyb =
+                            std::clamp(std::max(down(sv0, flipY), down(sv1, flipY)),
+                                       static_cast<float>(j) / ny, static_cast<float>(j + 1) / ny);
+                        if (!(fxb > fxa) || !(fyb > fya)) continue;
+                        if (fxa > static_cast<float>(i) / nx || fxb < static_cast<float>(i + 1) / nx ||
+                            fya > static_cast<float>(j) / ny || fyb < static_cast<float>(j + 1) / ny) {
+                            a = static_cast<int>(vertices_.size());
+                            vertexAt(fxa, fya);
+                            vertexAt(fxb, fya);
+                            vertexAt(fxa, fyb);
+                            vertexAt(fxb, fyb);
+                            b = a + 1, d = a + 2, e = a + 3;
+                        }
+                    }
                 }
-                const int a = first + j * (nx + 1) + i;
-                const int b = a + 1;
-                const int d = a + (nx + 1);
-                const int e = d + 1;
                 const bool opaqueHere = splitOpaque && opaqueCell[static_cast<std::size_t>(j) * nx + i];
                 (opaqueHere ? opaqueIndices_ : indices_)
                     .insert((opaqueHere ? opaqueIndices_ : indices_).end(), {a, b, e, a, e, d});

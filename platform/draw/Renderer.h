@@ -63,7 +63,8 @@ public:
         invalidate();
     }
     // Draws every sprite blended and in full, hidden parts too (no cut is made for what opaque art
-    // hides, nor is opaque art drawn unblended): the picture the shortcuts must keep.
+    // hides, nor is opaque art drawn unblended, nor see-through art cut to where it shows): the
+    // picture the shortcuts must keep.
     void drawEverything(bool all) {
         drawEverything_ = all;
         invalidate();

@@ -35,6 +35,12 @@ InterfaceHit interfaceHitAt(const Scene& scene, Vec2 screen, Vec2 point) {
     return best;
 }
 
+void InterfacePresses::click(const Scene& scene, const std::string& buttonName) {
+    SceneObject* o = scene.find(buttonName);
+    if (!o || !o->activeInScene() || o->destroyPending()) return;
+    if (auto* b = o->get<Button>()) b->click();
+}
+
 void InterfacePresses::dispatch(const Scene& scene, Vec2 screen, const Input& input) {
     auto begin = [&](int id, Vec2 p) {
         InterfaceHit h = interfaceHitAt(scene, screen, p);

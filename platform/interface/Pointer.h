@@ -33,6 +33,7 @@ public:
         presses_.clear();
         focus_.clear();
     }
+    void click(const Scene& scene, const std::string& buttonName) override;
     UiElement* focused(const Scene& scene) const override { return focus_.focused(scene); }
     bool focusRingShown() const override { return focus_.ringShown(); }
 

@@ -65,19 +65,12 @@ TEST(Replay, APlayersRunFromTheMenuReplaysToItsScoreAndEveryCheckpoint) {
     }
 }
 
-// What a run's world holds as it ends: its objects, the world, the animators and the lights (not
-// the store or the frame count, which a replay's fresh launch has of its own, nor the ghost, which
-// a run races and `--verify` does not).
+// What a run's world holds as it ends, with the labels (the game-over screen's figures).
 Json worldOf(Application& app) {
-    Json d = app.dump();
-    for (const char* section : {"objects", "world"}) {
-        Json kept = Json::array();
-        for (const auto& o : d[section])
-            if (o["tag"] != Hayalet::kTag) kept.push_back(o);
-        d[section] = kept;
-    }
-    return Json{{"objects", d["objects"]}, {"world", d["world"]},   {"animators", d["animators"]},
-                {"lights", d["lights"]},   {"labels", d["labels"]}, {"classWide", d["classWide"]}};
+    const Json d = app.dump();
+    Json w = runWorld(app.engine(), d);
+    w["labels"] = d["labels"];
+    return w;
 }
 
 // The built-in player from the menu plays `runs` runs, restarting each from the game-over screen;
@@ -134,6 +127,52 @@ TEST(Replay, ARunAfterAnInGameRestartReplaysToTheSameWorld) {
         ASSERT_TRUE(app.start());
         EXPECT_EQ(app.runHeadless(), 0) << course;
         EXPECT_EQ(worldOf(app), world) << course;
+    }
+}
+
+// Runs played by hand on the screen (explorer finds, cut down): each is kept as one record that
+// replays to the same world.
+TEST(Replay, RunsPlayedOnTheScreenReplayToTheSameWorld) {
+    struct Case {
+        const char* what;
+        std::uint64_t seed;
+        double frameTime;
+        int width, height;
+        const char* scenario;
+    };
+    const Case cases[] = {
+        {"an on-screen arrow, then a pause and a resume", 1, 1.0 / 60.0, 450, 800,
+         "274 press OynaButonu\n377 press SolButonu\n395 press DurdurButonu\n552 key escape\n"},
+        {"both on-screen arrows in one frame: the later click is the request", 93, 1.0 / 144.0, 414, 896,
+         "490 press OynaButonu\n808 press SagButonu\n808 press SolButonu\n"},
+        {"a restart from the pause screen keeps no record of the run it left", 93, 1.0 / 144.0, 414, 896,
+         "490 press OynaButonu\n725 press DurdurButonu\n796 press DurdurmaYenidenButonu\n"},
+        {"a screen turned in the run", 6, 1.0 / 60.0, 450, 800, "89 press OynaButonu\n194 screen 1024 768\n"},
+    };
+    for (const Case& c : cases) {
+        testing::GameRun run({.scene = "Giris",
+                              .frameTime = c.frameTime,
+                              .seed = c.seed,
+                              .scenario = c.scenario,
+                              .screenWidth = c.width,
+                              .screenHeight = c.height});
+        for (int i = 0; i < 200 * 120 && !replay::kept(run.store(), "last"); ++i) run.frames(1);
+        const auto bytes = replay::kept(run.store(), "last");
+        ASSERT_TRUE(bytes) << c.what;
+        EXPECT_EQ(run.store().getInt(keys::kTekrarSonSira), 1) << c.what << ": one run, one record";
+        replay::Record r;
+        ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), r)) << c.what;
+        EXPECT_FALSE(r.driven) << c.what;
+        resetClassWideValues();
+        Options o;
+        o.replayFile = writeFile(*bytes, "roket-replay-screen.rkr");
+        o.verify = true;
+        o.headless = true;
+        o.store = "memory";
+        Application app(o);
+        ASSERT_TRUE(app.start()) << c.what;
+        EXPECT_EQ(app.runHeadless(), 0) << c.what;
+        EXPECT_EQ(runWorld(app.engine(), app.dump()), runWorld(run.engine(), run.dump())) << c.what;
     }
 }
 

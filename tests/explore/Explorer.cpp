@@ -11,6 +11,8 @@
 // find (for long runs). --replay plays the seed's game with the commands of FILE instead of random
 // ones, one "FRAME command" a line as a find prints them ('#' starts a comment, a line "seed N"
 // names the game's seed): a find cut down, kept as a regression test. Exit code 0: nothing found; 1: a find.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -28,10 +30,13 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/Replay.h"
 #include "app/Scenario.h"
+#include "app/StateDump.h"
 #include "climber/FizikAlgoritma3.h"
 #include "content/Scenes.h"
 #include "gameflow/Ilerleme.h"
+#include "gameflow/StoreKeys.h"
 #include "gameflow/Wallet.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
@@ -93,7 +98,8 @@ struct Command {
 // What the games went through, for the closing summary.
 struct Tally {
     long long commands = 0, together = 0, flaps = 0, rewards = 0, purchases = 0, gameOvers = 0,
-              sceneLoads = 0, badges = 0, purseCredits = 0, purseSpends = 0, turns = 0;
+              sceneLoads = 0, badges = 0, purseCredits = 0, purseSpends = 0, turns = 0, replays = 0,
+              drivenRuns = 0;
 };
 Tally tally;
 
@@ -797,7 +803,63 @@ struct Outcome {
     std::optional<Find> find;
     long long frames = 0;
     std::string finalDump;
+    // Each finished run as the game kept it, with its world as it ended.
+    struct FinishedRun {
+        std::vector<std::uint8_t> bytes;
+        Json world;
+        long long frame = 0;
+    };
+    std::vector<FinishedRun> runs;
 };
+
+// The first place where two worlds differ, as a path with both values.
+std::string firstDifference(const Json& want, const Json& got, const std::string& at = "") {
+    if (want.type() != got.type() || (!want.is_object() && !want.is_array()))
+        return want == got ? std::string() : at + ": " + want.dump() + " then " + got.dump();
+    if (want.size() != got.size())
+        return at + ": " + std::to_string(want.size()) + " entries then " + std::to_string(got.size());
+    if (want.is_object()) {
+        for (auto it = want.begin(); it != want.end(); ++it) {
+            if (!got.contains(it.key())) return at + "." + it.key() + ": gone";
+            if (auto d = firstDifference(it.value(), got[it.key()], at + "." + it.key()); !d.empty())
+                return d;
+        }
+        return {};
+    }
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const Json& w = want[i];
+        const bool named = w.is_object() && w.contains("name") && w["name"].is_string();
+        const std::string here = at + "[" + (named ? w["name"].get<std::string>() : std::to_string(i)) + "]";
+        if (auto d = firstDifference(w, got[i], here); !d.empty()) return d;
+    }
+    return {};
+}
+
+// Plays a kept run again on its own, as `--replay FILE --verify` does; empty when it went as
+// recorded to the same world, else the first difference.
+std::string replayDifference(const std::vector<std::uint8_t>& bytes, const Json& world) {
+    const std::string path = "/tmp/roket_explore_replay_" + std::to_string(::getpid()) + ".rkr";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    resetClassWideValues();
+    Options o;
+    o.headless = true;
+    o.store = "memory";
+    o.replayFile = path;
+    o.verify = true;
+    o.replayQuiet = true;
+    o.log = "error";
+    Application app(o);
+    const bool started = app.start();
+    std::remove(path.c_str());
+    if (!started) return "the replay was refused";
+    if (app.runHeadless() != 0) return app.replayVerdict().value_or("no verdict");
+    if (auto d = firstDifference(world, runWorld(app.engine(), app.dump())); !d.empty())
+        return "its world differs at " + d;
+    return {};
+}
 
 bool isCoinTest(const std::string& line) { return line == "call AnaMenu.coinTest"; }
 
@@ -851,9 +913,16 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
         wayOut.clear();
         watch.sampleHeight();
     });
+    std::int32_t keptSlot = app.engine().store().getInt(keys::kTekrarSonSira);
     auto step = [&]() -> bool {
         app.step(frameSeconds);
         ++out.frames;
+        // A run kept this frame (a wipe of the store starts the slots again).
+        if (const std::int32_t slot = app.engine().store().getInt(keys::kTekrarSonSira); slot != keptSlot) {
+            keptSlot = slot;
+            if (auto bytes = replay::kept(app.engine().store(), "last"))
+                out.runs.push_back({std::move(*bytes), runWorld(app.engine(), app.dump()), app.frameIndex()});
+        }
         out.find = watch.afterFrame();
         return !out.find;
     };
@@ -898,6 +967,21 @@ Outcome play(std::uint64_t seed, long long length, std::vector<Command>& command
             if (!step()) return out;
     }
     out.finalDump = app.dump().dump();
+    // Every finished run, played again from its replay alone, goes as it went to the same world;
+    // but for those the commands set from outside the presses (a position, a value), which no
+    // replay of the presses can repeat.
+    for (const Outcome::FinishedRun& run : out.runs) {
+        replay::Record record;
+        if (!replay::decode(run.bytes.data(), run.bytes.size(), record) && record.driven) {
+            ++tally.drivenRuns;
+            continue;
+        }
+        ++tally.replays;
+        if (std::string why = replayDifference(run.bytes, run.world); !why.empty()) {
+            out.find = Find{"a finished run replays as it went", why, run.frame};
+            break;
+        }
+    }
     return out;
 }
 
@@ -1059,10 +1143,12 @@ int main(int argc, char** argv) {
     std::printf(
         "with the replays, they went through %lld random commands (%lld of them a second one in the same "
         "frame),\n%lld network flaps, %lld scene loads, %lld game overs, %lld credited rewards, %lld "
-        "purchases and %lld badges earned;\nthe purse wrote %lld credits and %lld spends, each in its "
+        "purchases and %lld badges earned;\n%lld finished runs replayed to the same world (%lld more driven "
+        "by commands from outside the presses);\nthe purse wrote %lld credits and %lld spends, each in its "
         "ledger; the screen turned %lld times\n",
         tally.commands, tally.together, tally.flaps, tally.sceneLoads, tally.gameOvers, tally.rewards,
-        tally.purchases, tally.badges, tally.purseCredits, tally.purseSpends, tally.turns);
+        tally.purchases, tally.badges, tally.replays, tally.drivenRuns, tally.purseCredits, tally.purseSpends,
+        tally.turns);
     // A run long enough to credit some rewarded adverts (about one in 5000 frames) that credited
     // none no longer reaches the gift or the double coins: the rules on their rewards went unchecked.
     const bool rewardsUnseen = finds == 0 && frames >= 50000 && tally.rewards == 0;

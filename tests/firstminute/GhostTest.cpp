@@ -303,3 +303,63 @@ TEST(Ghost, TheSettingsSwitchIsReachedByKeysStoredLikeTheOthersAndWipedBackOn) {
         EXPECT_EQ(menu.store().getInt(keys::kHayaletDurum), 0);
     }
 }
+
+TEST(Ghost, ARunRacesOnlyARecordOfItsOwnCourseAndTheBestWhenNoneIsNamed) {
+    GameRun earlier({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 4, .course = "earlier"});
+    const replay::Record other = botRun(earlier, 5);
+    GameRun current({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 4});
+    const replay::Record own = botRun(current, 5);
+    struct Case {
+        const char* what;
+        const replay::Record* named;
+        bool bestKept;
+        bool raced;
+    };
+    const Case cases[] = {{"the other course's record", &other, false, false},
+                          {"its own course's record", &own, false, true},
+                          {"none named, none kept", nullptr, false, false},
+                          {"none named, the best kept", nullptr, true, true}};
+    for (const Case& c : cases) {
+        GameRun run;
+        if (c.bestKept) replay::keep(run.store(), own);
+        if (c.named) run.app().raceNext(*c.named);
+        run.frames(30);
+        EXPECT_EQ(run.app().ghost() != nullptr, c.raced) << c.what;
+        EXPECT_EQ(run.object("HayaletResmi")->activeInScene(), c.raced) << c.what;
+    }
+}
+
+TEST(Ghost, ARunPlayedOnTheScreensButtonsIsRacedWhereItWent) {
+    // Presses where the first-run guide points, on the on-screen arrows (kept as their clicks).
+    GameRun run({.frameTime = 1.0 / 60.0, .seed = 6});
+    std::vector<Seen> seen;
+    bool was = false;
+    int presses = 0;
+    for (int i = 0; i < 60 * 120 && !replay::kept(run.store(), "last"); ++i) {
+        const bool right = run.object("RehberSagOk")->activeInScene(),
+                   left = run.object("RehberSolOk")->activeInScene();
+        if ((right || left) && !was) {
+            run.command(right ? "press SagButonu" : "press SolButonu");
+            ++presses;
+        }
+        was = right || left;
+        run.frames(1);
+        Engine& e = run.engine();
+        if (SceneObject* c = e.scene().find("Karakter"))
+            seen.push_back({e.physicsSteps() - e.sceneStartStep(), {c->position().x, c->position().y}});
+    }
+    ASSERT_GT(presses, 0);
+    const auto bytes = replay::kept(run.store(), "last");
+    ASSERT_TRUE(bytes);
+    replay::Record record;
+    ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), record));
+    Ghost ghost(record);
+    ghost.playTo(record.steps, 100000);
+    for (const Seen& s : seen) {
+        if (s.steps > record.steps) break;
+        const auto at = ghost.placeAt(static_cast<double>(s.steps));
+        ASSERT_TRUE(at) << "at step " << s.steps;
+        ASSERT_EQ(at->y, s.place.y) << "at step " << s.steps;
+        ASSERT_EQ(at->x, s.place.x) << "at step " << s.steps;
+    }
+}

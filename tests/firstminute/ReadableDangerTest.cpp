@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
+#include "gameflow/AtlamaAni.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/MeteorGeriSayim.h"
 #include "gameflow/OyunYoneticisi.h"
@@ -198,6 +200,22 @@ TEST(MeteorCountdown, TheMarkerStandsInTheMeteorsColumnAtTheClimbersHeightClearO
 // The warning marker says what its rock is doing: bright while the rock is still above the view,
 // faded once the rock is in view (and drawn under it, so the rock is never hidden), grey and faint
 // once the rock has gone by, for as long as the warning's own rule keeps it up.
+// With a grown rock about, the cue sends the climber only to an end whose window a person can hit
+// when some moment does: on seed 2, 162 s in, a tap at once lands clear on an end with a sliver of
+// a window, and the ring says wait for the moment 0.12 s later that leads to a wide one.
+TEST(MeteorCountdown, WithAGrownRockItWaitsForAMomentThatLeadsToAnEndAPersonCanHit) {
+    GameRun run({.seed = 2});
+    installBot(run.app());
+    run.frames(8118);
+    ASSERT_FALSE(run.app().botFinished);
+    const AtlamaAni::Durum d = run.object("AtlamaAni")->get<AtlamaAni>()->durum();
+    std::printf("seed 2 at %.2f s: %s, %.2f s to the moment, a span of %.2f s\n", run.engine().clock().time(),
+                d.tur == AtlamaAni::Tur::Bekle ? "wait" : (d.tur == AtlamaAni::Tur::Atla ? "go" : "nothing"),
+                static_cast<double>(d.kalan), static_cast<double>(d.aralik));
+    EXPECT_EQ(d.tur, AtlamaAni::Tur::Bekle);
+    EXPECT_GT(d.kalan, 0.06f);
+}
+
 TEST(MeteorWarning, LooksBrightThenFadesUnderItsRockInViewThenGreyOnceTheRockHasGoneBy) {
     GameRun run;
     run.frames(2);

@@ -1,7 +1,9 @@
 // The daily course: the day's seed from the date alone, the menu's entry, the day's best kept
 // apart from the ordinary best, and the day a run counts for.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "app/Ghost.h"
 #include "app/Replay.h"
 #include "gameflow/GunlukParkur.h"
+#include "gameflow/OyunYoneticisi.h"
 #include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -166,6 +169,37 @@ TEST(DailyCourse, TheDaysBestIsKeptApartAndARunCountsForTheDayItBegan) {
     run.command("delete-all");
     run.frames(1);
     EXPECT_LT(run.store().getFloat(keys::gunlukEnIyi(20270104)), peak);
+}
+
+TEST(DailyCourse, TheDaysBestIsSavedWithTheOtherValuesAndOutlivesTheLaunch) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("roket-daily-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "roket.db").string();
+    float best = 0.0f;
+    {
+        GameRunOptions o = daily("2027-01-04");
+        o.store = file;
+        GameRun run(o);
+        run.frames(3);
+        climb(run, 4.0f);
+        best = run.store().getFloat(keys::gunlukEnIyi(20270104));
+        ASSERT_GT(best, 3.9f);
+        run.frames(2);  // committed at a frame's end
+    }
+    {
+        GameRunOptions o;
+        o.scene = "Giris";
+        o.store = file;
+        GameRun run(o);
+        run.frames(3);
+        EXPECT_EQ(run.store().getFloat(keys::gunlukEnIyi(20270104)), best);
+        run.command("press IlerlemeButonu");
+        run.frames(3);
+        EXPECT_EQ(run.object("IstatistikDegeri7")->get<TextLabel>()->text, OyunYoneticisi::formatScore(best));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DailyCourse, TheProgressPanelShowsTodaysBest) {

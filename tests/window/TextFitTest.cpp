@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "content/Texts.h"
+#include "gameflow/GunlukParkur.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Assets.h"
 #include "platform/interface/Ui.h"
+#include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;
@@ -113,6 +116,22 @@ const std::vector<Place> kPlaces = {
          }
          for (int i = 0; i < 900 && !r.object("CanvasKaybettin")->activeSelf(); ++i) r.frames(1);
          r.frames(30);
+     }},
+    {"a daily run's game over", "Oyun",
+     [](GameRun& r) {
+         r.store().setFloat("gunlukEnIyi20270104", 2.0f);
+         GunlukParkur::secildi = 1;
+         press(r, "DurdurButonu");
+         press(r, "DurdurmaYenidenButonu");
+         const Vec3 p = r.object("Karakter")->position();
+         r.object("Karakter")->setPosition({p.x, p.y + 2.4f, 0.0f});
+         r.object("Kamera")->setPosition({0.2f, p.y + 2.4f, -10.0f});
+         r.frames(3);
+         EXPECT_TRUE(r.object("EnYuksekYaziArka")->activeInScene());
+         r.object("Karakter")->setPosition({p.x + 3.0f, p.y, 0.0f});
+         for (int i = 0; i < 900 && !r.object("CanvasKaybettin")->activeSelf(); ++i) r.frames(1);
+         r.frames(30);
+         EXPECT_EQ(r.object("KaybettinEnYuksekBaslik")->get<TextLabel>()->text, text(Text::DailyBest));
      }},
     {"offline", "Oyun",
      [](GameRun& r) {
