@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/Bot.h"
+#include "app/ReplayLink.h"
 #include "app/SaveNotice.h"
 #include "app/Services.h"
 #include "app/StartMarks.h"
@@ -18,6 +19,7 @@
 #include "gameflow/GunlukParkur.h"
 #include "gameflow/Hayalet.h"
 #include "gameflow/StoreKeys.h"
+#include "menus/PaylasilanKosu.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -70,7 +72,12 @@ bool Application::start() {
     std::optional<replay::Record> replayRecord;
     if (!options_.replayFile.empty()) {
         replay::Record r;
-        if (auto err = replay::readFile(options_.replayFile, r)) {
+        if (replay::looksLikeLink(options_.replayFile)) {
+            if (auto refusal = replay::readLink(options_.replayFile, r)) {
+                std::fprintf(stderr, "roket: --replay: %s\n", refusal->why.c_str());
+                return false;
+            }
+        } else if (auto err = replay::readFile(options_.replayFile, r)) {
             std::fprintf(stderr, "roket: %s\n", err->c_str());
             return false;
         }
@@ -104,7 +111,12 @@ bool Application::start() {
 
     startMark("store open");
     engine_ = std::make_unique<Engine>(*opened_->store, log_);
-    engine_->setSceneLoadWatcher([this](Engine& e) { recorder_.noteSceneLoad(e); });
+    // A watched run's scratch values end as its scene does, before the next scene (or the
+    // recorder) reads any.
+    engine_->setSceneLoadWatcher([this](Engine& e) {
+        if (watching_) endWatching();
+        recorder_.noteSceneLoad(e);
+    });
 #ifndef __EMSCRIPTEN__
     // The browser says the same of a second tab on its page (web/pre.js).
     notice_ = std::make_unique<SaveNotice>(*engine_, log_, *opened_, storePath);
@@ -165,11 +177,85 @@ bool Application::start() {
     }
     startMark("first scene built");
     if (options_.bot) installBot(*this);
+    // The share button's link is the run on the game-over screen.
+    engine_->setShareLink(
+        [this] { return lastRun_.empty() ? std::string() : replay::linkFragment(lastRun_); });
+    if (!options_.link.empty()) openLink(options_.link);
     return true;
+}
+
+void Application::openLink(const std::string& link) {
+    replay::Record r;
+    offered_.reset();
+    auto refusal = replay::readLink(link, r);
+    if (!refusal && r.earlierCourse != (options_.course == "earlier"))
+        refusal = replay::LinkRefusal{replay::LinkFault::Version, "a run on the other course"};
+    if (!refusal && !replay::carriedKnown(r.carried))
+        refusal =
+            replay::LinkRefusal{replay::LinkFault::Version, "a run that carries values this build lacks"};
+    if (refusal) {
+        log_.warning("share", "the link cannot be opened: " + refusal->why);
+        PaylasilanKosu::durum = refusal->fault == replay::LinkFault::Foreign   ? PaylasilanKosu::kYabanci
+                                : refusal->fault == replay::LinkFault::Version ? PaylasilanKosu::kSurum
+                                                                               : PaylasilanKosu::kBozuk;
+        return;
+    }
+    PaylasilanKosu::skor = r.score;
+    PaylasilanKosu::durum = PaylasilanKosu::kTeklif;
+    offered_ = std::move(r);
+}
+
+void Application::takeSharedRunChoice() {
+    const std::int32_t choice = std::exchange(PaylasilanKosu::secim, 0);
+    if (!offered_ || choice == 0) return;
+    replay::Record r = std::move(*offered_);
+    offered_.reset();
+    if (choice == PaylasilanKosu::kIzle) {
+        startWatching(std::move(r));
+        return;
+    }
+    // A race: the player's own run, on the course the shared run began with, its climber the ghost.
+    engine_->random().setState(r.randomState);
+    raceNext(std::move(r));
+    engine_->setTimeScale(1.0f);
+    engine_->loadSceneNow(engine_->buildIndexOf("Oyun"));
+}
+
+// The shared run plays from its own start on scratch values: its character, its lessons, its
+// random state; the coins, scores and records it makes are dropped when its scene ends.
+void Application::startWatching(replay::Record record) {
+    Store& store = engine_->store();
+    store.beginScratch();
+    store.setInt(keys::kSecilenKarakterNo, record.character);
+    store.setInt(keys::kRehberTamam, record.guideDone ? 1 : 0);
+    store.setInt(keys::kRehberMeteorTamam, record.meteorGuideDone ? 1 : 0);
+    store.setInt(keys::kOyunBitti, record.hitWaiting ? 1 : 0);
+    store.setFloat(keys::kYuksekSkor, record.bestScore);
+    store.setFloat(keys::kSonOyundakiSkor, record.lastScore);
+    carriedBeforeWatching_ = replay::carriedNow();
+    replay::restoreCarried(record.carried);
+    engine_->random().setState(record.randomState);
+    recorder_ = replay::Recorder(record.earlierCourse);
+    replayVerdict_.reset();
+    replayMatched_ = false;
+    engine_->setTimeScale(1.0f);
+    engine_->loadSceneNow(engine_->buildIndexOf("Oyun"));
+    player_ = std::make_unique<replay::Player>(std::move(record));
+    replayFrame_ = 0;
+    watching_ = true;
+}
+
+void Application::endWatching() {
+    watching_ = false;
+    player_.reset();
+    replayVerdict_.reset();
+    engine_->store().endScratch();
+    replay::restoreCarried(carriedBeforeWatching_);
 }
 
 void Application::afterReplayFrame() {
     std::optional<replay::Record> finished = recorder_.takeFinished();
+    if (finished) lastRun_ = replay::encode(*finished);
     if (finished && !options_.recordFile.empty()) {
         const std::vector<std::uint8_t> bytes = replay::encode(*finished);
         if (FILE* f = std::fopen(options_.recordFile.c_str(), "wb")) {
@@ -180,10 +266,11 @@ void Application::afterReplayFrame() {
         }
     }
     if (!player_ || replayVerdict_) return;
-    if (auto difference = player_->check(recorder_, finished, frame_)) {
+    if (auto difference = player_->check(recorder_, finished, replayFrame_)) {
         replayVerdict_ = "differs: " + *difference;
         if (player_->record().driven)
             *replayVerdict_ += " (commands from outside the player's presses drove the recorded run)";
+        if (watching_) log_.warning("share", "the shared run went another way here: " + *replayVerdict_);
     } else if (player_->over()) {
         replayVerdict_ = player_->agreement();
         replayMatched_ = true;
@@ -198,6 +285,8 @@ void Application::startGhost() {
     // A run checked against its record races nothing: it goes as fast as it can. Nor does one
     // whose player switched the ghost off (its engine would run for nothing).
     if (!record && player_ && options_.verify) return;
+    // A shared run being watched is the only climber on the screen.
+    if (watching_) return;
     if (!Hayalet::acik(engine_->store())) return;
     // A daily run races the day's best daily run, and no other course's run: none before the
     // day's first.
@@ -272,11 +361,15 @@ bool Application::step(double frameTime) {
     if (!scenario_.applyFrame(*this, frame_)) return false;
     for (auto& hook : beforeFrame) hook(*this);
     if (quit_ || botFinished) return false;
+    // A shared run can be raced while the ghost is on.
+    PaylasilanKosu::yarisVar = Hayalet::acik(engine_->store()) ? 1 : 0;
+    takeSharedRunChoice();
+    const bool running = engine_->timeScale() > 0.0f;
     if (player_) {
         // A replay plays at the frame time it was recorded with, whatever the window's clock says.
-        frameTime = player_->record().frameTime;
+        frameTime = player_->frameTimeOf(frame_);
         std::vector<const char*> clicks;
-        const int bits = player_->pressesBefore(frame_, &clicks);
+        const int bits = running ? player_->pressesBefore(replayFrame_, &clicks) : 0;
         const Key arrows[3] = {Key::Left, Key::Right, Key::Space};
         for (int i = 0; i < 3; ++i)
             if (bits & (1 << i)) {
@@ -302,6 +395,7 @@ bool Application::step(double frameTime) {
     ads_->settle();
     recorder_.afterFrame(*engine_);
     afterReplayFrame();
+    if (running) ++replayFrame_;
     // Taps made for this frame (by the scenario or a test) end in the next one.
     touchEnds_ = std::move(newTaps_);
     newTaps_.clear();
@@ -326,8 +420,9 @@ int Application::runHeadless() {
     if (options_.dump) printDump();
     if (player_) {
         if (!replayVerdict_) replayVerdict_ = "differs: the run stopped before its end";
+        const std::string name = replay::looksLikeLink(options_.replayFile) ? "link" : options_.replayFile;
         if (!options_.replayQuiet)
-            std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", options_.replayFile.c_str(),
+            std::fprintf(options_.verify ? stdout : stderr, "replay %s: %s\n", name.c_str(),
                          replayVerdict_->c_str());
         if (options_.verify) return replayMatched_ ? 0 : 1;
     }

@@ -75,6 +75,12 @@ public:
     // Another copy of the game has the save open: this one shows so on screen and saves nothing
     // until the player takes the save over.
     bool saveInUseElsewhere() const;
+
+    // A shared run's link (an address, or its fragment): the menu offers to race or watch the run,
+    // or says why the link cannot be opened. Nothing is written to the store either way.
+    void openLink(const std::string& link);
+    // True while a shared run plays on scratch values (watching it).
+    bool watching() const { return watching_; }
     SaveNotice* saveNotice() { return notice_.get(); }
 
     // The ghost: each run of the game scene races the best kept run of its course, drawn faint
@@ -103,6 +109,17 @@ private:
     std::optional<std::string> replayVerdict_;
     bool replayMatched_ = false;
     void afterReplayFrame();
+    void takeSharedRunChoice();
+    void startWatching(replay::Record record);
+    void endWatching();
+    // Frames of the replayed run so far, frames at a standstill (the pause screen) not counted.
+    long long replayFrame_ = 0;
+    // The shared run the menu offers, and the bytes of the last run that reached its game over
+    // (the share button's link).
+    std::optional<replay::Record> offered_;
+    std::vector<std::uint8_t> lastRun_;
+    bool watching_ = false;
+    std::vector<replay::CarriedValue> carriedBeforeWatching_;
     std::unique_ptr<Ghost> ghost_;
     std::optional<replay::Record> nextGhost_;
     long long ghostSceneLoads_ = -1;

@@ -105,6 +105,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void roket_pause_run() {
     if (run.app) roket::pauseRunIfPlaying(run.app->engine());
 }
 
+// The page's fragment holds a shared run (web/boot.js, at the first frame and when it changes):
+// the menu offers it, or says why it cannot be opened.
+extern "C" EMSCRIPTEN_KEEPALIVE void roket_open_link(const char* link) {
+    roket::BrowserRun& run = roket::browserRun();
+    if (run.app && link) run.app->openLink(link);
+}
+
 // The page's late files are in /assets now (web/pre.js): what waited for them goes on.
 extern "C" EMSCRIPTEN_KEEPALIVE void roket_late_files_in() { roket::Assets::setArriving(false); }
 

@@ -97,7 +97,10 @@ std::string usageText() {
            "  --course current|earlier\n"
            "  --daily                 start in the game scene on the daily course\n"
            "  --date YYYY-MM-DD       the day to take for today (UTC; default the system's clock)\n"
-           "  --replay FILE           play a kept run again (headless or in a window)\n"
+           "  --replay FILE|LINK      play a kept run again (headless or in a window), from its file\n"
+           "                          or a shared link (the address, or its fragment \"#replay=...\")\n"
+           "  --print-link            with --replay: print the run's share link fragment and exit\n"
+           "  --link LINK             open a shared run's link: the menu offers to race or watch it\n"
            "  --verify                with --replay: headless, exit 0 when the run reaches the recorded\n"
            "                          score and every checkpoint, else 1 with where it first differs\n"
            "  --record FILE           write each finished run's replay to FILE\n"
@@ -306,7 +309,12 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
             out.renderScaleOnCommandLine = true;
         } else if (arg == "--replay") {
             if (auto e = value(out.replayFile)) return e;
-            if (out.replayFile.empty()) return OptionsError{"--replay: needs a file"};
+            if (out.replayFile.empty()) return OptionsError{"--replay: needs a file or a link"};
+        } else if (arg == "--print-link") {
+            out.printLink = true;
+        } else if (arg == "--link") {
+            if (auto e = value(out.link)) return e;
+            if (out.link.empty()) return OptionsError{"--link: needs a link"};
         } else if (arg == "--verify") {
             out.verify = true;
         } else if (arg == "--record") {
@@ -349,6 +357,8 @@ std::optional<OptionsError> parseCommandLine(int argc, const char* const* argv, 
     // not even through a store named in the settings file.
     if ((out.headless || out.bot) && !out.storeOnCommandLine) out.store = "memory";
     if (out.verify && out.replayFile.empty()) return OptionsError{"--verify: needs --replay FILE"};
+    if (out.printLink && out.replayFile.empty()) return OptionsError{"--print-link: needs --replay FILE"};
+    if (!out.link.empty() && !out.replayFile.empty()) return OptionsError{"--link and --replay: choose one"};
     if (out.daily) {
         if (sceneGiven && out.scene != "Oyun")
             return OptionsError{"--daily: it starts in the game scene, not the menu"};

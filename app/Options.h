@@ -36,8 +36,11 @@ struct Options {
     // --replay FILE plays a kept run again (from the game scene, on a store in memory); with
     // --verify the run is headless and says whether it matched the record. --record FILE writes
     // each finished run's replay there.
-    std::string replayFile;
+    std::string replayFile;  // a file, or a share link (app/ReplayLink.h)
     bool verify = false;
+    bool printLink = false;  // --print-link: the replay's share link on standard output, nothing played
+    // --link LINK: a shared run the menu offers to race or watch (a browser page's own fragment).
+    std::string link;
     std::string recordFile;
     bool replayQuiet = false;  // in-process callers read the verdict from the application instead
     // --ghost FILE: the first run races that replay's run as its ghost, not the best kept run's.

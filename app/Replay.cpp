@@ -1,5 +1,6 @@
 #include "app/Replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -168,6 +169,11 @@ std::vector<std::uint8_t> encode(const Record& r) {
     w.fixed(floatBits(r.score), 4);
     w.varint(static_cast<std::uint64_t>(r.steps));
     w.varint(static_cast<std::uint64_t>(r.frames));
+    w.varint(r.frameTimes.size());
+    for (const FrameTimeRun& t : r.frameTimes) {
+        w.varint(t.frames);
+        w.varint(t.micros);
+    }
     w.varint(r.presses.size());
     long long step = 0, frame = 0;
     for (const Press& p : r.presses) {
@@ -240,6 +246,20 @@ std::optional<std::string> decode(const std::uint8_t* data, std::size_t size, Re
         return "damaged (a length out of range)";
     out.steps = static_cast<long long>(steps);
     out.frames = static_cast<long long>(frames);
+    std::uint64_t runs;
+    if (!in.varint(runs) || runs > frames || runs > (in.size - in.at) / 2)
+        return "damaged (a count of frame times out of range)";
+    out.frameTimes.assign(runs, {});
+    std::uint64_t timed = 0;
+    for (FrameTimeRun& t : out.frameTimes) {
+        std::uint64_t n, micros;
+        if (!in.varint(n) || !in.varint(micros) || n < 1 || n > frames - timed || micros < 1 ||
+            micros > 1000000)
+            return "damaged in its frame times";
+        timed += n;
+        t = {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(micros)};
+    }
+    if (runs > 0 && timed != frames) return "damaged (its frame times do not cover its frames)";
     // Each press takes at least two bytes, each checkpoint four: a count beyond what is left is damage.
     if (!in.varint(count) || count > (in.size - in.at) / 2) return "damaged (a press count out of range)";
     out.presses.clear();
@@ -378,6 +398,7 @@ std::optional<std::vector<std::uint8_t>> kept(Store& store, const std::string& w
 void Recorder::start(Engine& engine) {
     active_ = true;
     frame_ = 0;
+    evenSoFar_ = true;
     for (bool& p : pending_) p = false;
     clicked_.clear();
     // The on-screen direction buttons: a click is the press (its request waits for the next step).
@@ -428,8 +449,46 @@ void Recorder::beforeFrame(Engine& engine, double frameTime) {
     }
     if (!active_) return;
     if (frame_ == 0) current_.frameTime = frameTime;
+    frameTimeNow_ = frameTime;
     stepsBefore_ = engine.physicsSteps();
     timeScaleBefore_ = engine.timeScale();
+}
+
+namespace {
+// The nearest whole microseconds (a window's and a browser's frames come as whole ones already).
+std::uint32_t wholeMicros(double seconds) {
+    return static_cast<std::uint32_t>(std::clamp(std::llround(seconds * 1e6), 1LL, 1000000LL));
+}
+}  // namespace
+
+double EvenFrameClock::next(double measured) {
+    if (!std::isfinite(measured) || measured < 0.0) measured = 0.0;
+    measured = std::min(measured, 1.0);
+    // The display's frame as the frames come: their mean (a missed one, twice as long, left out),
+    // over the last thousand or so, so a display of another rate is soon followed. A frame measured
+    // late makes the next one early: the mean of many is the display's frame to a microsecond.
+    if (average_ <= 0.0 || measured < average_ * 1.5) {
+        averaged_ = std::min(averaged_ + 1, 1000);
+        average_ += (measured - average_) / averaged_;
+    }
+    const double wanted = measured + owed_;
+    // The display's frame, or a whole number of them (a frame it missed), while that is near.
+    auto fit = [&](std::int64_t period) -> std::int64_t {
+        if (period < 1) return 0;
+        const std::int64_t frames = std::llround(wanted / (static_cast<double>(period) * 1e-6));
+        if (frames < 1 || frames * period > 1000000) return 0;
+        return std::abs(wanted - static_cast<double>(frames * period) * 1e-6) < 0.0005 ? frames * period : 0;
+    };
+    std::int64_t micros = fit(micros_);
+    if (micros == 0) {
+        micros_ = std::clamp<std::int64_t>(std::llround(average_ * 1e6), 1, 1000000);
+        micros = fit(micros_);
+    }
+    // An odd frame: its own time, the display's frame kept for the next.
+    if (micros == 0) micros = std::clamp<std::int64_t>(std::llround(wanted * 1e6), 1, 1000000);
+    const double given = microsToSeconds(static_cast<std::uint32_t>(micros));
+    owed_ = std::clamp(wanted - given, -0.1, 0.1);
+    return given;
 }
 
 void Recorder::afterFrame(Engine& engine) {
@@ -471,7 +530,24 @@ void Recorder::afterFrame(Engine& engine) {
     for (int kind : clicked_) current_.presses.push_back({engine.physicsSteps() - base, frame_, kind});
     clicked_.clear();
     // Frames at a standstill (the pause screen) move nothing of the run: a replay plays without them.
-    if (timeScaleBefore_ > 0.0f) ++frame_;
+    if (timeScaleBefore_ > 0.0f) {
+        if (evenSoFar_ && frameTimeNow_ != current_.frameTime) {
+            // The frames so far took the first one's time; from here on each run is kept.
+            evenSoFar_ = false;
+            if (frame_ > 0)
+                current_.frameTimes.push_back(
+                    {static_cast<std::uint32_t>(frame_), wholeMicros(current_.frameTime)});
+        }
+        if (!evenSoFar_) {
+            const std::uint32_t micros = wholeMicros(frameTimeNow_);
+            auto& runs = current_.frameTimes;
+            if (!runs.empty() && runs.back().micros == micros)
+                ++runs.back().frames;
+            else
+                runs.push_back({1, micros});
+        }
+        ++frame_;
+    }
     const long long steps = engine.physicsSteps() - base;
     if (steps >= static_cast<long long>(current_.checkpoints.size() + 1) * kCheckpointSteps)
         current_.checkpoints.push_back(stateChecksum(engine));
@@ -492,6 +568,16 @@ std::optional<Record> Recorder::takeFinished() {
     std::optional<Record> r = std::move(finished_);
     finished_.reset();
     return r;
+}
+
+double Player::frameTimeOf(long long frame) {
+    if (record_.frameTimes.empty()) return record_.frameTime;
+    while (timeRun_ < record_.frameTimes.size()) {
+        if (timeRunEnd_ < 0) timeRunEnd_ = record_.frameTimes[timeRun_].frames;
+        if (frame < timeRunEnd_) return microsToSeconds(record_.frameTimes[timeRun_].micros);
+        if (++timeRun_ < record_.frameTimes.size()) timeRunEnd_ += record_.frameTimes[timeRun_].frames;
+    }
+    return microsToSeconds(record_.frameTimes.back().micros);  // past the record's end
 }
 
 int Player::pressesBefore(long long frame, std::vector<const char*>* clicks) {

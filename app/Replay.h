@@ -17,6 +17,8 @@
 //   best score, last run's score (4 each, a float's bits)
 //   carried class-wide values: count (varint), each its name's FNV-1a (4) and its bits (4)
 //   final score (4, a float's bits)  steps (varint)  frames (varint)
+//   frame times: count of runs (varint), each its frames and its microseconds (varints); none when
+//   every frame took the frame time above
 //   presses: count (varint), each (step gap << 3 | key) and frame gap (varints)
 //   checkpoints: count (varint), each 4 bytes
 //   FNV-1a of everything before it (4)
@@ -35,7 +37,7 @@ class Store;
 namespace replay {
 
 // Bump whenever what a record means changes (the course, the climber's rules, this layout).
-inline constexpr std::uint8_t kFormatVersion = 4;
+inline constexpr std::uint8_t kFormatVersion = 5;
 // A checkpoint every 5 s of play.
 inline constexpr long long kCheckpointSteps = 250;
 // The last runs kept beside the best one.
@@ -63,6 +65,13 @@ struct CarriedValue {
     bool operator==(const CarriedValue&) const = default;
 };
 
+// Frames in a row that took the same time, in whole microseconds.
+struct FrameTimeRun {
+    std::uint32_t frames = 0;
+    std::uint32_t micros = 0;
+    bool operator==(const FrameTimeRun&) const = default;
+};
+
 struct Record {
     std::uint8_t version = kFormatVersion;
     bool earlierCourse = false;
@@ -87,6 +96,9 @@ struct Record {
     float score = 0.0f;
     long long steps = 0;   // physics steps the run lasted
     long long frames = 0;  // frames the run lasted
+    // The counted frames' times when they were not all `frameTime` (a window's, a browser's
+    // frames), run-length coded; empty when every frame took `frameTime`.
+    std::vector<FrameTimeRun> frameTimes;
     std::vector<Press> presses;
     // The state's checksum after the first frame whose steps reach each multiple of
     // kCheckpointSteps, then once more at the end.
@@ -148,6 +160,9 @@ private:
     bool pending_[kKeys] = {};
     long long pendingFrame_[kKeys] = {};
     float timeScaleBefore_ = 1.0f;
+    double frameTimeNow_ = 0.0;
+    // Whether every counted frame so far took the first one's time; else the runs are kept.
+    bool evenSoFar_ = true;
     // The on-screen direction buttons clicked in the frame going on, in the order of their clicks
     // (the last one's request is the one the next step sees): 3 left, 4 right.
     std::vector<int> clicked_;
@@ -158,6 +173,26 @@ private:
     Record current_;
     std::optional<Record> finished_;
 };
+
+// A window's or a browser's frame times as a replay can hold them: whole microseconds, and the
+// display's frame (or a whole number of them, for a frame it missed) while the clock's own stays
+// within half a millisecond of that (what it leaves out is carried into the frames after, so the
+// game's clock keeps to the wall clock). A
+// display's steady frames then come as one value, a few bytes for a whole run, and the same
+// replay plays them identically in a window, headless and in a browser.
+class EvenFrameClock {
+public:
+    double next(double measured);
+
+private:
+    std::int64_t micros_ = 0;  // the display's frame in use
+    double average_ = 0.0;     // the frames' mean time, the display's frame as it seems
+    int averaged_ = 0;         // the frames in the mean (up to a thousand)
+    double owed_ = 0.0;        // seconds measured but not yet given to a frame
+};
+
+// The frame time of a frame given in whole microseconds, as the engine is given it.
+inline double microsToSeconds(std::uint32_t micros) { return static_cast<double>(micros) * 1e-6; }
 
 // Plays a record again: feeds its presses before their frames and, after each frame, compares what
 // the run's own recorder saw with what the record says.
@@ -172,6 +207,8 @@ public:
     // as a line. `finished` is the recorder's record when the run reached its game over this frame.
     std::optional<std::string> check(const Recorder& recorder, const std::optional<Record>& finished,
                                      long long frame);
+    // The frame time of frame `frame` of the run.
+    double frameTimeOf(long long frame);
     // True once the run has ended (reached its game over, or gone past the record's end).
     bool over() const { return over_; }
     // The line that says the run matched the record.
@@ -180,6 +217,8 @@ public:
 private:
     Record record_;
     std::size_t nextPress_ = 0;
+    std::size_t timeRun_ = 0;
+    long long timeRunEnd_ = -1;
     std::size_t pressesChecked_ = 0;
     std::size_t checkpointsChecked_ = 0;
     bool over_ = false;

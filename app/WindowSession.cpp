@@ -161,7 +161,7 @@ bool WindowSession::frame(double frameTime) {
     audio_.startArrivedMusic();
     const bool draw = drawable();
     engine_.setRenderer(draw ? renderer_.get() : nullptr);
-    if (!app_.step(frameTime)) return false;
+    if (!app_.step(frameClock_.next(frameTime))) return false;
     ++stepped_;
     steppedDrawable_ = draw;
     // An unchanged frame was not drawn: the one on screen stays, and presenting it again would

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "app/Replay.h"
 #include "platform/core/Math.h"
 #include "platform/draw/Renderer.h"
 #include "platform/interface/Haptics.h"
@@ -60,6 +61,9 @@ public:
     MixerAudio& audio() { return audio_; }
 
 private:
+    // The frames' times as the game is given them: even while the display's are (a replay holds
+    // them in a few bytes and plays them again exactly).
+    replay::EvenFrameClock frameClock_;
     void windowEvent(const SDL_WindowEvent& w);
     void sendAway(bool away, const char* why);
     void pauseGameIfPlaying();

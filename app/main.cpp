@@ -5,6 +5,8 @@
 #include "app/Application.h"
 #include "app/HeadlessDemo.h"
 #include "app/Options.h"
+#include "app/Replay.h"
+#include "app/ReplayLink.h"
 #include "app/UserFolders.h"
 #include "app/WindowLoop.h"
 
@@ -33,6 +35,28 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const std::string& note : options.notes) std::fprintf(stderr, "roket: %s\n", note.c_str());
+    if (options.printLink) {
+        roket::replay::Record record;
+        std::vector<std::uint8_t> bytes;
+        if (roket::replay::looksLikeLink(options.replayFile)) {
+            if (auto refusal = roket::replay::readLink(options.replayFile, record, &bytes)) {
+                std::fprintf(stderr, "roket: --replay: %s\n", refusal->why.c_str());
+                return 2;
+            }
+        } else if (auto err = roket::replay::readFile(options.replayFile, record)) {
+            std::fprintf(stderr, "roket: %s\n", err->c_str());
+            return 2;
+        } else {
+            bytes = roket::replay::encode(record);
+        }
+        const std::string fragment = roket::replay::linkFragment(bytes);
+        if (fragment.empty()) {
+            std::fprintf(stderr, "roket: --print-link: the run is too long to share as a link\n");
+            return 2;
+        }
+        std::printf("#%s\n", fragment.c_str());
+        return 0;
+    }
 #ifdef __EMSCRIPTEN__
     // The page goes on calling the game after main() returns: the application lives as long as the page.
     roket::Application& app = *new roket::Application(options);

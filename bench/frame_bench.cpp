@@ -14,14 +14,20 @@
 
 namespace {
 
-void headlessFrames(benchmark::State& state, const char* scene) {
+// A fresh launch of the game, headless on a store in memory, in `scene`.
+roket::Options headless(const char* scene) {
     roket::resetClassWideValues();
     roket::Options o;
     o.headless = true;
     o.store = "memory";
     o.scene = scene;
     o.reachability = "lan";
-    roket::Application app(o);
+    o.frameTime = 1.0 / 60.0;
+    return o;
+}
+
+void headlessFrames(benchmark::State& state, const char* scene) {
+    roket::Application app(headless(scene));
     if (!app.start()) {
         state.SkipWithError("the game did not start");
         return;
@@ -36,14 +42,7 @@ BENCHMARK(BM_HeadlessMenuSceneFrame);
 
 // The built-in player's run of 30 s in the game scene, ended from outside: a ghost to race.
 roket::replay::Record ghostRecord() {
-    roket::resetClassWideValues();
-    roket::Options o;
-    o.headless = true;
-    o.store = "memory";
-    o.scene = "Oyun";
-    o.reachability = "lan";
-    o.frameTime = 1.0 / 60.0;
-    roket::Application app(o);
+    roket::Application app(headless("Oyun"));
     roket::replay::Record r;
     if (!app.start()) return r;
     auto bot = std::make_shared<roket::Bot>();
@@ -58,13 +57,7 @@ roket::replay::Record ghostRecord() {
 }
 
 void BM_GameSceneLoad(benchmark::State& state) {
-    roket::resetClassWideValues();
-    roket::Options o;
-    o.headless = true;
-    o.store = "memory";
-    o.scene = "Oyun";
-    o.reachability = "lan";
-    roket::Application app(o);
+    roket::Application app(headless("Oyun"));
     if (!app.start()) {
         state.SkipWithError("the game did not start");
         return;

@@ -83,6 +83,7 @@ void buildGirisScene(Scene& scene) {
     buildGirisServices(scene, parts);
     buildCourseViewer(scene, parts);
     buildGirisProgress(scene, parts);
+    buildGirisSharedRun(scene);
     arrangeGirisSideways(scene);
 }
 

@@ -96,6 +96,8 @@ void buildGirisMenus(Scene& scene, GirisParts& parts);
 void buildGirisServices(Scene& scene, GirisParts& parts);
 // The progress panel, its button on the main panel, and the badge banner.
 void buildGirisProgress(Scene& scene, GirisParts& parts);
+// The panel for a shared run's link (content/GirisSharedRun.cpp).
+void buildGirisSharedRun(Scene& scene);
 // The course viewer, opened from the settings screen.
 void buildCourseViewer(Scene& scene, GirisParts& parts);
 

@@ -11,6 +11,7 @@
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
+#include "menus/PaylasilanKosu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/SceneObject.h"
@@ -67,6 +68,8 @@ std::function<void()> keepClassWideValues() {
 
 void resetClassWideValues() {
     for (const ClassWideList* list : classWideLists()) list->reset();
+    // The offer of a shared run is the application's, never part of a run's replay.
+    PaylasilanKosu::classWide().reset();
     setLanguage(Language::Turkish);  // the texts' language at launch, until the application chooses
 }
 

@@ -91,6 +91,14 @@ enum class Text {
     EndTooEarly,      // a fall after a press away from the ladder's end
     OpenElsewhere,    // another copy of the game holds the saves ...
     PlayHere,         // ... and the button that takes them over
+    SharedRun,        // a shared run's link opened: the offer's heading,
+    SharedRunLine,    // ... the run's height ("{m}"),
+    Race,             // ... racing it as a ghost,
+    Watch,            // ... or watching it
+    LinkRefused,      // a link that cannot be opened: the heading, and why:
+    LinkForeign,      // ... not a run of this game,
+    LinkDamaged,      // ... damaged or cut short,
+    LinkVersion,      // ... a run of another version of the game
     DailyCourse,      // the menu's entry
     StatDailyBest,    // the progress panel's row of today's daily best
     DailyBest,        // a daily run's best, where an ordinary run names its best

@@ -302,8 +302,23 @@ var Module = {
   onGameFrame: function () {
     roketLoading.hide();
     if (Module.roket.sendSafeInsets) Module.roket.sendSafeInsets();
+    roketOpenLink();
   },
 };
+
+// A shared run's link ("#replay=..."): the game offers it, or says why it cannot be opened. The
+// fragment is taken once and cleared, so a reload starts the game as usual; a link opened in a
+// tab that already plays changes only the fragment.
+function roketOpenLink() {
+  var fragment = location.hash;
+  if (!fragment || fragment.length < 2) return;
+  history.replaceState(null, "", location.pathname + location.search);
+  // Longer than any run's link: the game refuses it as such, without the page copying all of it.
+  Module.ccall("roket_open_link", null, ["string"], [fragment.slice(0, 100000)]);
+}
+window.addEventListener("hashchange", function () {
+  if (Module.roket && Module.roket.firstFrameAt) roketOpenLink();
+});
 
 // No page gestures at all: pinch, double-tap zoom and pull-to-refresh would all steal the game's
 // touches; no context menu from a long press on the game.

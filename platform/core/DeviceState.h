@@ -30,7 +30,8 @@ public:
     virtual ~ShareTarget() = default;
     // Whether a share can be offered now.
     virtual bool available() const = 0;
-    virtual void share(const std::string& text) = 0;
+    // `fragment` ("replay=...", or empty) goes after a '#' on the page's own address.
+    virtual void share(const std::string& text, const std::string& fragment) = 0;
 };
 
 }  // namespace roket

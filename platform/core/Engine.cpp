@@ -283,7 +283,7 @@ bool Engine::canShare() const { return share_ && share_->available(); }
 void Engine::shareText(const std::string& text) {
     if (!canShare()) return;
     shares_.push(text);
-    share_->share(text);
+    share_->share(text, shareLink_ ? shareLink_() : std::string());
 }
 
 void Engine::post(std::function<void()> task) {

@@ -166,7 +166,9 @@ public:
     // tests.
     void setShare(ShareTarget* s) { share_ = s; }
     bool canShare() const;
+    // Shares the text with the address's fragment that `setShareLink` gives (the run just ended).
     void shareText(const std::string& text);
+    void setShareLink(std::function<std::string()> link) { shareLink_ = std::move(link); }
     const RecentRecord<std::string>& shares() const { return shares_; }
 
     // Debug view of how many physics steps ran in total.
@@ -234,6 +236,7 @@ private:
     HapticsBackend* haptics_ = nullptr;
     RecentRecord<Vibration> vibrations_{kRecordKept};
     ShareTarget* share_ = nullptr;
+    std::function<std::string()> shareLink_;
     RecentRecord<std::string> shares_{kRecordKept};
 
     struct Posted;

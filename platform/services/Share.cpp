@@ -9,8 +9,8 @@ namespace roket {
 #ifdef __EMSCRIPTEN__
 namespace {
 
-// navigator.share with the page's address. A browser without the API, or one that refuses the
-// data, offers nothing; a share the player cancels is no error.
+// navigator.share with the page's address (the run's link in its fragment). A browser without the API, or one
+// that refuses the data, offers nothing; a share the player cancels is no error.
 class WebShare : public ShareTarget {
 public:
     bool available() const override {
@@ -25,16 +25,18 @@ public:
                    }
                }) != 0;
     }
-    void share(const std::string& text) override {
+    void share(const std::string& text, const std::string& fragment) override {
         EM_ASM(
             {
                 try {
-                    var p = navigator.share({text : UTF8ToString($0), url : location.href});
+                    var fragment = UTF8ToString($1);
+                    var url = location.href.split("#")[0] + (fragment ? "#" + fragment : "");
+                    var p = navigator.share({text : UTF8ToString($0), url : url});
                     if (p && p.catch) p.catch(function(){});
                 } catch (e) {
                 }
             },
-            text.c_str());
+            text.c_str(), fragment.c_str());
     }
 };
 

@@ -64,13 +64,13 @@ void Store::setFloat(std::string_view key, float value) {
 }
 
 void Store::markDirty(std::string_view key) {
-    if (!backend_) return;
+    if (!backend_ || kept_) return;
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
 void Store::deleteAll() {
     values_.clear();
-    if (!backend_) return;
+    if (!backend_ || kept_) return;
     dirty_.clear();
     clearPending_ = true;
 }
@@ -80,9 +80,11 @@ bool Store::flush() {
     std::vector<StoreBackend::Change> changes;
     changes.reserve(dirty_.size());
     bool durable = clearPending_;  // a wipe takes coins and purchases with it
+    // In a scratch, the keys changed before it began commit the values they had then.
+    const auto& values = kept_ ? *kept_ : values_;
     for (const std::string& key : dirty_) {
-        auto it = values_.find(key);
-        if (it == values_.end()) continue;  // deleted since; the clear removes it
+        auto it = values.find(key);
+        if (it == values.end()) continue;  // deleted since; the clear removes it
         if (std::holds_alternative<std::int32_t>(it->second)) durable = true;
         changes.push_back({key, it->second});
     }
@@ -102,7 +104,20 @@ bool Store::letGo() {
     return true;
 }
 
+void Store::beginScratch() {
+    if (!kept_)
+        kept_ = std::make_unique<std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>>(
+            values_);
+}
+
+void Store::endScratch() {
+    if (!kept_) return;
+    values_ = std::move(*kept_);
+    kept_.reset();
+}
+
 void Store::takeFrom(Store& other) {
+    kept_.reset();  // what was saved wins over a scratch's values
     values_ = std::move(other.values_);
     dirty_ = std::move(other.dirty_);
     clearPending_ = std::exchange(other.clearPending_, false);

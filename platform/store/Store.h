@@ -65,6 +65,12 @@ public:
     // this store held in memory gives way to what was saved.
     void takeFrom(Store& other);
     bool saves() const { return backend_ != nullptr; }
+    // Values changed from beginScratch() on (a shared run being watched) live in memory only and
+    // are dropped at endScratch(), which puts back every value as it was; what was pending before
+    // still reaches the file with the values it had then.
+    void beginScratch();
+    void endScratch();
+    bool inScratch() const { return kept_ != nullptr; }
     bool hasPendingChanges() const { return clearPending_ || !dirty_.empty(); }
     StoreBackend* backend() const { return backend_.get(); }
 
@@ -77,6 +83,8 @@ private:
     std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>> values_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> dirty_;
     bool clearPending_ = false;
+    // The values as they were when the scratch began, while one is open.
+    std::unique_ptr<std::unordered_map<std::string, StoreValue, StringHash, std::equal_to<>>> kept_;
     std::unique_ptr<StoreBackend> backend_;
     Log* log_ = nullptr;
 };

@@ -189,6 +189,43 @@ TEST(Replay, ARunLeftByARestartOrForTheMenuIsKeptNowhere) {
     }
 }
 
+// A window's frames: a 60 Hz display's, measured a little early or late, one missed now and then.
+double windowFrameTime(long long frame) {
+    const double noise = 0.0002 * std::sin(static_cast<double>(frame) * 2.1);  // within 0.2 ms
+    return (frame % 250 == 249 ? 2.0 : 1.0) / 60.0 + noise - 0.0002 * std::sin((frame - 1) * 2.1);
+}
+
+TEST(Replay, AWindowsUnevenFramesAreHeldInAFewBytesAndReplayExactly) {
+    testing::GameRun run({.scene = "Giris", .frameTime = 1.0 / 60.0, .seed = 5});
+    auto bot = std::make_shared<Bot>();
+    replay::EvenFrameClock clock;
+    double measured = 0.0, given = 0.0;
+    for (long long i = 0; i < 60 * 600 && !replay::kept(run.store(), "last"); ++i) {
+        if (i < 2400) bot->beforeFrame(run.app());
+        const double dt = windowFrameTime(i);
+        const double t = clock.next(dt);
+        measured += dt;
+        given += t;
+        run.app().step(t);
+        ASSERT_LT(std::abs(measured - given), 0.0006)
+            << "the game's clock keeps to the wall clock, frame " << i;
+    }
+    const auto bytes = replay::kept(run.store(), "last");
+    ASSERT_TRUE(bytes);
+    replay::Record r;
+    ASSERT_FALSE(replay::decode(bytes->data(), bytes->size(), r));
+    ASSERT_FALSE(r.frameTimes.empty()) << "the missed frames are in the record";
+    // The display's frames as one value, each missed frame as two runs.
+    EXPECT_LE(r.frameTimes.size(), 2 * static_cast<std::size_t>(r.frames / 250) + 2);
+    std::printf("a %lld-frame window run: %zu frame-time runs, %zu bytes\n", r.frames, r.frameTimes.size(),
+                bytes->size());
+    EXPECT_EQ(verify(r, "roket-replay-window.rkr"), 0);
+    // Played at its first frame's time throughout, the same record parts from the run.
+    replay::Record even = r;
+    even.frameTimes.clear();
+    EXPECT_EQ(verify(even, "roket-replay-window-even.rkr"), 1);
+}
+
 TEST(Replay, AReplayThatGoesAnotherWayFails) {
     const replay::Record good = recordedRun();
     struct Case {
@@ -217,7 +254,9 @@ TEST(Replay, DamagedTruncatedOrOlderRecordsAreRefusedWithAReason) {
     r.steps = 600;
     r.frames = 720;
     r.score = 12.5f;
-    r.presses = {{10, 12, true}, {70, 84, false}, {70, 84, true}, {400, 480, false}};
+    r.presses = {{10, 12, 1}, {70, 84, 0}, {70, 84, 4}, {400, 480, 3}};
+    r.frameTimes = {{700, 16667}, {1, 33333}, {19, 16667}};
+    r.carried = {{0x12345678u, 0x3d4ccccdu}};
     r.checkpoints = {1, 2, 3};
     const std::vector<std::uint8_t> bytes = replay::encode(r);
     replay::Record back;

@@ -128,7 +128,7 @@ void fallWithCoins(GameRun& run, int coins) {
 // A share sheet that is always there, as in a phone's browser.
 struct AlwaysShare : ShareTarget {
     bool available() const override { return true; }
-    void share(const std::string&) override {}
+    void share(const std::string&, const std::string&) override {}
 };
 
 const std::vector<Screen>& screens() {

@@ -21,8 +21,12 @@ namespace {
 struct FakeShare : ShareTarget {
     bool can = true;
     std::vector<std::string> shared;
+    std::vector<std::string> fragments;
     bool available() const override { return can; }
-    void share(const std::string& text) override { shared.push_back(text); }
+    void share(const std::string& text, const std::string& fragment) override {
+        shared.push_back(text);
+        fragments.push_back(fragment);
+    }
 };
 
 void fallOut(GameRun& run) {

@@ -603,8 +603,9 @@ async function main() {
     check("the game-over screen offers to share the run", visible(d, "PaylasButonu") && (await touch(page, "PaylasButonu")));
     await page.waitForTimeout(500);
     const shared = await page.evaluate(() => window.roketTest.shared.slice());
-    check("sharing hands the phone the run's height and the page's address",
-      shared.length === 1 && /\d+\.\d\d m/.test(shared[0].text || "") && shared[0].url === page.url(), shared);
+    check("sharing hands the phone the run's height and the page's address, the run in its fragment",
+      shared.length === 1 && /\d+\.\d\d m/.test(shared[0].text || "") &&
+        shared[0].url.startsWith(page.url().split("#")[0] + "#replay="), shared);
     const coinsBeforeReload = storedInt(d, "coinDegeri");
     const bestBeforeReload = (d.store.float && d.store.float.yuksekSkor) || 0;
     results.figures.beforeReload = { coins: coinsBeforeReload, best: bestBeforeReload, store: d.store };
