@@ -1,6 +1,8 @@
 #pragma once
 // The game scene's looks: lights, drift, shake and bob, as a scene editor would set them.
 
+#include "content/CourseValues.h"
+
 namespace roket::look {
 
 // Lights. The atmosphere starts in full daylight; the rocket lights start faint and reach 1.3
@@ -33,11 +35,18 @@ constexpr float kShakePeriod = 0.16f;
 constexpr float kBobHeight = 0.07f;
 constexpr float kBobPeriod = 0.34f;
 
-// The meteor's picture is drawn this much larger than the course's image size (its trigger shape
-// is the course's), its rock kept where the trigger is. In the picture the rock's white-hot core
-// has a radius of 0.22 of the image's width, and its dark rim reaches 0.34.
-constexpr float kMeteorPictureScale = 1.35f;
+// The meteor's picture: in the image the rock's white-hot core has a radius of 0.22 of the image's
+// width and its dark rim, an outline round it, reaches 0.34. The picture is scaled so the core's
+// edge lies just outside the trigger (kMeteorCoreMargin of its radius, a pixel or two on a phone)
+// at every size the rock grows to: a core drawn touching the climber is a hit, one drawn clear of
+// it a miss. The trigger shape is the course's; the rock is kept where the trigger is.
 constexpr float kMeteorCoreRadius = 0.22f;
 constexpr float kMeteorRimRadius = 0.34f;
+constexpr float kMeteorCoreMargin = 1.15f;
+constexpr float kMeteorPictureScale =
+    oyun::kMeteorRadius * kMeteorCoreMargin / (kMeteorCoreRadius * oyun::kMeteorImageWidth);
+// The glow round the rock (world units, grown with the rock), drawn behind the climber: a light
+// that passes behind a climber it does not touch.
+constexpr float kMeteorGlowSize = 0.2f;
 
 }  // namespace roket::look

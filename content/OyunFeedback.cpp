@@ -159,15 +159,16 @@ void addMeteorLook(SceneObject& root) {
     if (auto* picture = root.get<SpriteRenderer>()) {
         picture->lit = false;
         picture->sortingOrder = 21;
-        // Larger, with the rock (a quarter of the height below the image's centre) kept in place.
+        // Sized to the trigger, with the rock (a quarter of the height below the image's centre)
+        // kept in place.
         const float grown = picture->size.y * (look::kMeteorPictureScale - 1.0f);
         picture->size = picture->size * look::kMeteorPictureScale;
         picture->offset.y += grown * 0.25f;
     }
     SceneObject& glow = root.scene().create("MeteorIsigi", &root);
     glow.setLocalPosition({0.0f, kMeteorRockOffset, 0.0f});
-    auto& halo = glow.add<SpriteRenderer>("meteor_glow", 0.4f, 0.4f);
-    halo.sortingOrder = 20;
+    auto& halo = glow.add<SpriteRenderer>("meteor_glow", look::kMeteorGlowSize, look::kMeteorGlowSize);
+    halo.sortingOrder = 9;  // behind the climber (10), over the countdown ring (8)
     halo.lit = false;
 }
 

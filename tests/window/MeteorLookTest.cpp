@@ -1,7 +1,8 @@
 // The meteor as drawn: on every background, by day, at dusk and by night, and wherever it falls
 // through the view, it stands out against the sky behind it (a contrast of at least 3:1 in the
 // sense of the web's contrast ratio, between the meteor's core or its rim and the background at
-// the same pixels), measured on frames the renderer really draws.
+// the same pixels), measured on frames the renderer really draws. And the rock is drawn the size of
+// its trigger at every size it grows to, so what looks like a hit is one.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/draw/Light.h"
 #include "platform/draw/Renderer.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;
@@ -152,6 +154,71 @@ TEST(MeteorLook, TheMeteorStandsOutAgainstEverySkyByDayAndByNightWhereverItFalls
         }
     }
     std::printf("meteor contrast: least %.2f:1 (%s)\n", least, leastWhere.c_str());
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+}
+
+// The rock's white-hot core as drawn reaches just past the trigger's circle, at the first minute's
+// size and at the largest the rock grows to: never inside it (a core drawn clear of the climber is
+// a miss; two pixels for where the picture lands on the pixel grid) and at most a few pixels
+// outside (a core drawn over the climber is a hit).
+TEST(MeteorLook, TheRockIsDrawnTheSizeOfItsTriggerAtEverySize) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(software, nullptr);
+    GameRun run;
+    run.frames(3);
+    run.command("time-scale 0");
+    run.frames(1);
+    run.engine().setScreenSize({static_cast<float>(kW), static_cast<float>(kH)});
+    Renderer renderer(software, run.app().log());
+    auto draw = [&] {
+        run.frames(1);
+        renderer.invalidate();
+        renderer.render(run.engine(), 1.0f);
+        Frame f;
+        f.rgba.resize(static_cast<std::size_t>(kW) * kH * 4);
+        SDL_LockSurface(target);
+        for (int y = 0; y < kH; ++y)
+            std::copy_n(static_cast<const Uint8*>(target->pixels) + y * target->pitch, kW * 4,
+                        &f.rgba[static_cast<std::size_t>(y) * kW * 4]);
+        SDL_UnlockSurface(target);
+        return f;
+    };
+    const Frame bare = draw();
+    const Vec3 cam = run.object("Kamera")->position();
+    const float ppu = kH / (2.0f * 1.45f);
+    for (const float scale : {1.0f, 1.6f, oyun::kMeteorMostScale}) {
+        const Vec2 at{0.2f, cam.y + 0.3f};
+        SceneObject& m = run.scene().instantiate(*run.scene().findTemplate("meteor"), at);
+        m.setLocalScale({scale, scale, 1.0f});
+        for (SceneObject* child : m.children())
+            if (child->name() == "MeteorIsigi") child->setActive(false);
+        const Frame lit = draw();
+        const float sx = kW * 0.5f + (at.x - cam.x) * ppu;
+        const float sy = kH * 0.5f - (at.y + oyun::kMeteorRockOffset * scale - cam.y) * ppu;
+        // Outward from the rock's centre, to each side and down (the flames stream up), the first
+        // pixel past the white-hot core (into the dark rim round it).
+        float drawn = 1e9f, widest = 0.0f;
+        for (const float angle : {-1.5708f, -0.75f, 0.0f, 0.75f, 1.5708f}) {
+            float edge = 0.0f;
+            for (float r = 0.0f; r < 80.0f; r += 0.25f) {
+                const Uint8* p = lit.at(static_cast<int>(sx + r * std::sin(angle)),
+                                        static_cast<int>(sy + r * std::cos(angle)));
+                if (p[0] < 200 || p[1] < 110) break;
+                edge = r;
+            }
+            drawn = std::min(drawn, edge);
+            widest = std::max(widest, edge);
+        }
+        const float hit = oyun::kMeteorRadius * scale * ppu;
+        std::printf("meteor x%.2f: trigger radius %.1f px, core drawn to %.1f-%.1f px\n", scale, hit, drawn,
+                    widest);
+        EXPECT_GE(drawn, hit - 2.0f) << "at x" << scale << " the core is drawn inside its trigger";
+        EXPECT_LE(widest, hit + 4.0f) << "at x" << scale << " the core is drawn well outside its trigger";
+        run.scene().destroy(&m);
+    }
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(target);
 }

@@ -239,6 +239,16 @@ async function oneLanguage(browserArgs, url, locale, language, scratch) {
     d = await until(page, (x) => x.scene === "Giris" && visible(x, "PaylasilanKosuEkrani"), 10000);
     check(`${language}: a link opened fresh that holds no run is refused`, d && !visible(d, "PaylasilanKosuIzleButonu"));
     check(`${language}: IndexedDB holds the values as they were before the links`, d && savedValues(d) === before);
+
+    // Racing the shared run: the player's own run, the shared climber drawn beside as the ghost.
+    await page.evaluate((l) => { location.hash = l.slice(l.indexOf("#")); }, run.link);
+    d = await until(page, (x) => visible(x, "PaylasilanKosuYarisButonu"), 5000);
+    check(`${language}: with the ghost on, the offer has a race`, d);
+    await touch(page, "PaylasilanKosuYarisButonu");
+    d = await until(page, (x) => x.scene === "Oyun" && visible(x, "HayaletResmi"), 10000);
+    check(`${language}: the race runs with the shared climber as the ghost`, d);
+    await page.waitForTimeout(300);
+    await shot(page, `link-race-${language}`);
   } finally {
     await context.close();
   }

@@ -489,16 +489,15 @@ async function main() {
     await padInput({ button: 13, down: true });  // the D-pad's down: the first press shows the ring
     await padInput({ button: 13, down: false });
     const ringUp = await focusOn("OynaButonu");
-    await padInput({ axis: 1, value: 1 });  // the stick down: the ring moves to the entry below Play
+    await padInput({ axis: 1, value: 1 });  // the stick down: the ring moves to the daily course
     await padInput({ axis: 1, value: 0 });
-    const below = await until(page, (x) => x.focus && x.focus.ring && x.focus.control && x.focus.control !== "OynaButonu", 3000);
-    const moved = below && below.focus.control;
+    const moved = await focusOn("GunlukParkurButonu");
     if (moved) await shot(page, "01-gamepad-focus");
     await padInput({ button: 12, down: true });  // the D-pad's up: back to Play
     await padInput({ button: 12, down: false });
     const back = await focusOn("OynaButonu");
     check("a gamepad moves the focus ring on the menu (D-pad and stick)", ringUp && moved && back,
-      { ringUp: !!ringUp, moved: moved || false, back: !!back });
+      { ringUp: !!ringUp, moved: !!moved, back: !!back });
 
     // Installable: a manifest with the game's icons and a service worker that runs the page.
     const worker = await serviceWorkerReady(page, 20000);
