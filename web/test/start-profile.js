@@ -5,6 +5,8 @@
 // a busy machine slows both alike; the medians and their spread are printed for each.
 //
 //   node web/test/start-profile.js SITE_FOLDER[,OTHER_SITE] [STARTS] [OUT.json]     (ROKET_PROFILE=0: no profile)
+//   ROKET_BROWSER_ARGS="--js-flags=...": Chromium started with these switches too (say, to see what
+//   a browser's choice costs, such as compiling the WebAssembly's functions only when first called).
 //
 // The site "floor" is a page of the game's size that does nothing but create a WebGL context on
 // its canvas and clear it, at once and in its first animation frame, as the game does: the least a
@@ -53,7 +55,8 @@ function median(xs) {
 async function main() {
   const servers = await Promise.all(sites.map((s) => serve(s, 0)));
   const urls = servers.map((server) => `http://127.0.0.1:${server.address().port}/`);
-  const browser = await chromium.launch({ executablePath, args: browserArgs() });
+  const extra = (process.env.ROKET_BROWSER_ARGS || "").split(" ").filter(Boolean);
+  const browser = await chromium.launch({ executablePath, args: browserArgs(extra) });
   const frames = sites.map(() => []);
   const markTimes = new Map();
   let marks = null;

@@ -489,9 +489,9 @@ async function main() {
     await padInput({ button: 13, down: true });  // the D-pad's down: the first press shows the ring
     await padInput({ button: 13, down: false });
     const ringUp = await focusOn("OynaButonu");
-    await padInput({ axis: 1, value: 1 });  // the stick down: the ring moves to the shop
+    await padInput({ axis: 1, value: 1 });  // the stick down: the ring moves to the daily course
     await padInput({ axis: 1, value: 0 });
-    const moved = await focusOn("MagazaButonu");
+    const moved = await focusOn("GunlukParkurButonu");
     if (moved) await shot(page, "01-gamepad-focus");
     await padInput({ button: 12, down: true });  // the D-pad's up: back to Play
     await padInput({ button: 12, down: false });
