@@ -2,6 +2,7 @@
 // the menu) and the music and sound switches, so that it opens as one. Upright they stand in one
 // column; sideways the heading and the switches stand on the left, the three ways on the right.
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "gameflow/OyunYoneticisi.h"
@@ -29,17 +30,20 @@ void buildOyunPauseScreen(Scene& scene, OyunParts& parts) {
     Button& resume = makeButton(scene, p, "DevamButonu", text(Text::Resume), "ui/button", centre,
                                 {0.0f, 80.0f}, {240.0f, 60.0f});
     resume.mainAction = true;
+    resume.color = look::kGoButton;
     bind(resume, *parts.manager, "OyunDevam");
     sideways.add(resume, centre, {170.0f, 90.0f});
     parts.resume = &resume;
 
     Button& restart = makeButton(scene, p, "DurdurmaYenidenButonu", text(Text::Restart), "ui/button", centre,
                                  {0.0f, 5.0f}, {240.0f, 60.0f});
+    restart.color = look::kAgainButton;
     bind(restart, *parts.manager, "YenidenBaslat");
     sideways.add(restart, centre, {170.0f, 10.0f});
 
     Button& toMenu = makeButton(scene, p, "DurdurmaMenuButonu", text(Text::Menu), "ui/button", centre,
                                 {0.0f, -70.0f}, {240.0f, 60.0f});
+    toMenu.color = look::kAwayButton;
     bind(toMenu, *parts.menu, "S2denS1GecisAnimasyonunuOynat");
     sideways.add(toMenu, centre, {170.0f, -70.0f});
 

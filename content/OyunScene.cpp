@@ -1,6 +1,7 @@
 // The game scene "Oyun": camera, climber, score, manager, screens and sound.
 #include "camera/YeniKameraTakip.h"
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
@@ -243,9 +244,11 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", text(Text::Restart),
                                      "ui/button", {0.5f, 0.5f}, {0.0f, -117.0f}, {240.0f, 60.0f});
     overRestart.mainAction = true;
+    overRestart.color = look::kAgainButton;
     bind(overRestart, manager, "YenidenBaslat");
     Button& overMenu = makeButton(scene, &overScreen, "KaybettinMenuButonu", text(Text::Menu), "ui/button",
                                   {0.5f, 0.5f}, {0.0f, -187.0f}, {240.0f, 60.0f});
+    overMenu.color = look::kAwayButton;
     overMenu.backAction = true;  // the back key on the game-over screen: to the menu, never a restart
     bind(overMenu, menu, "S2denS1GecisAnimasyonunuOynat");
     parts.overPanel = &overPanel;
