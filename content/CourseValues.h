@@ -83,7 +83,8 @@ constexpr float kMeteorMass = 1.0f;
 constexpr float kMeteorGravityScale = 0.0f;
 constexpr float kMeteorImageWidth = 0.2f;  // the image is 1:2, the rock in its lower half
 constexpr float kMeteorImageHeight = 0.4f;
-constexpr float kMeteorRadius = 0.03f;  // the trigger; the rock is drawn to it (look::kMeteorPictureScale)
+// The trigger (climber/CourseGrid.h); the rock is drawn to it (look::kMeteorPictureScale).
+constexpr float kMeteorRadius = climber::kMeteorRadius;
 constexpr float kMeteorRockOffset = -0.1f;
 // The first meteor falls as the climber passes 6.5 above its start (about 17 s in) and crosses its
 // height while it climbs between two ends on every seed and course but a few: 95 to 100% of the
