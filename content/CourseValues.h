@@ -11,13 +11,12 @@
 //   the ladder; meteors fall at x 0..0.4 and pass a climber standing there.
 // - At a ladder's end the climber walks toward the middle at 0.5 a second (0.35 s over the end),
 //   then drops. A jump from anywhere on the end, or in the first 0.3 s of the drop, lands on the
-//   next ladder: the jump adds 3.5 a second upward and free flight falls at 7.85 a second squared
-//   (earth's gravity times the climber's free gravity scale of 0.8), so it rises 0.78 at most and
-//   passes 0.2 below the ladder of the same column above.
+//   next ladder; from the end it passes under the ladder of the same column above, and leaves the
+//   end's band in its first step, or the band stops it again.
 // - The climb quickens by 0.05 a second every minute. The ladder-end band and the rays together
-//   (0.036) must outreach one step of climbing, or the climber slips past the end; and a jump from
-//   the end must clear them in its first step (0.07 up), or the band stops it again. Both hold
-//   for climbing speeds up to about 1.7 a second, 25 minutes into a run.
+//   must outreach one step of climbing, or the climber slips past the end.
+// What these add up to (the jump's speed and rise, each margin) is worked out from the values
+// below in content/CourseMargins.h, and a test fails when one no longer holds.
 
 #include "climber/CourseGrid.h"
 
@@ -28,7 +27,7 @@ constexpr float kWorldGravity = -9.81f;
 
 // Climber controller (FizikAlgoritma3).
 constexpr float kRunSpeed = 0.7f;     // speed
-constexpr float kJumpForce = 175.0f;  // ziplamaGucu: over one 0.02 s step on mass 1, 3.5 a second
+constexpr float kJumpForce = 175.0f;  // ziplamaGucu: acts over one physics step on kClimberMass
 constexpr float kRayLength = 0.025f;  // distance
 constexpr float kClimberMass = 1.0f;
 // The climber's colliders in the character image's units (the image is 2.4 square before the
@@ -86,6 +85,11 @@ constexpr float kMeteorImageHeight = 0.4f;
 // The trigger (climber/CourseGrid.h); the rock is drawn to it (look::kMeteorPictureScale).
 constexpr float kMeteorRadius = climber::kMeteorRadius;
 constexpr float kMeteorRockOffset = -0.1f;
+// The least dodge window the meteors leave a person: for each early meteor, the span of press
+// moments that send the climber across before it comes level and survive (measured on the
+// headless game by make fairness and tests/climber/DodgeWindowTest.cpp). A rock that is hard to
+// dodge leaves 0.1 s or less.
+constexpr double kLeastDodgeWindow = 0.25;
 // The first meteor falls as the climber passes 6.5 above its start (about 17 s in) and crosses its
 // height while it climbs between two ends on every seed and course but a few: 95 to 100% of the
 // first run's arrow followers (200 to 400 ms) come through it (78 to 80% at 400 ms from 3.5, 83 to

@@ -2,6 +2,7 @@
 // The game scene's looks: lights, drift, shake and bob, as a scene editor would set them.
 
 #include "content/CourseValues.h"
+#include "platform/core/Math.h"
 
 namespace roket::look {
 
@@ -48,5 +49,11 @@ constexpr float kMeteorPictureScale =
 // The glow round the rock (world units, grown with the rock), drawn behind the climber: a light
 // that passes behind a climber it does not touch.
 constexpr float kMeteorGlowSize = 0.2f;
+
+// The neutral button art takes the colour of what the button does: on into the run, once more,
+// away to the menu (the pause and game-over screens).
+constexpr Color kGoButton{0.33f, 0.80f, 0.45f, 1.0f};
+constexpr Color kAgainButton{1.0f, 0.60f, 0.20f, 1.0f};
+constexpr Color kAwayButton{0.38f, 0.60f, 1.0f, 1.0f};
 
 }  // namespace roket::look

@@ -340,14 +340,6 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     over.tuval = parts.overScreen->get<Canvas>();
     if (over.tuval) over.tuval->shown = false;  // until a game over's beat has passed
 
-    // The pause screen's panel carries its rows, so that it opens as one.
-    if (SceneObject* panel = scene.find("DurdurmaPanel")) {
-        for (const char* row : {"DurdurmaBaslik", "DevamButonu", "DurdurmaYenidenButonu",
-                                "DurdurmaMenuButonu", "OyunDurdurmaMuzik", "OyunDurdurmaSes"})
-            if (SceneObject* o = scene.find(row)) o->setParent(panel);
-        addOpening(*panel->get<UiElement>());
-    }
-
     // A credited double-coins reward counts up into the run's coins.
     addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 80.0f}, parts.overScreen);
 

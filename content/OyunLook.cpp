@@ -114,30 +114,12 @@ void buildShakeAndBob(OyunParts& parts) {
     }
 }
 
-void tint(Scene& scene, const char* name, Color c) {
-    if (SceneObject* o = scene.find(name))
-        if (auto* b = o->get<Button>()) b->color = c;
-}
-
-void styleScreens(Scene& scene) {
-    // The neutral button art takes the colour of what the button does.
-    const Color go{0.33f, 0.80f, 0.45f, 1.0f};
-    const Color again{1.0f, 0.60f, 0.20f, 1.0f};
-    const Color away{0.38f, 0.60f, 1.0f, 1.0f};
-    tint(scene, "DevamButonu", go);
-    tint(scene, "DurdurmaYenidenButonu", again);
-    tint(scene, "KaybettinYenidenButonu", again);
-    tint(scene, "DurdurmaMenuButonu", away);
-    tint(scene, "KaybettinMenuButonu", away);
-}
-
 }  // namespace
 
 void buildOyunLook(Scene& scene, OyunParts& parts) {
     buildLights(scene, parts);
     buildBackgrounds(scene, parts);
     buildShakeAndBob(parts);
-    styleScreens(scene);
 }
 
 }  // namespace roket

@@ -1,6 +1,7 @@
 // The game scene "Oyun": camera, climber, score, manager, screens and sound.
 #include "camera/YeniKameraTakip.h"
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
@@ -185,21 +186,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
         arrow->focusable = false;
     }
 
+    // Its panel is built with the sound switches (content/OyunPauseScreen.cpp).
     SceneObject& pauseScreen = makeCanvas(scene, "CanvasDurdurma", 10);
-    makePanel(scene, &pauseScreen, "DurdurmaPanel", {0.5f, 0.5f}, {}, {360.0f, 420.0f},
-              {0.08f, 0.1f, 0.2f, 0.92f}, "ui/panel");
-    makeLabel(scene, &pauseScreen, "DurdurmaBaslik", text(Text::Paused), {0.5f, 0.5f}, {0.0f, 160.0f},
-              {320.0f, 40.0f}, 30.0f);
-    Button& resume = makeButton(scene, &pauseScreen, "DevamButonu", text(Text::Resume), "ui/button",
-                                {0.5f, 0.5f}, {0.0f, 80.0f}, {240.0f, 60.0f});
-    resume.mainAction = true;
-    bind(resume, manager, "OyunDevam");
-    bind(makeButton(scene, &pauseScreen, "DurdurmaYenidenButonu", text(Text::Restart), "ui/button",
-                    {0.5f, 0.5f}, {0.0f, 5.0f}, {240.0f, 60.0f}),
-         manager, "YenidenBaslat");
-    bind(makeButton(scene, &pauseScreen, "DurdurmaMenuButonu", text(Text::Menu), "ui/button", {0.5f, 0.5f},
-                    {0.0f, -70.0f}, {240.0f, 60.0f}),
-         menu, "S2denS1GecisAnimasyonunuOynat");
 
     SceneObject& overScreen = makeCanvas(scene, "CanvasKaybettin", 10);
     // From the top: the heading, the run's score (with the new-best badge), the best score and the
@@ -256,9 +244,11 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", text(Text::Restart),
                                      "ui/button", {0.5f, 0.5f}, {0.0f, -117.0f}, {240.0f, 60.0f});
     overRestart.mainAction = true;
+    overRestart.color = look::kAgainButton;
     bind(overRestart, manager, "YenidenBaslat");
     Button& overMenu = makeButton(scene, &overScreen, "KaybettinMenuButonu", text(Text::Menu), "ui/button",
                                   {0.5f, 0.5f}, {0.0f, -187.0f}, {240.0f, 60.0f});
+    overMenu.color = look::kAwayButton;
     overMenu.backAction = true;  // the back key on the game-over screen: to the menu, never a restart
     bind(overMenu, menu, "S2denS1GecisAnimasyonunuOynat");
     parts.overPanel = &overPanel;
@@ -277,12 +267,13 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunCourse(scene, parts);
     buildOyunLook(scene, parts);
     buildOyunSoundSettings(scene, parts);
+    buildOyunPauseScreen(scene, parts);
     buildOyunServices(scene, parts);
     buildOyunFeedback(scene, parts);
     buildOyunProgress(scene, parts);
     buildOyunShare(scene, parts);
     buildOyunWideLayout(scene, parts);
-    arrangeOyunSideways(scene);
+    arrangeOyunSideways(scene, parts.sideways);
 
     manager.colArkaplan = parts.backgrounds[0];
     manager.geceArkaplan = parts.backgrounds[1];
@@ -306,7 +297,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     pauseControls.YonTuslari = &arrows;
     pauseControls.CanvasDurdurma = &pauseScreen;
     pauseControls.CanvasKaybettin = &overScreen;
-    pauseControls.DevamButonu = &resume.object();
+    pauseControls.DevamButonu = &parts.resume->object();
 }
 
 }  // namespace roket

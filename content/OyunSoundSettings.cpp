@@ -1,4 +1,5 @@
-// Music and sound toggles of the pause and game-over screens.
+// The sound switches' script, and the game-over screen's music and sound toggles (the pause
+// screen's are built with it, content/OyunPauseScreen.cpp).
 #include "content/Build.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
@@ -12,13 +13,10 @@ void buildOyunSoundSettings(Scene& scene, OyunParts& parts) {
     // On an object of its own that is always up: the toggles follow the stored switches also
     // while both screens are hidden, and while the game is frozen under them.
     auto& settings = scene.create("SesAyarlariOyun").add<SesAyarlariOyun>();
+    parts.soundSettings = &settings;
 
     // Side by side under the screens' buttons, a finger tall.
     const Vec2 size{162.0f, 56.0f};
-    Toggle& pauseMusic = makeToggle(scene, parts.pauseScreen, "OyunDurdurmaMuzik", text(Text::Music),
-                                    {0.5f, 0.5f}, {-84.0f, -152.0f}, size);
-    Toggle& pauseSound = makeToggle(scene, parts.pauseScreen, "OyunDurdurmaSes", text(Text::Sound),
-                                    {0.5f, 0.5f}, {84.0f, -152.0f}, size);
     Toggle& overMusic = makeToggle(scene, parts.overScreen, "OyunBittiMuzik", text(Text::Music), {0.5f, 0.5f},
                                    {-84.0f, -252.0f}, size);
     Toggle& overSound = makeToggle(scene, parts.overScreen, "OyunBittiSes", text(Text::Sound), {0.5f, 0.5f},
@@ -27,13 +25,9 @@ void buildOyunSoundSettings(Scene& scene, OyunParts& parts) {
     parts.overRows.push_back(&overMusic);
     parts.overRows.push_back(&overSound);
 
-    settings.OyunDurdurmaMuzik = &pauseMusic;
     settings.OyunBittiMuzik = &overMusic;
     settings.OyunBittiSes = &overSound;
-    settings.OyunDurdurmaSes = &pauseSound;
-    bind(pauseMusic, settings, "MuzikDurumuGuncelle");
     bind(overMusic, settings, "MuzikDurumunuGuncelleBitti");
-    bind(pauseSound, settings, "SesDurumuGuncelle");
     bind(overSound, settings, "SesDurumunuGuncelleBitti");
 }
 

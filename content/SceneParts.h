@@ -10,7 +10,9 @@
 namespace roket {
 
 class AnaMenu;
+class Button;
 class KarakterTemasi;
+class SesAyarlariOyun;
 class TextLabel;
 class UiElement;
 class UiImage;
@@ -18,6 +20,20 @@ class Animator;
 class OyunYoneticisi;
 class Scene;
 class SceneObject;
+
+// Where a scene's elements stand on a screen held sideways, each written beside the element where
+// it is made; upright they keep the places they are built with (content/SidewaysLayout.cpp).
+struct SidewaysPlaces {
+    struct Place {
+        UiElement* element;
+        Vec2 anchor, offset;
+        Vec2 size;  // zero: the size it is built with
+    };
+    std::vector<Place> places;
+    void add(UiElement& element, Vec2 anchor, Vec2 offset, Vec2 size = {}) {
+        places.push_back({&element, anchor, offset, size});
+    }
+};
 
 struct OyunParts {
     SceneObject* camera = nullptr;
@@ -27,14 +43,16 @@ struct OyunParts {
     SceneObject* inGame = nullptr;       // CanvasOyunici
     SceneObject* arrows = nullptr;       // YonTuslari, with SolButonu and SagButonu
     SceneObject* pauseScreen = nullptr;  // CanvasDurdurma
+    Button* resume = nullptr;            // the pause screen's way back into the run
     SceneObject* overScreen = nullptr;   // CanvasKaybettin
     OyunYoneticisi* manager = nullptr;
     AnaMenu* menu = nullptr;
-    Animator* climberAnimator = nullptr;  // Animasyoncu, parameters "K1".."K15" (set by the course)
-    Animator* cameraShake = nullptr;      // KameraShakeIcin on a child of the camera, "KameraShake"
-    bool earlierCourse = false;           // the earlier climber controller and its opening rockets
-    KarakterTemasi* contact = nullptr;    // on the climber, ahead of its controller
-    TextLabel* runCoins = nullptr;        // the run's coins under the score
+    SesAyarlariOyun* soundSettings = nullptr;  // the pause and game-over screens' sound switches
+    Animator* climberAnimator = nullptr;       // Animasyoncu, parameters "K1".."K15" (set by the course)
+    Animator* cameraShake = nullptr;           // KameraShakeIcin on a child of the camera, "KameraShake"
+    bool earlierCourse = false;                // the earlier climber controller and its opening rockets
+    KarakterTemasi* contact = nullptr;         // on the climber, ahead of its controller
+    TextLabel* runCoins = nullptr;             // the run's coins under the score
     // The game-over screen's rows: its panel, the run's score, the best, the run's coins, the
     // new-best badge, and the rows under the double-coins offer (which move up without it).
     UiImage* overPanel = nullptr;
@@ -46,6 +64,7 @@ struct OyunParts {
     std::vector<UiElement*> overRows;
     SceneObject* offer = nullptr;  // the double-coins offer's panel, `menu`
     TextLabel* offerHeading = nullptr;
+    SidewaysPlaces sideways;
 };
 
 struct GirisParts {
@@ -60,8 +79,11 @@ void buildOyunCourse(Scene& scene, OyunParts& parts);
 void buildOyunEarlierCourse(Scene& scene, OyunParts& parts);
 // Lights, the drifting background, camera shake and other looks.
 void buildOyunLook(Scene& scene, OyunParts& parts);
-// Music and sound toggles of the pause and game-over screens.
+// The sound switches' script, and the game-over screen's music and sound toggles.
 void buildOyunSoundSettings(Scene& scene, OyunParts& parts);
+// The pause screen on its canvas: the panel with its heading, its three ways and its sound
+// switches, each with its sideways place (after the sound settings, whose switches it binds).
+void buildOyunPauseScreen(Scene& scene, OyunParts& parts);
 // The connectivity overlay, the double-coins offer and the interstitial.
 void buildOyunServices(Scene& scene, OyunParts& parts);
 // What the player sees and hears of each action, the first-run guide and the game-over content.
@@ -104,6 +126,6 @@ void buildCourseViewer(Scene& scene, GirisParts& parts);
 // Sideways screens: where each scene's panels stand across the width (content/SidewaysLayout.cpp),
 // applied whenever the screen turns; called once the scene's interface is built.
 void arrangeGirisSideways(Scene& scene);
-void arrangeOyunSideways(Scene& scene);
+void arrangeOyunSideways(Scene& scene, const SidewaysPlaces& places);
 
 }  // namespace roket

@@ -1,12 +1,13 @@
 // Phones held sideways, tablets and desktop windows: the menus laid out across the width.
 //
 // Sideways the interface's reference screen is 800 x 450 (platform/interface/Ui.h), so a control keeps
-// the size it has upright; what would not fit in a column that short stands beside it instead. Each
-// scene declares here, in one table, where its elements stand sideways; upright they keep the places
-// they were built with. One script per scene reads the screen's shape every frame and moves the
-// whole table across when it turns (a desktop window resized, a phone rotated), at any moment:
-// the elements' animated offsets (a panel's drop-in, a refused button's shake) and what scripts
-// add to a place (the game-over rows raised) go along with them.
+// the size it has upright; what would not fit in a column that short stands beside it instead. A
+// screen's builder writes each element's sideways place beside the element (SidewaysPlaces in
+// content/SceneParts.h); the elements not yet built that way have theirs in a table per scene here.
+// Upright they keep the places they were built with. One script per scene reads the screen's shape every
+// frame and moves the whole table across when it turns (a desktop window resized, a phone rotated), at any
+// moment: the elements' animated offsets (a panel's drop-in, a refused button's shake) and what scripts add
+// to a place (the game-over rows raised) go along with them.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -86,16 +87,21 @@ private:
     }
 };
 
-// The scene's arrangement script over the table. A name the scene lacks is a mistake in the table
-// and stops the build.
-void arrange(Scene& scene, const std::vector<Sideways>& table) {
+// The scene's arrangement script over the places its builders wrote beside their elements and
+// the table. A name the scene lacks is a mistake in the table and stops the build. The upright
+// places are taken here, once the scene's interface is built.
+void arrange(Scene& scene, const SidewaysPlaces& places, const std::vector<Sideways>& table) {
     auto& script = scene.create("EkranDuzeni").add<EkranDuzeni>();
+    auto add = [&script](UiElement& e, Vec2 anchor, Vec2 offset, Vec2 size) {
+        script.yerler.push_back(
+            {&e, {e.anchor, e.offset, e.size}, {anchor, offset, size.x > 0.0f ? size : e.size}});
+    };
+    for (const SidewaysPlaces::Place& p : places.places) add(*p.element, p.anchor, p.offset, p.size);
     for (const Sideways& s : table) {
         SceneObject* o = scene.find(s.name);
         UiElement* e = o ? o->get<UiElement>() : nullptr;
         if (!e) throw std::logic_error("sideways layout: no interface element \"" + s.name + "\"");
-        script.yerler.push_back(
-            {e, {e->anchor, e->offset, e->size}, {s.anchor, s.offset, s.size.x > 0.0f ? s.size : e->size}});
+        add(*e, s.anchor, s.offset, s.size);
     }
 }
 
@@ -153,10 +159,10 @@ void arrangeGirisSideways(Scene& scene) {
         const float y = -124.0f - 44.0f * static_cast<float>(row);
         t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
     }
-    arrange(scene, t);
+    arrange(scene, {}, t);
 }
 
-void arrangeOyunSideways(Scene& scene) {
+void arrangeOyunSideways(Scene& scene, const SidewaysPlaces& places) {
     std::vector<Sideways> t = {
         // During a run: the score under the logo in the side space, clear of the course and of
         // the meteor warning over it; the guide's hint under the warning; a badge's banner in the
@@ -168,14 +174,6 @@ void arrangeOyunSideways(Scene& scene) {
         {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
         {"RozetAfisi", {1.0f, 0.5f}, {-122.0f, -40.0f}, {220.0f, 46.0f}},
         {"RozetAfisiYazi", {0.5f, 0.5f}, {0.0f, 0.0f}, {204.0f, 36.0f}},
-        // The pause screen: its heading and switches on the left, the three ways on the right.
-        {"DurdurmaPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 330.0f}},
-        {"DurdurmaBaslik", {0.5f, 0.5f}, {-170.0f, 70.0f}},
-        {"DevamButonu", {0.5f, 0.5f}, {170.0f, 90.0f}},
-        {"DurdurmaYenidenButonu", {0.5f, 0.5f}, {170.0f, 10.0f}},
-        {"DurdurmaMenuButonu", {0.5f, 0.5f}, {170.0f, -70.0f}},
-        {"OyunDurdurmaMuzik", {0.5f, 0.5f}, {-254.0f, -40.0f}},
-        {"OyunDurdurmaSes", {0.5f, 0.5f}, {-86.0f, -40.0f}},
         // The game over: the run's story on the left, beside the offer, the buttons and the
         // switches on the right (which rise into the offer's place when there is none).
         {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
@@ -201,7 +199,7 @@ void arrangeOyunSideways(Scene& scene) {
         {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
         {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
     };
-    arrange(scene, t);
+    arrange(scene, places, t);
 }
 
 }  // namespace roket

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CourseValues.h"
 #include "fairness/Fairness.h"
 
 namespace roket {
@@ -28,8 +29,8 @@ TEST(DodgeWindow, EveryEarlyMeteorLeavesAHumanWindowOnBothCourses) {
             std::printf("%s seed %llu meteor %d at %.1f s: dodge window %.2f s of %d press moments\n",
                         c.course, static_cast<unsigned long long>(c.seed), w.meteor, w.atTime, w.seconds,
                         w.candidates);
-            // The goal is 0.25 s at the least; a rock that is hard to dodge leaves 0.1 s or less.
-            EXPECT_GE(w.seconds, 0.2) << c.course << " seed " << c.seed << " meteor " << w.meteor;
+            EXPECT_GE(w.seconds, oyun::kLeastDodgeWindow)
+                << c.course << " seed " << c.seed << " meteor " << w.meteor;
             all.push_back(w.seconds);
         }
     }

@@ -127,3 +127,21 @@ TEST(GameOverScreen, SpeaksEnglishToo) {
     EXPECT_EQ(label(run, "YeniRekorYazi"), "NEW BEST");
     EXPECT_EQ(label(run, "IkiKatBaslik"), "2X COINS +1");
 }
+
+// The pause and game-over screens' buttons wear the colour of what they do, the same on both: a
+// restart one colour, the way to the menu another, the way back into the run a third.
+TEST(GameOverScreen, EachWayWearsTheColourOfWhatItDoesOnBothScreens) {
+    GameRun run;
+    run.frames(3);
+    auto colour = [&](const char* name) { return run.object(name)->get<Button>()->color; };
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    const Color plain{1.0f, 1.0f, 1.0f, 1.0f};
+    const Color go = colour("DevamButonu"), again = colour("DurdurmaYenidenButonu"),
+                away = colour("DurdurmaMenuButonu");
+    EXPECT_TRUE(same(colour("KaybettinYenidenButonu"), again));
+    EXPECT_TRUE(same(colour("KaybettinMenuButonu"), away));
+    for (const Color c : {go, again, away}) EXPECT_FALSE(same(c, plain));
+    EXPECT_FALSE(same(go, again));
+    EXPECT_FALSE(same(go, away));
+    EXPECT_FALSE(same(again, away));
+}

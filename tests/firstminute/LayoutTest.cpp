@@ -1,12 +1,13 @@
 // The clean-screen rules, checked on the dump's screen rectangles on 9:16, 9:19.5 and 3:4 screens
 // upright and 16:9, 4:3 and 19.5:9 sideways in both languages, for every screen a player meets: no
-// text outside its parent, no element off the screen, no two visible controls overlapping, every
-// control a finger wide both ways, the score clear of the meteor warning and on its own backing,
-// and (where frames can be drawn) every text standing out from what is behind it.
+// text, picture or control outside its parent, no element off the screen, no two visible controls
+// overlapping, every control a finger wide both ways, the score clear of the meteor warning and on its own
+// backing, and (where frames can be drawn) every text standing out from what is behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -240,10 +241,21 @@ void everywhere(Check check) {
 
 }  // namespace
 
-TEST(Layout, NoTextLiesOutsideItsParent) {
+// The few pictures that stand over their parent's edge by design, each riding its parent for a
+// reason of its own: a lock on its character's corner, the chosen frame ringing a tile at the list's
+// edge, a character's offer under its picture (shown only with it), the guide's arrow over its
+// direction button (it shakes with the button).
+bool overhangsByDesign(const Element& e) {
+    static const std::regex kinds{"K[0-9]+(Kilit|Cerceve|SatinAlmaMenu)|Rehber(Sag|Sol)Ok"};
+    return e.kind == "image" && std::regex_match(e.name, kinds);
+}
+
+// Every text, picture and control lies inside the element it is placed in: a switch hanging below
+// its panel, a picture poking out of its card, read as faults on any screen shape.
+TEST(Layout, NothingLiesOutsideItsParent) {
     everywhere([](GameRun&, const std::vector<Element>& all, const std::string& where, Vec2, float) {
         for (const Element& e : all) {
-            if (e.kind != "label" || e.parent.empty()) continue;
+            if (e.kind == "element" || e.parent.empty() || overhangsByDesign(e)) continue;
             const Element* parent = find(all, e.parent);
             if (!parent) continue;
             EXPECT_TRUE(inside(e.rect, parent->rect)) << e.name << " outside " << e.parent << ", " << where;

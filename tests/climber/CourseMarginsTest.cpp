@@ -1,0 +1,71 @@
+// The course's margins, worked out from its values (content/CourseMargins.h): each must leave room,
+// and the jump they reckon with is the one the controller flies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "content/CourseMargins.h"
+#include "platform/core/Input.h"
+#include "tests/climber/ClimbRig.h"
+
+using namespace roket;
+namespace m = roket::oyun::margins;
+
+namespace {
+
+TEST(CourseMargins, EveryMarginTheCourseHangsOnLeavesRoom) {
+    struct Case {
+        const char* what;
+        float margin;
+    };
+    // The end holds the climb 25 minutes into a run (0.05 a second faster every minute).
+    constexpr float kClimbAfter25Minutes = 1.7f;
+    const Case cases[] = {
+        {"a jump from the tallest end passes under the ladder above", m::kApexUnderLadderAbove},
+        {"a jump leaves the end's band in its first step", m::kFirstStepClearOfEnd},
+        {"the end holds the climb 25 minutes in", m::kFastestHeldClimb - kClimbAfter25Minutes},
+    };
+    std::printf("jump: %.3f a second up, rises %.3f under %.3f a second squared; first step %.3f\n",
+                m::kJumpSpeed, m::kJumpRise, m::kFreeFall, m::kJumpFirstStep);
+    std::printf("end's reach %.4f; fastest climb it holds %.2f a second\n", m::kEndReach, m::kFastestHeldClimb);
+    for (const Case& c : cases) {
+        std::printf("%s: margin %.3f\n", c.what, c.margin);
+        EXPECT_GT(c.margin, 0.0f) << c.what;
+    }
+}
+
+TEST(CourseMargins, TheLaddersStandWhereTheCourseSaysInsideTheCamerasFrame) {
+    EXPECT_NEAR(m::kRocketHeight, 2.7f, 1e-3f);
+    EXPECT_NEAR(m::kRocketWidth, 0.9f, 1e-3f);
+    EXPECT_NEAR(m::kLeftLadderInner, 0.071f, 1e-3f);
+    EXPECT_NEAR(m::kRightLadderInner, 0.341f, 1e-3f);
+    // Neighbouring ladders overlap in height: the lower one's end above the upper one's foot.
+    EXPECT_GT(m::kShortestLadderTop, climber::kRowPitch / 2.0f + m::kLadderFoot);
+}
+
+// The reckoned jump is the one the controller flies: its first step and its rise, on the
+// controller's own physics.
+TEST(CourseMargins, TheReckonedJumpIsTheOneTheControllerFlies) {
+    roket::testing::ClimbRig rig;
+    rig.step();
+    rig.controller->ziplamaGucu = oyun::kJumpForce;
+    const float x = rig.middle() - 0.4f;
+    rig.ladderAt(x, 0.0f);
+    rig.ladderEndAt(x, 0.5f);
+    rig.place(x, 0.5f - 0.005f - 0.03f);
+    rig.step();
+    ASSERT_FLOAT_EQ(rig.body->velocity().y, 0.0f) << "held on the end";
+    const float start = rig.climber->position().y;
+    rig.pressKey(Key::Right);
+    EXPECT_NEAR(rig.climber->position().y - start, m::kJumpFirstStep, 1e-4f);
+    float highest = rig.climber->position().y;
+    for (int i = 0; i < 100 && rig.body->velocity().y > 0.0f; ++i) {
+        rig.step();
+        highest = std::max(highest, rig.climber->position().y);
+    }
+    std::printf("flown rise %.4f, reckoned %.4f\n", highest - start, m::kJumpRise);
+    EXPECT_NEAR(highest - start, m::kJumpRise, 2e-3f);
+}
+
+}  // namespace
