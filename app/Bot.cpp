@@ -135,7 +135,7 @@ void Bot::playGame(Application& app) {
     // What was foreseen two jumps ahead stays true while nothing but time has passed: the same
     // meteors, no press since. Plans are kept by the physics step of their first press.
     const int signature =
-        static_cast<int>(w.meteors.size()) * 16 + now.request * 2 + (now.jumpRequested ? 1 : 0);
+        static_cast<int>(w.meteors.size()) * 16 + now.request * 2 + (now.ziplayabilmeDurumu ? 1 : 0);
     if (signature != aheadSignature_) {
         ahead_.clear();
         aheadSignature_ = signature;

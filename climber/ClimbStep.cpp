@@ -17,13 +17,13 @@ ClimbResult climbStep(const ClimberState& state, const ClimbInputs& in, const Cl
         c.velocity = {tuning.runSpeed, c.velocity.y};
         r.setsVelocity = true;
         r.facing = Facing::Right;
-        c.jumpArmed = true;
+        c.ziplayabilmeDurumu = true;
     }
     if ((in.left || c.request == 2) && x > tuning.middle) {
         c.velocity = {-tuning.runSpeed, c.velocity.y};
         r.setsVelocity = true;
         r.facing = Facing::Left;
-        c.jumpArmed = true;
+        c.ziplayabilmeDurumu = true;
     }
 
     if (in.onLadder) {
@@ -48,10 +48,10 @@ ClimbResult climbStep(const ClimberState& state, const ClimbInputs& in, const Cl
         }
     }
 
-    if (c.jumpArmed && c.jumpCount == 1) {
+    if (c.ziplayabilmeDurumu && c.jumpCount == 1) {
         r.jumps = true;
         r.force = tuning.jumpForce;
-        c.jumpArmed = false;
+        c.ziplayabilmeDurumu = false;
         c.request = 0;
         c.jumpCount = c.jumpCount + 1;
     }

@@ -14,14 +14,14 @@ class SceneObject;
 
 namespace roket::climber {
 
-// What the rule reads of the climber. The controllers mirror it in their own fields:
-// jumpCount is "ziplamaSayaci", jumpArmed "ziplayabilmeDurumu", request "b" (1 right, 2 left,
-// 0 none: the arrow buttons' pending direction).
+// What the rule reads of the climber. The controllers keep it in their own fields (ClimberBody):
+// jumpCount is "ziplamaSayaci", request "b" (1 right, 2 left, 0 none: the arrow buttons' pending
+// direction); the jump a sideways move asks for, "ziplayabilmeDurumu", has its name here too.
 struct ClimberState {
     float x = 0.0f;
     Vec2 velocity;
     std::int32_t jumpCount = 0;
-    bool jumpArmed = false;
+    bool ziplayabilmeDurumu = false;
     std::int32_t request = 0;
 };
 

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "camera/YeniKameraTakip.h"
-#include "climber/ClimbStep.h"
-#include "climber/FizikAlgoritma3.h"
-#include "climber/OyununFizigi.h"
+#include "climber/ClimberBody.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
@@ -20,18 +16,6 @@ namespace {
 constexpr float kDt = Clock::kPhysicsStep;
 // Box2D keeps two solid shapes this far apart (a polygon skin on each).
 constexpr float kContactSkin = 0.015f;
-
-template <class C>
-CrossingForecast::Controller fieldsOf(const C& c) {
-    return {c.WhatIsLadder, c.WhatIsLadderBitis, c.ortaNokta,     c.merdivenTirmanmaHizi, c.speed,
-            c.ziplamaGucu,  c.distance,          c.ziplamaSayaci, c.ziplayabilmeDurumu,   c.b};
-}
-
-std::optional<CrossingForecast::Controller> controllerOf(const SceneObject& climber) {
-    if (auto* current = climber.get<FizikAlgoritma3>()) return fieldsOf(*current);
-    if (auto* earlier = climber.get<OyununFizigi>()) return fieldsOf(*earlier);
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -48,12 +32,12 @@ void CrossingForecast::step(const World& w, Climber& c, int press) {
     in.left = press < 0;
     in.onLadder = c.onLadder;
     in.atLadderEnd = c.atEnd;
-    const ClimbResult rule = climbStep({c.x, {c.vx, c.vy}, c.jumpCount, c.jumpRequested, c.request}, in,
-                                       {w.middle, w.runSpeed, w.climbSpeed, w.jump});
+    const ClimbResult rule =
+        climbStep({c.x, {c.vx, c.vy}, c.jumpCount, c.ziplayabilmeDurumu, c.request}, in, w.tuning);
     c.vx = rule.next.velocity.x;
     c.vy = rule.next.velocity.y;
     c.jumpCount = rule.next.jumpCount;
-    c.jumpRequested = rule.next.jumpArmed;
+    c.ziplayabilmeDurumu = rule.next.ziplayabilmeDurumu;
     c.request = rule.next.request;
     c.vy += (w.gravity.y * rule.gravityScale + rule.force / w.mass) * kDt;
     c.vx += w.gravity.x * rule.gravityScale * kDt;
@@ -112,7 +96,7 @@ CrossingForecast::Outcome CrossingForecast::simulate(Climber c, int startStep,
                                                      int horizon) const {
     Outcome out;
     const World& w = world_;
-    const bool startedLeft = c.x < w.middle;
+    const bool startedLeft = c.x < w.tuning.middle;
     int landedAt = -1;
     for (int i = startStep; i < startStep + horizon; ++i) {
         const bool press = std::find(pressesAt.begin(), pressesAt.end(), i) != pressesAt.end();
@@ -121,7 +105,7 @@ CrossingForecast::Outcome CrossingForecast::simulate(Climber c, int startStep,
         if (c.x < w.cameraX - OyunYoneticisi::kFrameHalfWidth + kFrameMargin ||
             c.x > w.cameraX + OyunYoneticisi::kFrameHalfWidth - kFrameMargin || c.y < w.lowest)
             return out;
-        const bool otherSide = startedLeft ? c.x > w.middle : c.x < w.middle;
+        const bool otherSide = startedLeft ? c.x > w.tuning.middle : c.x < w.tuning.middle;
         if (landedAt < 0 && c.onLadder && otherSide) landedAt = i;  // caught: it climbs from the next step
         if (landedAt >= 0 && i - landedAt >= kSettleSteps) {
             out.lands = true;
@@ -135,13 +119,13 @@ CrossingForecast::Outcome CrossingForecast::simulate(Climber c, int startStep,
 bool CrossingForecast::leavesNextEnd(Climber c, int startStep, const std::vector<int>& pressesAt, int dir,
                                      float margin, int every) const {
     const World& w = world_;
-    const bool startedLeft = c.x < w.middle;
+    const bool startedLeft = c.x < w.tuning.middle;
     int i = startStep, landed = -1;
     for (; i < startStep + kJumpHorizon + kToNextEnd; ++i) {
         const bool press = std::find(pressesAt.begin(), pressesAt.end(), i) != pressesAt.end();
         step(w, c, press ? dir : 0);
         if (meteorClearance(c, i + 1) < margin || c.y < w.lowest) return false;
-        const bool across = startedLeft ? c.x > w.middle : c.x < w.middle;
+        const bool across = startedLeft ? c.x > w.tuning.middle : c.x < w.tuning.middle;
         if (landed < 0 && c.onLadder && across) landed = i;
         if (landed >= 0 && i - landed >= kSettleSteps && readyToJump(c)) break;
     }
@@ -173,7 +157,7 @@ bool CrossingForecast::read(Scene& scene) {
     SceneObject* climber = scene.find("Karakter");
     SceneObject* camera = scene.find("Kamera");
     if (!climber || !camera) return false;
-    const std::optional<Controller> controller = controllerOf(*climber);
+    const auto* controller = climber->get<ClimberBody>();
     auto* body = climber->get<PhysicsBody>();
     if (!controller || !body) return false;
 
@@ -205,9 +189,9 @@ bool CrossingForecast::read(Scene& scene) {
         auto* col = o->get<Collider>();
         if (!col || o == climber) continue;
         const LayerMask bit = layerBit(col->layer());
-        if (bit & controller->ladders)
+        if (bit & controller->WhatIsLadder)
             w.ladders.push_back(boxOf(*o, *col));
-        else if (bit & controller->ends)
+        else if (bit & controller->WhatIsLadderBitis)
             w.ends.push_back(boxOf(*o, *col));
         else if (!col->isTrigger() && !o->get<PhysicsBody>())
             w.hulls.push_back(boxOf(*o, *col));
@@ -223,12 +207,9 @@ bool CrossingForecast::read(Scene& scene) {
             w.bodyHalf = half;
     }
     w.gravity = scene.physics().gravity();
-    w.middle = controller->middle;
-    w.climbSpeed = YeniKameraTakip::speed + controller->ladderSpeed;
-    w.runSpeed = controller->runSpeed;
-    w.jump = controller->jumpForce;
+    w.tuning = controller->tuning();
     w.mass = body->mass();
-    w.ray = controller->ray;
+    w.ray = controller->distance;
     const Vec3 k = camera->position();
     w.cameraX = k.x;
     // The camera never comes down, so the line below which the run ends only rises.
@@ -236,11 +217,12 @@ bool CrossingForecast::read(Scene& scene) {
 
     const Vec3 p = climber->position();
     const Vec2 v = body->velocity();
-    now_ = Climber{p.x, p.y, v.x, v.y, controller->jumpCount, controller->jumpArmed, controller->request};
+    now_ =
+        Climber{p.x, p.y, v.x, v.y, controller->ziplamaSayaci, controller->ziplayabilmeDurumu, controller->b};
     // The controller's own ray casts decide the next step, so ask the physics exactly as it does.
-    const PhysicsWorld& physics = scene.physics();
-    now_.onLadder = physics.rayCast({now_.x, now_.y}, {0.0f, 1.0f}, w.ray, controller->ladders);
-    now_.atEnd = physics.rayCast({now_.x, now_.y}, {0.0f, 1.0f}, w.ray, controller->ends);
+    const LadderRays rays = controller->raysAt(scene.physics(), {now_.x, now_.y});
+    now_.onLadder = rays.onLadder;
+    now_.atEnd = rays.atLadderEnd;
     return true;
 }
 

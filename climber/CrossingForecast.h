@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "climber/ClimbStep.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Physics.h"
 
@@ -36,10 +37,7 @@ public:
         std::vector<Box> ladders, ends, hulls;
         std::vector<Falling> meteors;
         Vec2 gravity;
-        float middle = 0.0f;
-        float climbSpeed = 0.0f;
-        float runSpeed = 0.0f;
-        float jump = 0.0f;
+        ClimbTuning tuning;  // the controller's, as it stands
         float mass = 1.0f;
         float ray = 0.0f;
         Vec2 bodyHalf, triggerHalf;
@@ -49,7 +47,7 @@ public:
     struct Climber {
         float x, y, vx, vy;
         std::int32_t jumpCount;
-        bool jumpRequested;
+        bool ziplayabilmeDurumu;
         std::int32_t request;  // the buttons' pending direction
         bool onLadder = false;
         bool atEnd = false;
@@ -58,15 +56,6 @@ public:
         bool lands = false;
         float clearance = 1e9f;  // least distance to a meteor beyond contact
         int steps = 0;
-    };
-    // What a forecast reads of the climber's controller: the current one and the earlier one
-    // carry the same fields under the same names.
-    struct Controller {
-        LayerMask ladders = 0, ends = 0;
-        float middle = 0.0f, ladderSpeed = 0.0f, runSpeed = 0.0f, jumpForce = 0.0f, ray = 0.0f;
-        std::int32_t jumpCount = 0;
-        bool jumpArmed = false;
-        std::int32_t request = 0;
     };
 
     // Steps a forecast follows a jump for, and how long the climber must hold the next ladder to
@@ -85,7 +74,7 @@ public:
     World& world() { return world_; }
     const Climber& now() const { return now_; }
     // The way across: +1 right, -1 left.
-    int direction() const { return now_.x < world_.middle ? 1 : -1; }
+    int direction() const { return now_.x < world_.tuning.middle ? 1 : -1; }
 
     // One physics step of the climber as the controller and the physics do it. `press` is -1, 0
     // (none) or +1.

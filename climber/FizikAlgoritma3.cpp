@@ -2,24 +2,16 @@
 
 #include <string>
 
-#include "camera/YeniKameraTakip.h"
-#include "climber/ClimbStep.h"
 #include "climber/ClimberRules.h"
 #include "climber/CourseGrid.h"
-#include "common/StoreKeys.h"
-#include "common/Wallet.h"
-#include "gameflow/OyunYoneticisi.h"
-#include "platform/core/Animator.h"
+#include "common/Saturating.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/store/Store.h"
 
 namespace roket {
 
 namespace {
-using climber::kClimberScale;
 using climber::kFreeGravityScale;
 }  // namespace
 
@@ -59,62 +51,9 @@ void FizikAlgoritma3::beforeFirstFrame() {
     oyundaToplananCoinMiktari = 0;
 }
 
-void FizikAlgoritma3::physicsStep() {
-    Engine& e = engine();
-    Store& store = e.store();
+void FizikAlgoritma3::layCourse() { kursAdimi(Karakter->position().y); }
 
-    OyunYoneticisi::sesVerisi = 1;
-    kursAdimi(Karakter->position().y);
-    Karakter->setRotation(0.0f);
-    KameraShakeIcin->setFloat("KameraShake", 0.0f);
-    coinsayac = store.getInt(keys::kCoinDegeri);
-    const std::int32_t n = store.getInt(keys::kSecilenKarakterNo);
-    Animasyoncu->setEnabled(true);
-
-    // A key press is kept until a physics step has seen it, so a frame without a step loses none.
-    const Input& input = e.input();
-    const float x = Karakter->position().x;
-    const float y = Karakter->position().y;
-    climber::ClimbInputs in;
-    in.right = input.keyWentDownForPhysics(Key::Right) && (!sagButonu || e.tapWouldReach(sagButonu));
-    in.left = input.keyWentDownForPhysics(Key::Left) && (!solButonu || e.tapWouldReach(solButonu));
-
-    const PhysicsWorld& world = e.scene().physics();
-    in.onLadder = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadder);
-    in.atLadderEnd = world.rayCast({x, y}, {0.0f, 1.0f}, distance, WhatIsLadderBitis);
-
-    if (in.onLadder) {
-        if (const char* parameter = climber::climbParameter(n)) Animasyoncu->setFloat(parameter, 1.0f);
-        if (OyunYoneticisi::CanvasDurum == 0) OyunYoneticisi::sesVerisi = 0;
-        KameraShakeIcin->setFloat("KameraShake", 1.0f);
-    }
-
-    const climber::ClimbResult step =
-        climber::climbStep({x, rb->velocity(), ziplamaSayaci, ziplayabilmeDurumu, b}, in,
-                           {ortaNokta, speed, YeniKameraTakip::speed + merdivenTirmanmaHizi, ziplamaGucu});
-    climber::applyClimb(step, *rb, *Karakter);
-    ziplamaSayaci = step.next.jumpCount;
-    ziplayabilmeDurumu = step.next.jumpArmed;
-    b = step.next.request;
-}
-
-void FizikAlgoritma3::triggerContact(SceneObject& other) {
-    if (other.compareTag("Coin")) {
-        oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1);
-        other.scene().destroy(&other);
-        Wallet(engine().store(), coinsayac).credit(1);
-    } else if (other.compareTag("DusecekMetero")) {
-        engine().store().setInt(keys::kOyunBitti, 1);
-    }
-}
-
-const OperationTable* FizikAlgoritma3::operations() const {
-    static const Operations<FizikAlgoritma3> ops{
-        {"SagaGitme", &FizikAlgoritma3::SagaGitme},
-        {"SolaGitme", &FizikAlgoritma3::SolaGitme},
-    };
-    return &ops;
-}
+void FizikAlgoritma3::coinTaken() { oyundaToplananCoinMiktari = saturatingAdd(oyundaToplananCoinMiktari, 1); }
 
 // ---------------------------------------------------------------------------------------------
 // The course: six slots, A C E on the left and B D F on the right, each refilled one cycle higher.
@@ -129,26 +68,9 @@ void FizikAlgoritma3::randomRoketSecim() {
     randomRoketOlusturf = r.range(1, 6);
 }
 
-const Template* FizikAlgoritma3::roketSablonu(std::int32_t number) const {
-    switch (number) {
-        case 1:
-            return R1;
-        case 2:
-            return R2;
-        case 3:
-            return R3;
-        case 4:
-            return R4;
-        case 5:
-            return R5;
-        default:
-            return nullptr;
-    }
-}
-
 void FizikAlgoritma3::roketYerlestir(std::int32_t number, float x, float height, bool rightColumn,
                                      ObjectHandle& handle) {
-    const Template* sablon = roketSablonu(number);
+    const Template* sablon = rocketTemplate(number);
     if (!sablon) return;
     SceneObject& kopya = object().scene().instantiate(*sablon, {x, height});
     handle = &kopya;

@@ -11,30 +11,9 @@ namespace roket::ilerleme {
 
 namespace {
 
-struct Tanim {
-    const char* anahtar;
-    float yukseklik;
-};
-
-constexpr std::array<Tanim, kRozetSayisi> kTanimlar = {{
-    {keys::kRozet10m, 10.0f},
-    {keys::kRozet25m, 25.0f},
-    {keys::kRozet50m, 50.0f},
-    {keys::kRozet100m, 100.0f},
-    {keys::kRozet200m, 200.0f},
-    {keys::kRozet500m, 500.0f},
-    {keys::kRozetIlkMeteor, 0.0f},
-    {keys::kRozetOnMeteor, 0.0f},
-    {keys::kRozetTamCoin, 0.0f},
-    {keys::kRozetTumKarakterler, 0.0f},
-}};
-
 void birEkle(Store& store, const char* key) { store.setInt(key, saturatingAdd(store.getInt(key), 1)); }
 
 }  // namespace
-
-const char* anahtar(Rozet r) { return kTanimlar[static_cast<std::size_t>(r)].anahtar; }
-float yukseklik(Rozet r) { return kTanimlar[static_cast<std::size_t>(r)].yukseklik; }
 
 bool kazanildi(const Store& store, Rozet r) { return store.getInt(anahtar(r)) == 1; }
 

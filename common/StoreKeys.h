@@ -37,17 +37,8 @@ inline constexpr const char* kRehberMeteorTamam = "rehberMeteorTamam";
 // A reachability probe is under way.
 inline constexpr const char* kNetworkBekleniyor = "networkBekleniyor";
 
-// Progress. Badges (1 = earned), one key each; they pay nothing.
-inline constexpr const char* kRozet10m = "rozet10m";
-inline constexpr const char* kRozet25m = "rozet25m";
-inline constexpr const char* kRozet50m = "rozet50m";
-inline constexpr const char* kRozet100m = "rozet100m";
-inline constexpr const char* kRozet200m = "rozet200m";
-inline constexpr const char* kRozet500m = "rozet500m";
-inline constexpr const char* kRozetIlkMeteor = "rozetIlkMeteor";            // a meteor dodged
-inline constexpr const char* kRozetOnMeteor = "rozetOnMeteor";              // ten dodged in one run
-inline constexpr const char* kRozetTamCoin = "rozetTamCoin";                // no coin group missed in a run
-inline constexpr const char* kRozetTumKarakterler = "rozetTumKarakterler";  // all fifteen owned
+// Progress. Badges (1 = earned): each key stands in its badge's row, `ilerleme::kRozetler`
+// (common/Ilerleme.h).
 // Statistics over every finished run: their count, the heights and coins summed, meteors
 // dodged, and the heights of the last ten (slot = run number modulo 10).
 inline constexpr const char* kIstatistikOyun = "istatistikOyun";

@@ -1,6 +1,7 @@
 #pragma once
-// Wiring shared by the two climber controllers: they take the same hands (speeds, jump, rays,
-// rocket templates) and answer the same on-screen direction buttons.
+// Wiring shared by the two climber controllers: their body (climber/ClimberBody.h) takes the same
+// hands (speeds, jump, rays, rocket templates) and answers the same on-screen direction buttons.
+#include "climber/ClimberBody.h"
 #include "content/Build.h"
 #include "content/CourseValues.h"
 #include "content/OyunValues.h"
@@ -18,8 +19,7 @@ inline Button* childButton(SceneObject& parent, const char* name) {
     return nullptr;
 }
 
-template <class Controller>
-void wireClimberController(Controller& controller, Scene& scene, OyunParts& parts) {
+inline void wireClimberController(climber::ClimberBody& controller, Scene& scene, OyunParts& parts) {
     using namespace oyun;
     controller.oyunYonet = parts.manager;
     controller.Animasyoncu = parts.climberAnimator;

@@ -39,16 +39,12 @@ constexpr float kRecordPulse = 0.6f;
 constexpr float kStoryRoom = 70.0f;
 
 std::array<std::string, ilerleme::kRozetSayisi> badgeNames() {
-    return {"10 m",
-            "25 m",
-            "50 m",
-            "100 m",
-            "200 m",
-            "500 m",
-            text(Text::BadgeFirstDodge),
-            text(Text::BadgeTenDodges),
-            text(Text::BadgeAllCoins),
-            text(Text::BadgeAllCharacters)};
+    std::array<std::string, ilerleme::kRozetSayisi> names;
+    for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
+        const ilerleme::RozetTanimi& t = ilerleme::tanim(ilerleme::rozet(i));
+        names[static_cast<std::size_t>(i)] = language() == Language::English ? t.ingilizce : t.turkce;
+    }
+    return names;
 }
 
 // The banner, under the score and the meteor warning, clear of every control.
@@ -204,8 +200,9 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
               22.0f);
     const auto names = badgeNames();
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
-        const float x = i % 2 == 0 ? -92.0f : 92.0f;
-        const int row = i / 2;  // two badges a row
+        const int place = ilerleme::tanim(ilerleme::rozet(i)).yer;
+        const float x = place % 2 == 0 ? -92.0f : 92.0f;
+        const int row = place / 2;  // two badges a row
         const float y = -348.0f - 44.0f * static_cast<float>(row);
         const std::string n = std::to_string(i + 1);
         UiImage& chip = makePanel(scene, p, "Rozet" + n, {0.5f, 1.0f}, {x, y}, {176.0f, 38.0f}, kPendingChip);

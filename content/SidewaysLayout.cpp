@@ -154,8 +154,9 @@ void arrangeGirisSideways(Scene& scene) {
         t.push_back({"IstatistikDegeri" + n, {0.26f, 1.0f}, {98.0f, y}});
     }
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
-        const float x = i % 2 == 0 ? -90.0f : 90.0f;
-        const int row = i / 2;
+        const int place = ilerleme::tanim(ilerleme::rozet(i)).yer;
+        const float x = place % 2 == 0 ? -90.0f : 90.0f;
+        const int row = place / 2;
         const float y = -124.0f - 44.0f * static_cast<float>(row);
         t.push_back({"Rozet" + std::to_string(i + 1), {0.74f, 1.0f}, {x, y}});
     }

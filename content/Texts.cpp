@@ -1,6 +1,7 @@
 #include "Texts.h"
 
-#include <array>
+#include <cstddef>
+#include <type_traits>
 
 namespace roket {
 
@@ -11,9 +12,12 @@ struct Entry {
     std::string english;
 };
 
-// In the order of Text.
-const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
-    static const std::array<Entry, static_cast<std::size_t>(Text::Count)> entries = {{
+constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::Count);
+
+// In the order of Text. Its length is the list's own, tied to Text below: an array of Text::Count
+// would take a short list and fill the rest with empty words.
+const Entry (&table())[kTextCount] {
+    static const Entry entries[] = {
         {"SKOR", "SCORE"},
         {"EN YÜKSEK", "BEST"},
         {"SON SKOR", "LAST SCORE"},
@@ -70,10 +74,6 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"Kaçılan meteor", "Meteors dodged"},
         {"En iyi oyun", "Best run"},
         {"Son 10 ortalaması", "Average of last 10"},
-        {"İLK KAÇIŞ", "FIRST DODGE"},
-        {"10 KAÇIŞ", "TEN DODGES"},
-        {"TAM TOPLAYICI", "NO COIN MISSED"},
-        {"TÜM KARAKTERLER", "FULL ROSTER"},
         {"ROZET: ", "BADGE: "},
         {"YENİ REKOR!", "NEW BEST!"},
         {"SON OYUN", "LAST RUN"},
@@ -107,7 +107,8 @@ const std::array<Entry, static_cast<std::size_t>(Text::Count)>& table() {
         {"Bugünün parkuru", "Today's daily course"},
         {"GÜNÜN REKORU", "TODAY'S BEST"},
         {"HAYALET", "GHOST"},
-    }};
+    };
+    static_assert(std::extent_v<decltype(entries)> == kTextCount, "one entry for every Text, in its order");
     return entries;
 }
 

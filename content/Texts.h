@@ -67,10 +67,6 @@ enum class Text {
     StatMeteors,
     StatBestRun,
     StatAverage,
-    BadgeFirstDodge,
-    BadgeTenDodges,
-    BadgeAllCoins,
-    BadgeAllCharacters,
     BadgeBanner,  // before a badge's name
     PassedBest,   // the banner as the climber passes the best
     LastRunLine,  // the caption of the last run's line

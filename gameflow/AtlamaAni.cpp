@@ -44,7 +44,8 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
     // What was worked out in earlier frames stays true while nothing but time has passed: the
     // same meteors, no press since. Moments are kept by their physics step.
     const long long adim = engine().physicsSteps();
-    const int imza = static_cast<int>(w.meteors.size()) * 16 + now.request * 2 + (now.jumpRequested ? 1 : 0);
+    const int imza =
+        static_cast<int>(w.meteors.size()) * 16 + now.request * 2 + (now.ziplayabilmeDurumu ? 1 : 0);
     if (imza != imza_) {
         bilinen_.clear();
         imza_ = imza;
@@ -92,7 +93,7 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
         if (level == 1) {
             // Across, and on up to the next end.
             Forecast::Climber c = yol[static_cast<std::size_t>(d)];
-            const bool left = c.x < w.middle;
+            const bool left = c.x < w.tuning.middle;
             int i = d, landed = -1;
             bool ok = true;
             for (; i < d + Forecast::kJumpHorizon + kSonrakiSonaKadar; ++i) {
@@ -102,13 +103,13 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
                     ok = false;
                     break;
                 }
-                const bool across = left ? c.x > w.middle : c.x < w.middle;
+                const bool across = left ? c.x > w.tuning.middle : c.x < w.tuning.middle;
                 if (landed < 0 && c.onLadder && across) landed = i;
                 if (landed >= 0 && i - landed >= Forecast::kSettleSteps && hazir(c)) break;
             }
             if (ok && landed >= 0 && hazir(c)) {
                 const int at = i + 1;
-                const int back = c.x < w.middle ? 1 : -1;
+                const int back = c.x < w.tuning.middle ? 1 : -1;
                 std::vector<Forecast::Climber> next{c};
                 for (int e = 0; e < kEnUzunAralik && hazir(next.back()); ++e) {
                     Forecast::Climber n = next.back();

@@ -9,14 +9,12 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <random>
 #include <sstream>
 
 #include "app/Application.h"
 #include "app/Bot.h"
-#include "climber/FizikAlgoritma3.h"
-#include "climber/OyununFizigi.h"
+#include "climber/ClimberBody.h"
 #include "common/StoreKeys.h"
 #include "content/Scenes.h"
 #include "course/Meteor.h"
@@ -63,19 +61,6 @@ struct Look {
     float cameraY = 0.0f;
 };
 
-struct Controls {
-    LayerMask ladders, ends;
-    float ray, middle;
-};
-
-std::optional<Controls> controlsOf(const SceneObject& climber) {
-    if (auto* c = climber.get<FizikAlgoritma3>())
-        return Controls{c->WhatIsLadder, c->WhatIsLadderBitis, c->distance, c->ortaNokta};
-    if (auto* c = climber.get<OyununFizigi>())
-        return Controls{c->WhatIsLadder, c->WhatIsLadderBitis, c->distance, c->ortaNokta};
-    return std::nullopt;
-}
-
 Look look(Application& app) {
     Look l;
     Scene& scene = app.engine().scene();
@@ -89,23 +74,26 @@ Look look(Application& app) {
     l.cameraY = k.y;
     l.inFrame = !(p.y + OyunYoneticisi::kSinkLimit < k.y || p.x > k.x + OyunYoneticisi::kFrameHalfWidth ||
                   p.x < k.x - OyunYoneticisi::kFrameHalfWidth);
-    if (auto c = controlsOf(*climber)) {
-        l.middle = c->middle;
-        l.onLadder = scene.physics().rayCast(l.climber, {0.0f, 1.0f}, c->ray, c->ladders);
-        l.atEnd = scene.physics().rayCast(l.climber, {0.0f, 1.0f}, c->ray, c->ends);
-        if (l.onLadder && !l.atEnd && scene.physics().rayCast(l.climber, {0.0f, 1.0f}, 0.6f, c->ends)) {
+    const auto* c = climber->get<climber::ClimberBody>();
+    if (c) {
+        l.middle = c->ortaNokta;
+        const climber::LadderRays rays = c->raysAt(scene.physics(), l.climber);
+        l.onLadder = rays.onLadder;
+        l.atEnd = rays.atLadderEnd;
+        const LayerMask ends = c->WhatIsLadderBitis;
+        if (l.onLadder && !l.atEnd && scene.physics().rayCast(l.climber, {0.0f, 1.0f}, 0.6f, ends)) {
             float lo = 0.0f, hi = 0.6f;
             for (int i = 0; i < 10; ++i) {
                 const float mid = 0.5f * (lo + hi);
-                (scene.physics().rayCast(l.climber, {0.0f, 1.0f}, mid, c->ends) ? hi : lo) = mid;
+                (scene.physics().rayCast(l.climber, {0.0f, 1.0f}, mid, ends) ? hi : lo) = mid;
             }
-            l.endAbove = hi - c->ray;
+            l.endAbove = hi - c->distance;
         }
     }
     // The ladders as drawn: the end of the climber's own ladder, and the end and the foot of the
     // ladder across, the next one to climb (the lowest across whose end is above its own).
-    if (auto c = controlsOf(*climber)) {
-        const bool left = p.x < c->middle;
+    if (c) {
+        const bool left = p.x < c->ortaNokta;
         struct Drawn {
             float x, bottom, top;
             bool end;
@@ -116,22 +104,23 @@ Look look(Application& app) {
             const Collider* col = o->get<Collider>();
             if (!col) continue;
             const LayerMask bit = layerBit(col->layer());
-            if (!(bit & (c->ends | c->ladders))) continue;
+            if (!(bit & (c->WhatIsLadderBitis | c->WhatIsLadder))) continue;
             const Vec3 q = o->position();
             const Vec3 s = o->worldScale();
             const float y = q.y + col->offset().y * s.y, half = std::fabs(col->size().y * s.y) * 0.5f;
-            drawn.push_back({q.x + col->offset().x * s.x, y - half, y + half, (bit & c->ends) != 0});
+            drawn.push_back(
+                {q.x + col->offset().x * s.x, y - half, y + half, (bit & c->WhatIsLadderBitis) != 0});
         }
         for (const Drawn& d : drawn)
-            if (d.end && (d.x < c->middle) == left && d.top > p.y - 0.1f &&
+            if (d.end && (d.x < c->ortaNokta) == left && d.top > p.y - 0.1f &&
                 (l.ownEndY < 0.0f || d.top < l.ownEndY))
                 l.ownEndY = d.top;
         for (const Drawn& d : drawn)
-            if (d.end && (d.x < c->middle) != left && d.top > l.ownEndY + 0.3f &&
+            if (d.end && (d.x < c->ortaNokta) != left && d.top > l.ownEndY + 0.3f &&
                 (l.nextEndY < 0.0f || d.top < l.nextEndY))
                 l.nextEndY = d.top;
         for (const Drawn& d : drawn)
-            if (!d.end && (d.x < c->middle) != left && d.top > l.nextEndY - 0.05f && d.bottom < l.nextEndY)
+            if (!d.end && (d.x < c->ortaNokta) != left && d.top > l.nextEndY - 0.05f && d.bottom < l.nextEndY)
                 l.nextFootY = d.bottom;
     }
     if (SceneObject* w = scene.find("MeteorUyari")) {

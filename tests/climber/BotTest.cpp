@@ -67,20 +67,25 @@ TEST(Bot, AJumpThatLandsClearBeforeABlockedEndIsNotClearTwice) {
     Forecast::Climber c = f.now();
     const Forecast::World& w = f.world();
     int i = 0;
-    for (bool left = c.x < w.middle, landed = false; i < far; ++i) {
+    for (bool left = c.x < w.tuning.middle, landed = false; i < far; ++i) {
         Forecast::step(w, c, i == 0 ? dir : 0);
-        landed = landed || (c.onLadder && (left ? c.x > w.middle : c.x < w.middle));
+        landed = landed || (c.onLadder && (left ? c.x > w.tuning.middle : c.x < w.tuning.middle));
         if (landed && c.atEnd) break;
     }
     ASSERT_TRUE(c.atEnd);
     Forecast::Climber back = c;
-    for (int j = 0; j < Forecast::kJumpHorizon && (back.x - w.middle) * dir > 0; ++j)
+    for (int j = 0; j < Forecast::kJumpHorizon && (back.x - w.tuning.middle) * dir > 0; ++j)
         Forecast::step(w, back, j == 0 ? -dir : 0);
     // A column of rocks, for the later moments drop off the end and cross lower; clear of the
     // climb up to that end.
     for (float below : {0.0f, 0.3f, 0.6f, 0.9f})
-        f.world().meteors.push_back(
-            {{w.middle - 0.05f * static_cast<float>(dir), back.y - below}, {}, {}, 0.0f, 1.0f, {}, 0.2f});
+        f.world().meteors.push_back({{w.tuning.middle - 0.05f * static_cast<float>(dir), back.y - below},
+                                     {},
+                                     {},
+                                     0.0f,
+                                     1.0f,
+                                     {},
+                                     0.2f});
     f.foreseeMeteors(far);
     const Forecast::Outcome across = f.simulate(f.now(), 0, {0}, dir);
     std::printf(

@@ -25,7 +25,7 @@ TEST(ClimbStep, EachCaseSetsWhatTheRuleSaysAndLeavesTheRest) {
         float force;
         Facing facing;
         std::int32_t jumpCount;
-        bool jumpArmed;
+        bool ziplayabilmeDurumu;
         std::int32_t request;
     };
     const Vec2 falling{0.1f, -1.0f};
@@ -173,7 +173,7 @@ TEST(ClimbStep, EachCaseSetsWhatTheRuleSaysAndLeavesTheRest) {
         EXPECT_EQ(r.force, c.force) << c.what;
         EXPECT_EQ(r.facing, c.facing) << c.what;
         EXPECT_EQ(r.next.jumpCount, c.jumpCount) << c.what;
-        EXPECT_EQ(r.next.jumpArmed, c.jumpArmed) << c.what;
+        EXPECT_EQ(r.next.ziplayabilmeDurumu, c.ziplayabilmeDurumu) << c.what;
         EXPECT_EQ(r.next.request, c.request) << c.what;
         EXPECT_EQ(r.next.x, c.state.x) << c.what;  // the physics moves the climber, not the rule
     }
