@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/Ilerleme.h"
 #include "content/SceneParts.h"
-#include "gameflow/Ilerleme.h"
 #include "menus/IlerlemePaneli.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
