@@ -2,9 +2,9 @@
 // or a purchase.
 #include <memory>
 
+#include "common/StoreKeys.h"
 #include "content/Build.h"
 #include "content/SceneParts.h"
-#include "gameflow/StoreKeys.h"
 #include "menus/OdulGostergesi.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
