@@ -73,7 +73,8 @@ void ClimberBody::climb() {
         KameraShakeIcin->setFloat("KameraShake", 1.0f);
     }
 
-    const ClimbResult step = climbStep({here.x, rb->velocity(), ziplamaSayaci, ziplayabilmeDurumu, b}, in, tuning());
+    const ClimbResult step =
+        climbStep({here.x, rb->velocity(), ziplamaSayaci, ziplayabilmeDurumu, b}, in, tuning());
     applyClimb(step, *rb, *Karakter);
     ziplamaSayaci = step.next.jumpCount;
     ziplayabilmeDurumu = step.next.ziplayabilmeDurumu;

@@ -28,7 +28,8 @@ TEST(CourseMargins, EveryMarginTheCourseHangsOnLeavesRoom) {
     };
     std::printf("jump: %.3f a second up, rises %.3f under %.3f a second squared; first step %.3f\n",
                 m::kJumpSpeed, m::kJumpRise, m::kFreeFall, m::kJumpFirstStep);
-    std::printf("end's reach %.4f; fastest climb it holds %.2f a second\n", m::kEndReach, m::kFastestHeldClimb);
+    std::printf("end's reach %.4f; fastest climb it holds %.2f a second\n", m::kEndReach,
+                m::kFastestHeldClimb);
     for (const Case& c : cases) {
         std::printf("%s: margin %.3f\n", c.what, c.margin);
         EXPECT_GT(c.margin, 0.0f) << c.what;
