@@ -15,10 +15,16 @@
 #include "app/Application.h"
 #include "app/Bot.h"
 #include "climber/ClimberBody.h"
+#include "climber/ClimberRules.h"
+#include "climber/CourseGrid.h"
+#include "climber/FizikAlgoritma3.h"
+#include "climber/OyununFizigi.h"
+#include "common/StoreKeys.h"
+#include "content/CourseMargins.h"
+#include "content/CourseValues.h"
 #include "content/Scenes.h"
 #include "course/Meteor.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -431,21 +437,25 @@ private:
 };
 
 // What a skilled player has learnt of the climber's drawn moves, by watching it (the figures are
-// those the screen shows; ROKET_FAIRNESS_PATH=1 prints the drawn path after each press):
+// those the screen shows, worked out here from the course's values; ROKET_FAIRNESS_PATH=1 prints
+// the drawn path after each press):
 // - on a ladder it rises at the climb's speed, seen over time;
-// - on a ladder's end it walks toward the middle at 0.5 a second and drops after 0.35 s;
-// - a press on the end sends it across at that same 0.5 a second and kicks it 3.5 a second up,
-//   falling back under 7.85 a second squared; a press from the ladder or in the drop sends it
-//   across at 0.7; it catches the other ladder at that ladder's drawn inner edge (x 0.341 going
-//   right, 0.071 going left) if it is not yet below the ladder's foot (0.405 below the end it
-//   left), then rises while it slides on to the hull (x 0.514, -0.106);
-// - the next end is the drawn end of the ladder across (one rung of the course higher, 1.35 give
-//   or take the ladders' lengths, when none is seen), and the player corrects its reckoning by how
+// - on a ladder's end it walks toward the middle and drops off the end's inner rail;
+// - a press on the end sends it across at that same walk and kicks it up at the jump's speed,
+//   falling back under the climber's free fall; a press from the ladder or in the drop sends it
+//   across at the run's speed; it catches the other ladder at that ladder's drawn inner rail if it
+//   is not yet below the ladder's foot (below the tallest end it left by `foot`), then rises while
+//   it slides on to the hull (where the drawn climber stands against it, x 0.514 and -0.106);
+// - the next end is the drawn end of the ladder across (half a row of the course higher, give or
+//   take the ladders' lengths, when none is seen), and the player corrects its reckoning by how
 //   late or early the ends have come after its presses.
 struct Moves {
-    double walk = 0.5, run = 0.7, kick = 3.5, gravity = 7.85;
-    double catchRight = 0.341, catchLeft = 0.071, hullRight = 0.514, hullLeft = -0.106;
-    double rise = 1.35, foot = 0.405;
+    double walk = climber::kLadderEndWalkSpeed, run = oyun::kRunSpeed;
+    double kick = oyun::margins::kJumpSpeed, gravity = oyun::margins::kFreeFall;
+    double catchRight = oyun::margins::kRightLadderInner, catchLeft = oyun::margins::kLeftLadderInner;
+    double hullRight = 0.514, hullLeft = -0.106;
+    double rise = climber::kRowPitch / 2.0f;
+    double foot = oyun::margins::kTallestLadderTop - (climber::kRowPitch / 2.0f + oyun::margins::kLadderFoot);
     double endLate = 0.0;  // seconds: how much later than reckoned the next end has come
 };
 
