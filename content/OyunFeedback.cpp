@@ -380,6 +380,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
         e.offset = {0.0f, -160.0f};
         e.size = {420.0f, 44.0f};
         e.blocksPointer = false;
+        parts.sideways.add(e, {0.5f, 0.55f}, {0.0f, 0.0f});  // sideways, under the meteor warning
     }
     UiImage& hintBacking = makePanel(scene, &guideElement, "RehberIpucuArka", {0.5f, 0.5f}, {},
                                      {420.0f, 44.0f}, {0.04f, 0.05f, 0.14f, 0.72f});

@@ -85,8 +85,6 @@ public:
     void yonBasildi(int yon);
     // From the climber's contact: a meteor touched it here (the run ends at the manager's next step).
     void meteorCarpti(Vec2 yer);
-    // Whether the run that ended was ended by a meteor.
-    bool meteorlaBitti() const { return meteorCarpti_; }
     // Whether the last direction press that made a jump came too early (mid-ladder, toward the
     // other column) and no ladder across has been caught since: a fall now is that press's doing.
     bool erkenBasildi() const { return erkenBasildi_; }
