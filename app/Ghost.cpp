@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "common/StoreKeys.h"
 #include "content/Scenes.h"
 #include "gameflow/GunlukParkur.h"
-#include "gameflow/StoreKeys.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"

@@ -8,10 +8,10 @@
 
 #include "app/TextFile.h"
 #include "climber/FizikAlgoritma3.h"
+#include "common/StoreKeys.h"
 #include "content/Scenes.h"
 #include "gameflow/GunlukParkur.h"
 #include "gameflow/Hayalet.h"
-#include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Engine.h"

@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
+#include "common/Ilerleme.h"
 #include "content/Scenes.h"
 #include "gameflow/Hayalet.h"
-#include "gameflow/Ilerleme.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"

@@ -8,8 +8,8 @@
 #include "app/Bot.h"
 #include "app/Ghost.h"
 #include "app/Replay.h"
+#include "common/StoreKeys.h"
 #include "content/Scenes.h"
-#include "gameflow/StoreKeys.h"
 #include "platform/store/Store.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "camera/YeniKameraTakip.h"
 #include "climber/ClimberRules.h"
+#include "common/StoreKeys.h"
+#include "common/Wallet.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "gameflow/StoreKeys.h"
-#include "gameflow/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"

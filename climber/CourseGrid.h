@@ -13,5 +13,8 @@ inline constexpr float kFirstRowY = 15.396f;
 inline constexpr float kRowPitch = 2.7f;
 // A right-column rocket is mirrored to this size.
 inline constexpr float kRocketScale = 0.3798615f;
+// A falling meteor's trigger radius at its launch size (a grown rock's is larger); the landing
+// cue tells a grown rock by it.
+inline constexpr float kMeteorRadius = 0.03f;
 
 }  // namespace roket::climber

@@ -4,7 +4,7 @@
 
 #include "climber/ClimberRules.h"
 #include "climber/CourseGrid.h"
-#include "gameflow/Saturating.h"
+#include "common/Saturating.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "KarakterSkin.h"
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"

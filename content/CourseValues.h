@@ -82,7 +82,8 @@ constexpr float kMeteorMass = 1.0f;
 constexpr float kMeteorGravityScale = 0.0f;
 constexpr float kMeteorImageWidth = 0.2f;  // the image is 1:2, the rock in its lower half
 constexpr float kMeteorImageHeight = 0.4f;
-constexpr float kMeteorRadius = 0.03f;  // the trigger; the rock is drawn to it (look::kMeteorPictureScale)
+// The trigger (climber/CourseGrid.h); the rock is drawn to it (look::kMeteorPictureScale).
+constexpr float kMeteorRadius = climber::kMeteorRadius;
 constexpr float kMeteorRockOffset = -0.1f;
 // The least dodge window the meteors leave a person: for each early meteor, the span of press
 // moments that send the climber across before it comes level and survive (measured on the

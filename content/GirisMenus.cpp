@@ -73,7 +73,7 @@ void buildCoinBar(Scene& scene) {
     coins.color = kGold;
     scene.create("AnaMenuCoin").add<AnaMenuCoin>().CoinText = &coins.object();
     // Under the bar, clear of the logo, rising into it.
-    addRewardCounter(scene, bar, {1.0f, 1.0f}, {-92.0f, -76.0f}, nullptr);
+    addRewardCounter(scene, makeRewardRise(scene, bar, {1.0f, 1.0f}, {-92.0f, -76.0f}), nullptr);
 }
 
 struct MainPanel {

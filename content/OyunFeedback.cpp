@@ -328,7 +328,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     over.YeniRekor = parts.overBadge;
     over.teklifMiktari = &FizikAlgoritma3::oyundaToplananCoinMiktari;
     over.teklif = parts.offer;
-    over.teklifButonu = scene.find("buton");
+    over.teklifButonu = &parts.offerButton->object();
     over.teklifBaslik = parts.offerHeading;
     over.teklifMetni = text(Text::DoubleCoins);
     over.panel = parts.overPanel;
@@ -341,7 +341,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     if (over.tuval) over.tuval->shown = false;  // until a game over's beat has passed
 
     // A credited double-coins reward counts up into the run's coins.
-    addRewardCounter(scene, *parts.overScreen, {0.5f, 0.5f}, {80.0f, 80.0f}, parts.overScreen);
+    addRewardCounter(scene, *parts.overReward, parts.overScreen);
 
     // The ghost of the best run, faint, under the climber; hidden until a run is raced.
     SceneObject& ghost = scene.create("Hayalet");

@@ -1,7 +1,6 @@
 // The game scene "Oyun": camera, climber, score, manager, screens and sound.
 #include "camera/YeniKameraTakip.h"
 #include "content/Build.h"
-#include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
@@ -189,74 +188,8 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     // Its panel is built with the sound switches (content/OyunPauseScreen.cpp).
     SceneObject& pauseScreen = makeCanvas(scene, "CanvasDurdurma", 10);
 
+    // Its content is built with the sound switches (content/OyunGameOverScreen.cpp).
     SceneObject& overScreen = makeCanvas(scene, "CanvasKaybettin", 10);
-    // From the top: the heading, the run's score (with the new-best badge), the best score and the
-    // run's coins, the double-coins offer, then the buttons and switches, which move up into the
-    // offer's place when there is none.
-    UiImage& overPanel = makePanel(scene, &overScreen, "KaybettinPanel", {0.5f, 0.5f}, {0.0f, -11.0f},
-                                   {360.0f, 572.0f}, {0.2f, 0.06f, 0.08f, 0.96f}, "ui/panel");
-    makeLabel(scene, &overScreen, "KaybettinBaslik", text(Text::GameOver), {0.5f, 0.5f}, {0.0f, 245.0f},
-              {320.0f, 44.0f}, 34.0f);
-    TextLabel& overScoreHeading = makeLabel(scene, &overScreen, "KaybettinSkorBaslik", text(Text::Score),
-                                            {0.5f, 0.5f}, {0.0f, 205.0f}, {200.0f, 24.0f}, 18.0f);
-    overScoreHeading.color = {0.85f, 0.85f, 0.92f, 1.0f};
-    TextLabel& overScore = makeLabel(scene, &overScreen, "KaybettinSkor", "0.00", {0.5f, 0.5f},
-                                     {0.0f, 172.0f}, {300.0f, 50.0f}, 44.0f);
-    // The badge stands under the best score, which the run has just raised.
-    UiImage& badge = makePanel(scene, &overScreen, "YeniRekor", {0.5f, 0.5f}, {-80.0f, 74.0f},
-                               {150.0f, 26.0f}, {1.0f, 0.78f, 0.16f, 1.0f});
-    badge.blocksPointer = false;
-    TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", text(Text::NewRecord),
-                                     {0.5f, 0.5f}, {}, {140.0f, 24.0f}, 17.0f);
-    badgeText.color = {0.25f, 0.1f, 0.02f, 1.0f};
-    badge.object().setActive(false);
-    // Beside the badge, the height that set it: the score is the height at the end, which a fall
-    // leaves below the run's peak.
-    TextLabel& peak = makeLabel(scene, &overScreen, "YeniRekorZirve", "", {0.5f, 0.5f}, {80.0f, 74.0f},
-                                {150.0f, 26.0f}, 17.0f);
-    peak.color = {1.0f, 0.78f, 0.16f, 1.0f};
-    peak.object().setActive(false);
-    parts.overPeak = &peak;
-    TextLabel& bestHeading = makeLabel(scene, &overScreen, "KaybettinEnYuksekBaslik", text(bestText()),
-                                       {0.5f, 0.5f}, {-80.0f, 132.0f}, {150.0f, 22.0f},
-                                       bestText() == Text::Best ? 18.0f : 15.0f);  // the day's is longer
-    bestHeading.color = overScoreHeading.color;
-    TextLabel& best = makeLabel(scene, &overScreen, "KaybettinEnYuksek", "0.00", {0.5f, 0.5f},
-                                {-80.0f, 106.0f}, {150.0f, 30.0f}, 26.0f);
-    TextLabel& coinsHeading = makeLabel(scene, &overScreen, "KaybettinCoinBaslik", text(Text::Coins),
-                                        {0.5f, 0.5f}, {80.0f, 132.0f}, {150.0f, 22.0f}, 18.0f);
-    coinsHeading.color = overScoreHeading.color;
-    SceneObject& coinsRow = scene.create("KaybettinCoinSatiri", &overScreen);
-    {
-        auto& row = coinsRow.add<UiElement>();
-        row.anchor = {0.5f, 0.5f};
-        row.offset = {80.0f, 106.0f};
-        row.size = {150.0f, 30.0f};
-        row.blocksPointer = false;
-    }
-    makePanel(scene, &coinsRow, "KaybettinCoinIkon", {0.5f, 0.5f}, {-34.0f, 0.0f}, {24.0f, 24.0f},
-              {1, 1, 1, 1}, "ui/coin_icon")
-        .blocksPointer = false;
-    TextLabel& overCoins =
-        makeLabel(scene, &coinsRow, "KaybettinCoin", "0", {0.5f, 0.5f}, {26.0f, 0.0f}, {80.0f, 30.0f}, 26.0f);
-    overCoins.align = TextLabel::Align::Left;
-    overCoins.color = {1.0f, 0.86f, 0.3f, 1.0f};
-    Button& overRestart = makeButton(scene, &overScreen, "KaybettinYenidenButonu", text(Text::Restart),
-                                     "ui/button", {0.5f, 0.5f}, {0.0f, -117.0f}, {240.0f, 60.0f});
-    overRestart.mainAction = true;
-    overRestart.color = look::kAgainButton;
-    bind(overRestart, manager, "YenidenBaslat");
-    Button& overMenu = makeButton(scene, &overScreen, "KaybettinMenuButonu", text(Text::Menu), "ui/button",
-                                  {0.5f, 0.5f}, {0.0f, -187.0f}, {240.0f, 60.0f});
-    overMenu.color = look::kAwayButton;
-    overMenu.backAction = true;  // the back key on the game-over screen: to the menu, never a restart
-    bind(overMenu, menu, "S2denS1GecisAnimasyonunuOynat");
-    parts.overPanel = &overPanel;
-    parts.overScore = &overScore;
-    parts.overBest = &best;
-    parts.overCoins = &overCoins;
-    parts.overBadge = &badge.object();
-    parts.overRows = {&overRestart, &overMenu};
 
     parts.inGame = &inGame;
     parts.arrows = &arrows;
@@ -268,6 +201,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunLook(scene, parts);
     buildOyunSoundSettings(scene, parts);
     buildOyunPauseScreen(scene, parts);
+    buildOyunGameOverScreen(scene, parts);
     buildOyunServices(scene, parts);
     buildOyunFeedback(scene, parts);
     buildOyunProgress(scene, parts);

@@ -1,5 +1,6 @@
-// The game-over screen's share button, in the panel's upper right corner, beside the heading. It
-// shows only where the device can share (a browser with the Web Share API).
+// The game-over screen's share button's script (the button stands in the panel's upper right
+// corner, content/OyunGameOverScreen.cpp): it shows only where the device can share (a browser
+// with the Web Share API).
 #include "content/Build.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
@@ -10,15 +11,12 @@
 namespace roket {
 
 void buildOyunShare(Scene& scene, OyunParts& parts) {
-    if (!parts.overPanel || !parts.overScore) return;
-    Button& button = makeButton(scene, &parts.overPanel->object(), "PaylasButonu", "", "ui/share",
-                                {1.0f, 1.0f}, {-58.0f, -68.0f}, {56.0f, 56.0f});
-    button.object().setActive(false);
+    if (!parts.shareButton || !parts.overScore) return;
     auto& share = scene.create("SkorPaylasimi").add<SkorPaylasimi>();
-    share.paylasButonu = &button.object();
+    share.paylasButonu = &parts.shareButton->object();
     share.skor = parts.overScore;
     share.sablon = text(Text::ShareMessage);
-    bind(button, share, "Paylas");
+    bind(*parts.shareButton, share, "Paylas");
 }
 
 }  // namespace roket

@@ -34,10 +34,6 @@ const Color kPendingText{0.74f, 0.79f, 0.9f, 1.0f};
 constexpr float kLineWidth = 3.0f;  // world units: wider than any screen's view of the course
 constexpr float kLineHeight = 0.05f;
 constexpr float kRecordPulse = 0.6f;
-// The game-over panel makes room for the story under the figures: the offer and everything
-// below it move this far down, and the panel grows by as much.
-constexpr float kStoryRoom = 70.0f;
-
 std::array<std::string, ilerleme::kRozetSayisi> badgeNames() {
     std::array<std::string, ilerleme::kRozetSayisi> names;
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
@@ -83,12 +79,6 @@ UiElement& addCaption(Scene& scene, SceneObject& canvas, const std::string& name
     return backing;
 }
 
-TextLabel& storyLine(Scene& scene, SceneObject& screen, const char* name, float y, Color color) {
-    TextLabel& l = makeLabel(scene, &screen, name, "", {0.5f, 0.5f}, {0.0f, y}, {320.0f, 20.0f}, 16.0f);
-    l.color = color;
-    return l;
-}
-
 }  // namespace
 
 void buildOyunProgress(Scene& scene, OyunParts& parts) {
@@ -128,10 +118,10 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     banner.ortuler = {parts.overScreen, parts.pauseScreen};
     tracker.afis = &banner;
 
-    // The story, under the run's figures.
-    tracker.sebepYazi = &storyLine(scene, *parts.overScreen, "KaybettinSebep", 46.0f, kPale);
-    tracker.rozetYazi = &storyLine(scene, *parts.overScreen, "KaybettinRozetler", 25.0f, kGold);
-    tracker.farkYazi = &storyLine(scene, *parts.overScreen, "KaybettinFark", 4.0f, kPale);
+    // The story, under the run's figures (content/OyunGameOverScreen.cpp).
+    tracker.sebepYazi = parts.overStory[0];
+    tracker.rozetYazi = parts.overStory[1];
+    tracker.farkYazi = parts.overStory[2];
     tracker.dustunMetni = text(Text::EndFall);
     tracker.meteorMetni = text(Text::EndMeteor);
     tracker.erkenMetni = text(Text::EndTooEarly);
@@ -144,13 +134,6 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     tracker.dahaMetni = text(Text::MoreBadges);
     tracker.beraberMetni = text(Text::HairShortOfBest);
     tracker.rozetAdlari = badgeNames();
-    if (parts.offer)
-        if (auto* e = parts.offer->get<UiElement>()) e->offset.y -= kStoryRoom;
-    for (UiElement* row : parts.overRows) row->offset.y -= kStoryRoom;
-    if (parts.overPanel) {
-        parts.overPanel->size.y += kStoryRoom;
-        parts.overPanel->offset.y -= kStoryRoom * 0.5f;
-    }
 }
 
 void buildGirisProgress(Scene& scene, GirisParts& parts) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "common/StoreKeys.h"
 #include "content/Build.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
-#include "gameflow/StoreKeys.h"
 #include "menus/BasisReddi.h"
 #include "menus/KarakterSecim.h"
 #include "platform/core/Animator.h"

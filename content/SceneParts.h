@@ -64,6 +64,10 @@ struct OyunParts {
     std::vector<UiElement*> overRows;
     SceneObject* offer = nullptr;  // the double-coins offer's panel, `menu`
     TextLabel* offerHeading = nullptr;
+    Button* offerButton = nullptr;    // `buton`, in the offer
+    TextLabel* overReward = nullptr;  // a credited reward's count, rising toward the run's coins
+    TextLabel* overStory[3] = {};     // the run's story: how it ended, its badges, the best
+    Button* shareButton = nullptr;    // in the game-over panel's corner, where the device shares
     SidewaysPlaces sideways;
 };
 
@@ -84,7 +88,10 @@ void buildOyunSoundSettings(Scene& scene, OyunParts& parts);
 // The pause screen on its canvas: the panel with its heading, its three ways and its sound
 // switches, each with its sideways place (after the sound settings, whose switches it binds).
 void buildOyunPauseScreen(Scene& scene, OyunParts& parts);
-// The connectivity overlay, the double-coins offer and the interstitial.
+// The game-over screen on its canvas, every element in its place with its sideways place (after
+// the sound settings, whose switches it binds; before the scripts that drive it).
+void buildOyunGameOverScreen(Scene& scene, OyunParts& parts);
+// The connectivity overlay, the double-coins offer's script and the interstitial.
 void buildOyunServices(Scene& scene, OyunParts& parts);
 // What the player sees and hears of each action, the first-run guide and the game-over content.
 void buildOyunFeedback(Scene& scene, OyunParts& parts);
@@ -104,9 +111,11 @@ void addTapSounds(Scene& scene);
 // Presses that cannot act say why (a purchase without the coins, a button not interactable); applied
 // after the tap sounds.
 void addRefusals(Scene& scene);
-// A reward's "+45" counting up and rising toward `offset` on `canvas`, its chime, and a purchase's
+// A reward's "+45", placed to rise toward `offset` on `canvas` (content/SharedFeedback.cpp).
+TextLabel& makeRewardRise(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset);
+// The count on `rise` (made by makeRewardRise) counting up and rising, its chime, and a purchase's
 // sound. Rises of the coin total count only while `onlyWhile` is up (none: always).
-void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile);
+void addRewardCounter(Scene& scene, TextLabel& rise, SceneObject* onlyWhile);
 
 // What the game-over screen calls the best its run raced: the ordinary best, or the day's in a
 // daily run (taken as the scene is built, after its load chose the day).

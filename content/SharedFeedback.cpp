@@ -2,9 +2,9 @@
 // or a purchase.
 #include <memory>
 
+#include "common/StoreKeys.h"
 #include "content/Build.h"
 #include "content/SceneParts.h"
-#include "gameflow/StoreKeys.h"
 #include "menus/OdulGostergesi.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -53,11 +53,16 @@ void addTapSounds(Scene& scene) {
     }
 }
 
-void addRewardCounter(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset, SceneObject* onlyWhile) {
+TextLabel& makeRewardRise(Scene& scene, SceneObject& canvas, Vec2 anchor, Vec2 offset) {
     TextLabel& plus = makeLabel(scene, &canvas, "OdulArtisi", "", anchor, {offset.x, offset.y - kRiseBy},
                                 {140.0f, 32.0f}, 26.0f);
     plus.color = {0.55f, 1.0f, 0.55f, 0.0f};
     plus.order = 20;
+    return plus;
+}
+
+void addRewardCounter(Scene& scene, TextLabel& plus, SceneObject* onlyWhile) {
+    const Vec2 offset{plus.offset.x, plus.offset.y + kRiseBy};  // where the count comes to rest
     auto& rise = plus.object().add<Animator>();
     rise.declare("Odul");
     rise.unscaledTime = true;

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/Ilerleme.h"
 #include "content/SceneParts.h"
-#include "gameflow/Ilerleme.h"
 #include "menus/IlerlemePaneli.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -175,30 +175,6 @@ void arrangeOyunSideways(Scene& scene, const SidewaysPlaces& places) {
         {"IlkOyunRehberi", {0.5f, 0.55f}, {0.0f, 0.0f}},
         {"RozetAfisi", {1.0f, 0.5f}, {-122.0f, -40.0f}, {220.0f, 46.0f}},
         {"RozetAfisiYazi", {0.5f, 0.5f}, {0.0f, 0.0f}, {204.0f, 36.0f}},
-        // The game over: the run's story on the left, beside the offer, the buttons and the
-        // switches on the right (which rise into the offer's place when there is none).
-        {"KaybettinPanel", {0.5f, 0.5f}, {0.0f, -12.0f}, {760.0f, 420.0f}},
-        {"PaylasButonu", {0.5f, 1.0f}, {-40.0f, -52.0f}},
-        {"KaybettinBaslik", {0.5f, 0.5f}, {-190.0f, 160.0f}},
-        {"KaybettinSkorBaslik", {0.5f, 0.5f}, {-190.0f, 124.0f}},
-        {"KaybettinSkor", {0.5f, 0.5f}, {-190.0f, 94.0f}},
-        {"KaybettinEnYuksekBaslik", {0.5f, 0.5f}, {-270.0f, 58.0f}},
-        {"KaybettinEnYuksek", {0.5f, 0.5f}, {-270.0f, 34.0f}},
-        {"KaybettinCoinBaslik", {0.5f, 0.5f}, {-110.0f, 58.0f}},
-        {"KaybettinCoinSatiri", {0.5f, 0.5f}, {-110.0f, 34.0f}},
-        // A double-coins reward's count rises beside the run's coins, clear of the buttons that
-        // rise into the offer's place.
-        {"OdulArtisi", {0.5f, 0.5f}, {-50.0f, 34.0f}},
-        {"YeniRekor", {0.5f, 0.5f}, {-270.0f, 4.0f}},
-        {"YeniRekorZirve", {0.5f, 0.5f}, {-110.0f, 4.0f}},
-        {"KaybettinSebep", {0.5f, 0.5f}, {-190.0f, -24.0f}},
-        {"KaybettinRozetler", {0.5f, 0.5f}, {-190.0f, -46.0f}},
-        {"KaybettinFark", {0.5f, 0.5f}, {-190.0f, -68.0f}},
-        {"menu", {0.5f, 0.5f}, {190.0f, 118.0f}},
-        {"KaybettinYenidenButonu", {0.5f, 0.5f}, {190.0f, 14.0f}},
-        {"KaybettinMenuButonu", {0.5f, 0.5f}, {190.0f, -56.0f}},
-        {"OyunBittiMuzik", {0.5f, 0.5f}, {106.0f, -124.0f}},
-        {"OyunBittiSes", {0.5f, 0.5f}, {274.0f, -124.0f}},
     };
     arrange(scene, places, t);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "climber/CourseGrid.h"
 #include "climber/CrossingForecast.h"
-#include "content/CourseValues.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 
@@ -148,7 +148,7 @@ const AtlamaAni::Durum& AtlamaAni::durum(bool beklemeyiDe) {
     // window is not pointed at. (The first minute's rocks leave wide ends; its cue and the guide's
     // lessons stay as they were.)
     const bool buyumus = std::any_of(w.meteors.begin(), w.meteors.end(), [](const Forecast::Falling& m) {
-        return m.radius > oyun::kMeteorRadius * 1.001f;
+        return m.radius > climber::kMeteorRadius * 1.001f;
     });
     int gereken = 2;
     for (int d = ilk; buyumus && d < son && gereken < 3; ++d)

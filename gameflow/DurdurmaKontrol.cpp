@@ -1,7 +1,7 @@
 #include "DurdurmaKontrol.h"
 
+#include "common/ReturnFlag.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -27,7 +27,7 @@ void DurdurmaKontrol::perFrame() {
     // On the way back to the menu the run is left for good: the key neither pauses nor resumes.
     // The game-over screen hides the direction buttons: the key does nothing there. Under an
     // advert the key is the advert's; under a cover it does what a tap would: nothing.
-    if (e.input().keyWentDown(Key::Escape) && AnaMenu::AnaMenuyeDonBasildi == 0 && !advert &&
+    if (e.input().keyWentDown(Key::Escape) && ReturnFlag::AnaMenuyeDonBasildi == 0 && !advert &&
         !CanvasKaybettin->activeSelf()) {
         if (CanvasDurdurma->activeSelf()) {
             if (!DevamButonu || e.tapWouldReach(DevamButonu)) yonetici->OyunDevam();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
 

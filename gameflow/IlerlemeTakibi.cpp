@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "common/StoreKeys.h"
 #include "gameflow/GunlukParkur.h"
 #include "gameflow/OyunEfektleri.h"
 #include "gameflow/RozetAfisi.h"
-#include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "gameflow/Ilerleme.h"
+#include "common/Ilerleme.h"
 #include "platform/core/Script.h"
 
 namespace roket {

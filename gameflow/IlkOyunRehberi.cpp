@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/StoreKeys.h"
 #include "gameflow/AtlamaAni.h"
 #include "gameflow/MeteorGeriSayim.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

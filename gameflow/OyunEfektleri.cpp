@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/StoreKeys.h"
 #include "gameflow/OyunSonuEkrani.h"
-#include "gameflow/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"

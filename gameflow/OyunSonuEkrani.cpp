@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "common/ScoreFormat.h"
+#include "common/StoreKeys.h"
 #include "gameflow/GunlukParkur.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "gameflow/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -52,16 +53,15 @@ void OyunSonuEkrani::afterFrame() {
     zirve_ = std::max(zirve_, YuksekSkor::skor);
     if (!CanvasKaybettin || !CanvasKaybettin->activeSelf()) return;
     Store& store = engine().store();
-    if (skorDegeri) skorDegeri->text = OyunYoneticisi::formatScore(store.getFloat(keys::kSonOyundakiSkor));
-    if (enYuksekDegeri)
-        enYuksekDegeri->text = OyunYoneticisi::formatScore(store.getFloat(GunlukParkur::rekorAnahtari()));
+    if (skorDegeri) skorDegeri->text = formatScore(store.getFloat(keys::kSonOyundakiSkor));
+    if (enYuksekDegeri) enYuksekDegeri->text = formatScore(store.getFloat(GunlukParkur::rekorAnahtari()));
     if (coinDegeri) coinDegeri->text = std::to_string(toplananCoin ? *toplananCoin : 0);
     const bool rekor = yeniRekor();
     if (YeniRekor) YeniRekor->setActive(rekor);
     if (zirveDegeri) {
         zirveDegeri->object().setActive(rekor);
         // The stored best follows the run's highest frame, which the game over's own frame matches.
-        zirveDegeri->text = zirveMetni + " " + OyunYoneticisi::formatScore(zirve_);
+        zirveDegeri->text = zirveMetni + " " + formatScore(zirve_);
     }
     if (teklifBaslik && teklifMiktari)
         teklifBaslik->text = teklifMetni + " +" + std::to_string(*teklifMiktari);

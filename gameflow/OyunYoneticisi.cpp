@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gameflow/Saturating.h"
-#include "gameflow/StoreKeys.h"
+#include "common/ReturnFlag.h"
+#include "common/Saturating.h"
+#include "common/ScoreFormat.h"
+#include "common/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
-#include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -27,16 +28,6 @@ const ClassWideList& OyunYoneticisi::classWide() {
                                           .value("sesVerisi", sesVerisi, 0)
                                           .value("CanvasDurum", CanvasDurum, 0);
     return list;
-}
-
-std::string OyunYoneticisi::formatScore(float value) {
-    char buffer[64];
-    // Rounded half away from zero, as the game's number format does; the float is widened first
-    // so that 7.5 shows as 7.50 and not 7.4999.
-    const double scaled = std::round(static_cast<double>(value) * 100.0) / 100.0;
-    std::snprintf(buffer, sizeof buffer, "%.2f", scaled);
-    if (std::string(buffer) == "-0.00") return "0.00";
-    return buffer;
 }
 
 void OyunYoneticisi::created() {
@@ -72,12 +63,12 @@ void OyunYoneticisi::beforeFirstFrame() {
     engine().setTimeScale(1.0f);
     CanvasDurum = 0;
     // A new run is never on its way back to the menu: with the flag up no fall could end it.
-    AnaMenu::AnaMenuyeDonBasildi = 0;
+    ReturnFlag::AnaMenuyeDonBasildi = 0;
 }
 
 void OyunYoneticisi::physicsStep() {
     Store& store = engine().store();
-    const std::int32_t r = AnaMenu::AnaMenuyeDonBasildi;
+    const std::int32_t r = ReturnFlag::AnaMenuyeDonBasildi;
     const std::int32_t f = store.getInt(keys::kOyunBitti);
     if (r == 0) guncelSkor = YuksekSkor::skor;
 
@@ -156,7 +147,7 @@ void OyunYoneticisi::OyunBitti() {
 
 void OyunYoneticisi::YenidenBaslat() {
     // Two presses in one frame: the first wins. After Menu, or a second Restart, this one is dropped.
-    if (AnaMenu::AnaMenuyeDonBasildi != 0 || engine().sceneLoadPending()) return;
+    if (ReturnFlag::AnaMenuyeDonBasildi != 0 || engine().sceneLoadPending()) return;
     engine().setTimeScale(1.0f);
     engine().store().setInt(keys::kOyunBitti, 0);
     engine().requestSceneLoad(engine().scene().buildIndex());

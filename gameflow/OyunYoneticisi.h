@@ -67,9 +67,6 @@ public:
     void OyunDurdurma();
     void OyunDevam();
 
-    // "{0:#0.00}": at least one digit before the point, exactly two after, rounded.
-    static std::string formatScore(float value);
-
 private:
     // A run ends once: a fall out of the frame and a meteor's flag in the same step (or a flag
     // left pending while the game-over screen is up and the run goes on under the curtain back to

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gameflow/Ilerleme.h"
+#include "common/Ilerleme.h"
 #include "platform/core/Script.h"
 
 namespace roket {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "common/ReturnFlag.h"
+#include "common/StoreKeys.h"
 #include "gameflow/GunlukParkur.h"
-#include "gameflow/StoreKeys.h"
-#include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
@@ -35,7 +35,7 @@ void YuksekSkor::perFrame() {
     skor = std::fabs(Karakter->position().y - baslangicPosition.y);
     // On the way back to the menu the run has been left: the climber falls on under the curtain,
     // and that fall is no height of the run.
-    if (AnaMenu::AnaMenuyeDonBasildi != 0) return;
+    if (ReturnFlag::AnaMenuyeDonBasildi != 0) return;
     // A daily run races the day's best alone: the ordinary best, stored or held for the launch,
     // never takes a height of the day's course.
     if (GunlukParkur::gun != 0) {

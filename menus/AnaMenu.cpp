@@ -1,6 +1,7 @@
 #include "AnaMenu.h"
 
-#include "gameflow/Wallet.h"
+#include "common/ReturnFlag.h"
+#include "common/Wallet.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -8,12 +9,11 @@
 
 namespace roket {
 
-std::int32_t AnaMenu::AnaMenuyeDonBasildi = 0;
 std::int32_t AnaMenu::MenuDegiskeni = 0;
 
 const ClassWideList& AnaMenu::classWide() {
     static const ClassWideList list = ClassWideList("AnaMenu")
-                                          .value("AnaMenuyeDonBasildi", AnaMenuyeDonBasildi, 0)
+                                          .value("AnaMenuyeDonBasildi", ReturnFlag::AnaMenuyeDonBasildi, 0)
                                           .value("MenuDegiskeni", MenuDegiskeni, 0);
     return list;
 }
@@ -22,7 +22,7 @@ void AnaMenu::physicsStep() {
     const std::string& scene = engine().scene().name();
     if (scene == "Giris" && MenuDegiskeni == 0) {
         MenuDegiskeni = 1;
-        AnaMenuyeDonBasildi = 0;
+        ReturnFlag::AnaMenuyeDonBasildi = 0;
     }
     if (scene == "Oyun" && MenuDegiskeni == 1) {
         S1DenS2GecisAnimasyoncusu->setFloat("Gecis3", 1.0f);
@@ -44,7 +44,7 @@ void AnaMenu::S2denS1GecisAnimasyonunuOynat() {
     // Two presses in one frame: a restart pressed first has won, and the new run must not start
     // on its way back to the menu.
     if (engine().sceneLoadPending()) return;
-    AnaMenuyeDonBasildi += 1;
+    ReturnFlag::AnaMenuyeDonBasildi += 1;
     engine().setTimeScale(1.0f);
     S2DenS1GecisAnimasyoncusu->setFloat("Gecis2", 1.0f);
 }

@@ -18,7 +18,6 @@ public:
     Animator* S2DenS1GecisAnimasyoncusu = nullptr;
     Animator* S2DenS1GecinceGelecekAnimasyoncu = nullptr;
 
-    static std::int32_t AnaMenuyeDonBasildi;
     static std::int32_t menuDegiskeni() { return MenuDegiskeni; }
     // Every class-wide value with its value at launch.
     static const ClassWideList& classWide();

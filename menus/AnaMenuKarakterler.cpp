@@ -1,6 +1,6 @@
 #include "AnaMenuKarakterler.h"
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"

@@ -1,7 +1,7 @@
 #include "AnaMenuYuksekSkor.h"
 
-#include "gameflow/OyunYoneticisi.h"
-#include "gameflow/StoreKeys.h"
+#include "common/ScoreFormat.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -14,8 +14,8 @@ void AnaMenuYuksekSkor::perFrame() {
     const float best = store.getFloat(keys::kYuksekSkor);
     const float last = store.getFloat(keys::kSonOyundakiSkor);
     // The same two-decimal pattern as the score shown during a run.
-    yuksekSkorText->get<TextLabel>()->text = OyunYoneticisi::formatScore(best);
-    sonSkorText->get<TextLabel>()->text = OyunYoneticisi::formatScore(last);
+    yuksekSkorText->get<TextLabel>()->text = formatScore(best);
+    sonSkorText->get<TextLabel>()->text = formatScore(last);
 }
 
 }  // namespace roket

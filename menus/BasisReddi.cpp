@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "HayaletAyari.h"
 
+#include "common/StoreKeys.h"
 #include "gameflow/Hayalet.h"
-#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"

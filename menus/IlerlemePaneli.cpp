@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/ScoreFormat.h"
 #include "gameflow/GunlukParkur.h"
-#include "gameflow/OyunYoneticisi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -28,13 +28,12 @@ void IlerlemePaneli::perFrame() {
     }
     const ilerleme::Istatistik s = ilerleme::istatistik(store);
     if (oyunDegeri) oyunDegeri->text = std::to_string(s.oyun);
-    if (yukseklikDegeri) yukseklikDegeri->text = OyunYoneticisi::formatScore(s.toplamYukseklik);
+    if (yukseklikDegeri) yukseklikDegeri->text = formatScore(s.toplamYukseklik);
     if (coinDegeri) coinDegeri->text = std::to_string(s.coin);
     if (meteorDegeri) meteorDegeri->text = std::to_string(s.meteor);
-    if (enIyiDegeri) enIyiDegeri->text = OyunYoneticisi::formatScore(s.enIyi);
-    if (ortalamaDegeri) ortalamaDegeri->text = OyunYoneticisi::formatScore(s.sonOnOrtalama);
-    if (gunlukDegeri)
-        gunlukDegeri->text = OyunYoneticisi::formatScore(GunlukParkur::bugununEnIyisi(engine()));
+    if (enIyiDegeri) enIyiDegeri->text = formatScore(s.enIyi);
+    if (ortalamaDegeri) ortalamaDegeri->text = formatScore(s.sonOnOrtalama);
+    if (gunlukDegeri) gunlukDegeri->text = formatScore(GunlukParkur::bugununEnIyisi(engine()));
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
         const bool var = ilerleme::kazanildi(store, ilerleme::rozet(i));
         const auto k = static_cast<std::size_t>(i);

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "gameflow/Ilerleme.h"
+#include "common/Ilerleme.h"
 #include "platform/core/Math.h"
 #include "platform/core/Script.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "menus/KarakterSecim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"

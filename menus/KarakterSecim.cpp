@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "gameflow/StoreKeys.h"
-#include "gameflow/Wallet.h"
+#include "common/StoreKeys.h"
+#include "common/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"

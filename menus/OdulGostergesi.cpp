@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"

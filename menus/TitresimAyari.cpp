@@ -1,6 +1,6 @@
 #include "TitresimAyari.h"
 
-#include "gameflow/StoreKeys.h"
+#include "common/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"

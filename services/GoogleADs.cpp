@@ -1,8 +1,8 @@
 #include "GoogleADs.h"
 
 #include "climber/FizikAlgoritma3.h"
-#include "gameflow/StoreKeys.h"
-#include "gameflow/Wallet.h"
+#include "common/StoreKeys.h"
+#include "common/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"

@@ -1,6 +1,6 @@
 #include "GoogleAdsMenuOdullu.h"
 
-#include "gameflow/Wallet.h"
+#include "common/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
 

@@ -34,10 +34,11 @@
 #include "app/Scenario.h"
 #include "app/StateDump.h"
 #include "climber/FizikAlgoritma3.h"
+#include "common/Ilerleme.h"
+#include "common/ReturnFlag.h"
+#include "common/StoreKeys.h"
+#include "common/Wallet.h"
 #include "content/Scenes.h"
-#include "gameflow/Ilerleme.h"
-#include "gameflow/StoreKeys.h"
-#include "gameflow/Wallet.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
 #include "menus/KarakterSecim.h"
@@ -388,7 +389,7 @@ public:
         // menu, which runs the run on under its curtain), and never two of them together.
         const bool paused = scene.name() == "Oyun" && shown(scene, "CanvasDurdurma");
         if (paused && over) return fail("never two screens up together", "pause and game-over screens");
-        const bool returning = AnaMenu::AnaMenuyeDonBasildi != 0;
+        const bool returning = ReturnFlag::AnaMenuyeDonBasildi != 0;
         if ((paused || over) && !returning && timeScale != 0.0f)
             return fail("a pause, game-over or advert screen holds the time scale at 0",
                         std::string(paused ? "pause" : "game-over") + " screen at time scale " +

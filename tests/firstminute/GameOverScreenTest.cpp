@@ -7,6 +7,7 @@
 #include <string>
 
 #include "climber/FizikAlgoritma3.h"
+#include "common/ScoreFormat.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -57,9 +58,8 @@ TEST(GameOverScreen, ShowsTheRunsScoreTheBestAndTheRunsCoinsWithABadgeForANewBes
     playAndFall(run, 2);
     const float score = run.store().getFloat("SonOyundakiSkor");
     ASSERT_GT(score, 0.05f);
-    EXPECT_EQ(label(run, "KaybettinSkor"), OyunYoneticisi::formatScore(score));
-    EXPECT_EQ(label(run, "KaybettinEnYuksek"),
-              OyunYoneticisi::formatScore(run.store().getFloat("yuksekSkor")));
+    EXPECT_EQ(label(run, "KaybettinSkor"), formatScore(score));
+    EXPECT_EQ(label(run, "KaybettinEnYuksek"), formatScore(run.store().getFloat("yuksekSkor")));
     EXPECT_EQ(label(run, "KaybettinEnYuksekBaslik"), "EN YÜKSEK");
     EXPECT_EQ(label(run, "KaybettinCoin"), "2");
     EXPECT_TRUE(run.object("YeniRekor")->activeInScene());

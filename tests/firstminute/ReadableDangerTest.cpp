@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "common/ScoreFormat.h"
 #include "gameflow/AtlamaAni.h"
 #include "gameflow/IlkOyunRehberi.h"
 #include "gameflow/MeteorGeriSayim.h"
@@ -348,9 +349,9 @@ TEST(GameOverFigures, BesideTheNewBestBadgeStandsTheHeightThatSetItAndAgreesWith
         const std::string best = run.object("KaybettinEnYuksek")->get<TextLabel>()->text;
         const std::string peak = run.object("YeniRekorZirve")->get<TextLabel>()->text;
         EXPECT_EQ(peak, "ZİRVE " + best) << "the peak beside the badge is the best it set";
-        EXPECT_EQ(best, OyunYoneticisi::formatScore(run.store().getFloat("yuksekSkor")));
+        EXPECT_EQ(best, formatScore(run.store().getFloat("yuksekSkor")));
         EXPECT_EQ(run.object("KaybettinSkor")->get<TextLabel>()->text,
-                  OyunYoneticisi::formatScore(run.store().getFloat("SonOyundakiSkor")));
+                  formatScore(run.store().getFloat("SonOyundakiSkor")));
         EXPECT_LT(run.store().getFloat("SonOyundakiSkor"), run.store().getFloat("yuksekSkor"));
     }
 }

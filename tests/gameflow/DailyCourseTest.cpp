@@ -12,9 +12,10 @@
 #include "app/Application.h"
 #include "app/Ghost.h"
 #include "app/Replay.h"
+#include "common/ScoreFormat.h"
+#include "common/StoreKeys.h"
 #include "gameflow/GunlukParkur.h"
 #include "gameflow/OyunYoneticisi.h"
-#include "gameflow/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -197,7 +198,7 @@ TEST(DailyCourse, TheDaysBestIsSavedWithTheOtherValuesAndOutlivesTheLaunch) {
         EXPECT_EQ(run.store().getFloat(keys::gunlukEnIyi(20270104)), best);
         run.command("press IlerlemeButonu");
         run.frames(3);
-        EXPECT_EQ(run.object("IstatistikDegeri7")->get<TextLabel>()->text, OyunYoneticisi::formatScore(best));
+        EXPECT_EQ(run.object("IstatistikDegeri7")->get<TextLabel>()->text, formatScore(best));
     }
     std::filesystem::remove_all(folder);
 }

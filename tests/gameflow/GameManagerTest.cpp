@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ReturnFlag.h"
+#include "common/ScoreFormat.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
@@ -246,14 +248,14 @@ TEST_F(ManagerFixture, TheScoreTextHasTwoDecimals) {
     };
     for (const Case& c : {Case{0.0f, "0.00"}, Case{7.5f, "7.50"}, Case{0.004f, "0.00"},
                           Case{12.345678f, "12.35"}, Case{123.0f, "123.00"}})
-        EXPECT_EQ(OyunYoneticisi::formatScore(c.value), c.text) << c.value;
+        EXPECT_EQ(formatScore(c.value), c.text) << c.value;
 }
 
 TEST_F(ManagerFixture, WhileReturningToTheMenuTheScoreHoldsAndTheFrameNoLongerEndsTheRun) {
     climber().setPosition(climber().position() + Vec3{0.0f, 0.5f, 0.0f});
     run.frames(2);
     const std::string shown = label("skorText");
-    AnaMenu::AnaMenuyeDonBasildi = 1;
+    ReturnFlag::AnaMenuyeDonBasildi = 1;
     climber().setPosition(climber().position() + Vec3{0.0f, 0.5f, 0.0f});
     run.frames(2);
     EXPECT_EQ(label("skorText"), shown);
@@ -262,7 +264,7 @@ TEST_F(ManagerFixture, WhileReturningToTheMenuTheScoreHoldsAndTheFrameNoLongerEn
     run.store().setInt("oyunBitti", 1);
     run.frames(1);
     EXPECT_TRUE(gameOver());
-    EXPECT_EQ(OyunYoneticisi::formatScore(run.store().getFloat("SonOyundakiSkor")), shown);
+    EXPECT_EQ(formatScore(run.store().getFloat("SonOyundakiSkor")), shown);
 }
 
 TEST(GameManager, SoundFollowsTheStoredSwitches) {

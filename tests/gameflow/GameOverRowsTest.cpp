@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/ReturnFlag.h"
 #include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -70,12 +71,12 @@ TEST(GameOverRows, ASecondTapWhereWatchWasDoesNotLandOnTheMenuButtonThatMovedThe
     ASSERT_TRUE(menuNow.contains(watch));
     run.command("tap " + std::to_string(watch.x) + " " + std::to_string(watch.y));
     run.frames(3);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0) << "the tap meant for watch went to Menu";
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0) << "the tap meant for watch went to Menu";
     // A moment later the menu button answers where it now stands.
     run.frames(30);
     run.command("press KaybettinMenuButonu");
     run.frames(3);
-    EXPECT_NE(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_NE(ReturnFlag::AnaMenuyeDonBasildi, 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/PauseRun.h"
-#include "gameflow/Ilerleme.h"
+#include "common/Ilerleme.h"
 #include "gameflow/IlerlemeTakibi.h"
 #include "gameflow/RozetAfisi.h"
 #include "gameflow/YuksekSkor.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ReturnFlag.h"
 #include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -72,7 +73,7 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
             ASSERT_EQ(run.scene().name(), "Oyun");
             ASSERT_NE(run.object("OyunYoneticisi"), nullptr);
             EXPECT_NE(run.object("OyunYoneticisi")->id(), oldManager);
-            EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+            EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
             // A fall ends the new run, and the best is only what the climber reached.
             drop(run);
             run.frames(5);
@@ -89,10 +90,10 @@ TEST(TwoInputs, RestartAndMenuInOneFrameLetTheFirstWinAndNeverStartARunOnItsWayB
 TEST(TwoInputs, ANewRunNeverStartsWithTheReturnFlagUp) {
     GameRun run({.scene = "Oyun"});
     run.frames(3);
-    AnaMenu::AnaMenuyeDonBasildi = 1;  // left up by whatever path
+    ReturnFlag::AnaMenuyeDonBasildi = 1;  // left up by whatever path
     run.engine().requestSceneLoad(run.scene().buildIndex());
     run.frames(3);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
 }
 
 TEST(TwoInputs, AFallUnderTheCurtainBackToTheMenuRaisesNoBest) {
@@ -110,7 +111,7 @@ TEST(TwoInputs, AFallUnderTheCurtainBackToTheMenuRaisesNoBest) {
         const float best = run.store().getFloat("yuksekSkor");
         run.command(std::string(from) == "over" ? "press KaybettinMenuButonu" : "press DurdurmaMenuButonu");
         run.frames(2);
-        ASSERT_NE(AnaMenu::AnaMenuyeDonBasildi, 0);
+        ASSERT_NE(ReturnFlag::AnaMenuyeDonBasildi, 0);
         drop(run);
         run.frames(5);
         EXPECT_FLOAT_EQ(run.store().getFloat("yuksekSkor"), best);

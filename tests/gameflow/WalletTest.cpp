@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gameflow/Wallet.h"
+#include "common/Wallet.h"
 #include "platform/store/Store.h"
 
 namespace roket {
@@ -136,7 +136,7 @@ TEST(Wallet, IsTheOnlyWriterOfTheStoredTotal) {
         }
         const std::string ext = it->path().extension().string();
         if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        if (rel == "gameflow/Wallet.h" || rel == "gameflow/StoreKeys.h") continue;
+        if (rel == "common/Wallet.h" || rel == "common/StoreKeys.h") continue;
         ++files;
         std::ifstream in(it->path());
         std::string line;

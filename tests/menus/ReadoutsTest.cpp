@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ScoreFormat.h"
 #include "gameflow/OyunYoneticisi.h"
 #include "tests/menus/MenuRun.h"
 
@@ -54,7 +55,7 @@ TEST(MenuReadouts, ScoresShowTwoDecimalsWithoutGrouping) {
         m.store().setFloat("SonOyundakiSkor", c.stored / 2.0f);
         m.frames(1);
         EXPECT_EQ(m.label("yuksekSkorText"), c.shown) << c.stored;
-        EXPECT_EQ(m.label("sonSkorText"), OyunYoneticisi::formatScore(c.stored / 2.0f)) << c.stored;
+        EXPECT_EQ(m.label("sonSkorText"), formatScore(c.stored / 2.0f)) << c.stored;
     }
 }
 
@@ -84,8 +85,8 @@ TEST(MenuReadouts, AfterARunTheMenuShowsItsScoreAndItsCoins) {
     // The best score may still have risen while the game ran under the closing curtain.
     EXPECT_EQ(m.store().getFloat("SonOyundakiSkor"), last);
     EXPECT_GE(m.store().getFloat("yuksekSkor"), last);
-    EXPECT_EQ(m.label("sonSkorText"), OyunYoneticisi::formatScore(last));
-    EXPECT_EQ(m.label("yuksekSkorText"), OyunYoneticisi::formatScore(m.store().getFloat("yuksekSkor")));
+    EXPECT_EQ(m.label("sonSkorText"), formatScore(last));
+    EXPECT_EQ(m.label("yuksekSkorText"), formatScore(m.store().getFloat("yuksekSkor")));
     EXPECT_EQ(m.label("CoinText"), "3");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ReturnFlag.h"
 #include "content/Scenes.h"
 #include "menus/AnaMenu.h"
 #include "platform/core/Engine.h"
@@ -33,7 +34,7 @@ TEST(SceneFlow, TheWholeJourneyFromMenuToGameRestartAndBack) {
     MenuRun m;
     m.frames(1);
     EXPECT_EQ(AnaMenu::menuDegiskeni(), 1) << "the menu's first physics step enters the menu";
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
     EXPECT_EQ(m.curtain(), 0.0f) << "a launch opens on a clear menu";
 
     m.press("OynaButonu");
@@ -62,7 +63,7 @@ TEST(SceneFlow, TheWholeJourneyFromMenuToGameRestartAndBack) {
     ASSERT_EQ(m.engine().timeScale(), 0.0f);
     m.command("press DurdurmaMenuButonu");
     m.frames(2);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 1);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 1);
     EXPECT_EQ(m.parameter("Gecis2"), 1.0f);
     EXPECT_EQ(m.engine().timeScale(), 1.0f) << "the way back unfreezes the paused game";
     ASSERT_TRUE(m.runUntilScene("Giris", 60));
@@ -72,10 +73,10 @@ TEST(SceneFlow, TheWholeJourneyFromMenuToGameRestartAndBack) {
     m.frames(1);
     EXPECT_EQ(m.parameter("Gecis4"), 1.0f) << "arriving from the game plays the menu's opening";
     EXPECT_EQ(AnaMenu::menuDegiskeni(), 0);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 1) << "cleared only on the following step";
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 1) << "cleared only on the following step";
     m.frames(1);
     EXPECT_EQ(AnaMenu::menuDegiskeni(), 1);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
     m.frames(30);
     EXPECT_EQ(m.curtain(), 0.0f);
 
@@ -98,11 +99,11 @@ TEST(SceneFlow, TheGameOverScreenAlsoLeadsBackToTheMenu) {
     ASSERT_TRUE(m.object("CanvasKaybettin").activeSelf());
     ASSERT_GE(m.untilGameOverScreen(), 0);
     m.press("KaybettinMenuButonu");
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 1);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 1);
     ASSERT_TRUE(m.runUntilScene("Giris", 60));
     m.frames(2);
     EXPECT_EQ(AnaMenu::menuDegiskeni(), 1);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
 }
 
 TEST(SceneFlow, AGameEnteredBeforeTheMenuRanAStepSkipsBothOpenings) {
@@ -120,7 +121,7 @@ TEST(SceneFlow, AGameEnteredBeforeTheMenuRanAStepSkipsBothOpenings) {
     EXPECT_EQ(m.curtain(), 0.0f);
     m.frames(1);
     EXPECT_EQ(AnaMenu::menuDegiskeni(), 1) << "straight to the entered menu";
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
     m.frames(5);
     EXPECT_EQ(m.parameter("Gecis4"), 0.0f);
 }
@@ -143,7 +144,7 @@ TEST(SceneFlow, AskingToLeaveTwiceRaisesTheFlagToTwoAndTheMenuClearsIt) {
     m.frames(2);
     m.command("call AnaMenu.S2denS1GecisAnimasyonunuOynat");
     m.command("call AnaMenu.S2denS1GecisAnimasyonunuOynat");
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 2);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 2);
     // While the flag is up, leaving the camera's frame ends nothing.
     SceneObject& camera = m.object("Kamera");
     m.object("Karakter").setPosition(camera.position() + Vec3{0.0f, -3.0f, 10.0f});
@@ -151,7 +152,7 @@ TEST(SceneFlow, AskingToLeaveTwiceRaisesTheFlagToTwoAndTheMenuClearsIt) {
     EXPECT_FALSE(m.object("CanvasKaybettin").activeSelf());
     ASSERT_TRUE(m.runUntilScene("Giris", 60));
     m.frames(2);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
 }
 
 TEST(SceneFlow, WhileTheTimeScaleIsZeroThePhaseWaitsForTheFirstStep) {
@@ -327,5 +328,5 @@ TEST(SceneFlow, AMenuReachedFrozenByARunThatEndedOnTheWayBackStillMovesOn) {
     m.frames(3);
     EXPECT_EQ(m.engine().timeScale(), 1.0f);
     EXPECT_EQ(AnaMenu::menuDegiskeni(), 1);
-    EXPECT_EQ(AnaMenu::AnaMenuyeDonBasildi, 0);
+    EXPECT_EQ(ReturnFlag::AnaMenuyeDonBasildi, 0);
 }

@@ -38,7 +38,7 @@ inline constexpr const char* kRehberMeteorTamam = "rehberMeteorTamam";
 inline constexpr const char* kNetworkBekleniyor = "networkBekleniyor";
 
 // Progress. Badges (1 = earned): each key stands in its badge's row, `ilerleme::kRozetler`
-// (gameflow/Ilerleme.h).
+// (common/Ilerleme.h).
 // Statistics over every finished run: their count, the heights and coins summed, meteors
 // dodged, and the heights of the last ten (slot = run number modulo 10).
 inline constexpr const char* kIstatistikOyun = "istatistikOyun";

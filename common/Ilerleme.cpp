@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameflow/Saturating.h"
-#include "gameflow/StoreKeys.h"
+#include "common/Saturating.h"
+#include "common/StoreKeys.h"
 #include "platform/store/Store.h"
 
 namespace roket::ilerleme {

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "gameflow/Saturating.h"
-#include "gameflow/StoreKeys.h"
+#include "common/Saturating.h"
+#include "common/StoreKeys.h"
 #include "platform/store/Store.h"
 
 namespace roket {
