@@ -1,5 +1,6 @@
 #include "Build.h"
 
+#include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
@@ -81,6 +82,23 @@ void bind(Toggle& toggle, Script& script, const std::string& operation) {
     toggle.binding = std::string(script.className()) + "." + operation;
     Script* target = &script;
     toggle.onChanged = [target, operation] { target->invoke(operation); };
+}
+
+void requireAnimationEvents(Scene& scene) {
+    for (SceneObject* object : scene.objects()) {
+        Animator* animator = object->animator();
+        if (!animator) continue;
+        for (const AnimationClip& clip : animator->clips())
+            for (const AnimationEvent& event : clip.events) {
+                bool heard = false;
+                for (const Script* script : object->scripts())
+                    heard = heard || script->hasOperation(event.operation);
+                if (!heard)
+                    throw UnknownOperation("the animation event \"" + event.operation + "\" of clip \"" +
+                                           clip.name + "\" on \"" + object->name() +
+                                           "\" calls no operation of the scripts there");
+            }
+    }
 }
 
 }  // namespace roket

@@ -35,4 +35,10 @@ struct UnknownOperation : std::logic_error {
 void bind(Button& button, Script& script, const std::string& operation);
 void bind(Toggle& toggle, Script& script, const std::string& operation);
 
+// Checks every event of every animator's clips in `scene` against the scripts on the animator's
+// object, as a button's binding is checked: an event that no script there declares would fire into
+// nothing, so the built scene is refused (UnknownOperation) naming the object, the clip and the
+// event. Called once a scene is built, when every script is in place.
+void requireAnimationEvents(Scene& scene);
+
 }  // namespace roket

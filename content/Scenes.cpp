@@ -3,6 +3,7 @@
 #include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
+#include "content/Build.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "course/Meteor.h"
@@ -24,11 +25,13 @@ void registerScenes(Engine& engine, ContentChoices choices) {
         buildGirisScene(scene);
         addTapSounds(scene);
         addRefusals(scene);
+        requireAnimationEvents(scene);
     });
     engine.registerScene(kOyunBuildIndex, "Oyun", [choices](Scene& scene) {
         buildOyunScene(scene, choices);
         addTapSounds(scene);
         addRefusals(scene);
+        requireAnimationEvents(scene);
     });
     // The daily course is seeded as the game scene starts loading, ahead of everything it draws
     // from the random source; the menu ends the choice.

@@ -1,10 +1,12 @@
 // Script operations declared once: buttons, animation events and a scenario's `call` reach a
-// class through its list, and a control bound to a name the list lacks stops the scene's build.
+// class through its list, and a control or an animation event bound to a name the list lacks
+// stops the scene's build.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "content/Build.h"
+#include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -87,6 +89,39 @@ TEST_F(OperationsFixture, AMisspeltOperationStopsTheSceneBuildNamingTheClassAndT
         const std::string what = e.what();
         EXPECT_NE(what.find("Sayac"), std::string::npos) << what;
         EXPECT_NE(what.find("\"Artir\""), std::string::npos) << what;
+    }
+}
+
+// An animation event reaches the scripts on its animator's object; one that names no operation of
+// theirs stops the scene's build with the object, the clip and the event, as a button does.
+TEST(Operations, AnAnimationEventThatNoScriptHearsStopsTheSceneBuild) {
+    struct Case {
+        const char* event;
+        bool builds;
+    };
+    const Case cases[] = {{"Arttir", true}, {"Artir", false}, {"arttir", false}};
+    for (const Case& c : cases) {
+        Log log;
+        Store store;
+        Engine engine{store, log};
+        engine.registerScene(0, "Test", [&](Scene& s) {
+            SceneObject& o = s.create("Sayac");
+            o.add<Sayac>();
+            auto& a = o.add<Animator>();
+            a.addClip({"Say", "", 0.5f, false, 0.1f, false, {}, {{0.05f, "Arttir"}}});
+            a.addClip({"Acil", "Ac", 0.5f, false, 0.1f, false, {}, {{0.05f, c.event}}});
+            requireAnimationEvents(s);
+        });
+        try {
+            engine.loadSceneNow(0);
+            EXPECT_TRUE(c.builds) << c.event << ": the scene was built with an event that calls nothing";
+        } catch (const UnknownOperation& e) {
+            EXPECT_FALSE(c.builds) << c.event << ": " << e.what();
+            const std::string what = e.what();
+            for (const std::string& part :
+                 {std::string("\"") + c.event + "\"", std::string("\"Acil\""), std::string("\"Sayac\"")})
+                EXPECT_NE(what.find(part), std::string::npos) << what;
+        }
     }
 }
 

@@ -2,9 +2,12 @@
 // other game code writes the stored coin total.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,8 +121,94 @@ TEST(Wallet, EveryWriteIsHeardWithTheTotalBeforeAndAfter) {
     EXPECT_EQ(ledger.entries[1].after, 510);
 }
 
-// The purse is the only writer of "coinDegeri": outside it, game code may name the key only to read
-// it. A pickup, a reward or a purchase written by hand elsewhere fails here with its file and line.
+// A C++ source as tokens: names, numbers, string and character literals whole, "::" and "->" as
+// one token, any other mark alone; comments and spaces left out.
+struct Token {
+    std::string text;
+    int line;
+};
+
+std::vector<Token> tokenize(const std::string& src) {
+    std::vector<Token> out;
+    int line = 1;
+    std::size_t i = 0;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    while (i < src.size()) {
+        const char c = src[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+            ++i;
+        } else if (src.compare(i, 2, "//") == 0) {
+            while (i < src.size() && src[i] != '\n') ++i;
+        } else if (src.compare(i, 2, "/*") == 0) {
+            const std::size_t end = src.find("*/", i + 2);
+            const std::size_t stop = end == std::string::npos ? src.size() : end + 2;
+            for (; i < stop; ++i) line += src[i] == '\n' ? 1 : 0;
+        } else if (src.compare(i, 2, "R\"") == 0) {  // a raw string: R"delim( ... )delim"
+            const std::size_t open = src.find('(', i);
+            const std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
+            const std::size_t end = src.find(close, open);
+            const std::size_t stop = end == std::string::npos ? src.size() : end + close.size();
+            out.push_back({src.substr(i, stop - i), line});
+            for (; i < stop; ++i) line += src[i] == '\n' ? 1 : 0;
+        } else if (c == '"' || c == '\'') {
+            std::size_t j = i + 1;
+            while (j < src.size() && src[j] != c && src[j] != '\n') j += src[j] == '\\' ? 2 : 1;
+            j = std::min(j + 1, src.size());
+            out.push_back({src.substr(i, j - i), line});
+            i = j;
+        } else if (word(c)) {
+            std::size_t j = i;
+            while (j < src.size() && word(src[j])) ++j;
+            out.push_back({src.substr(i, j - i), line});
+            i = j;
+        } else if (src.compare(i, 2, "::") == 0 || src.compare(i, 2, "->") == 0) {
+            out.push_back({src.substr(i, 2), line});
+            i += 2;
+        } else {
+            out.push_back({std::string(1, c), line});
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The lines of `src` that name the coin total other than as the one argument of a read,
+// `getInt(keys::kCoinDegeri)` or `getInt("coinDegeri")`: a write, a read-add-write on one line, a
+// copy of the key kept for later.
+std::vector<int> coinTotalUsesOtherThanReads(const std::string& src) {
+    const std::vector<Token> t = tokenize(src);
+    std::vector<int> lines;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (t[k].text != "kCoinDegeri" && t[k].text != "\"coinDegeri\"") continue;
+        std::size_t b = k;  // back over a qualifier: roket::keys::
+        while (b >= 2 && t[b - 1].text == "::" &&
+               (std::isalpha(static_cast<unsigned char>(t[b - 2].text[0])) != 0))
+            b -= 2;
+        if (b > 0 && t[b - 1].text == "::") --b;  // a leading "::"
+        const bool read = b >= 2 && t[b - 1].text == "(" && t[b - 2].text == "getInt" && k + 1 < t.size() &&
+                          t[k + 1].text == ")";
+        if (!read) lines.push_back(t[k].line);
+    }
+    return lines;
+}
+
+TEST(Wallet, TheScanTellsAReadFromAWriteHiddenBesideOne) {
+    const std::string src =
+        "const int n = store.getInt(keys::kCoinDegeri);  // kCoinDegeri in a comment\n"
+        "store.setInt(keys::kCoinDegeri, store.getInt(keys::kCoinDegeri) + 5);\n"
+        "/* store.setInt(\"coinDegeri\", 0); */ int m = s.getInt(\"coinDegeri\");\n"
+        "const auto& key = roket::keys::kCoinDegeri;\n"
+        "log(\"kCoinDegeri\"); s.setInt(\n"
+        "    \"coinDegeri\", 1);\n";
+    EXPECT_EQ(coinTotalUsesOtherThanReads(src), (std::vector<int>{2, 4, 6}));
+}
+
+// The purse is the only writer of "coinDegeri": outside it, game code may name the key only as the
+// argument of a read. A pickup, a reward or a purchase written by hand elsewhere, even as one line
+// that reads, adds and writes, fails here with its file and line.
 TEST(Wallet, IsTheOnlyWriterOfTheStoredTotal) {
     namespace fs = std::filesystem;
     const fs::path root = ROKET_SOURCE_DIR;
@@ -139,13 +228,18 @@ TEST(Wallet, IsTheOnlyWriterOfTheStoredTotal) {
         if (rel == "common/Wallet.h" || rel == "common/StoreKeys.h") continue;
         ++files;
         std::ifstream in(it->path());
-        std::string line;
-        for (int n = 1; std::getline(in, line); ++n) {
-            const bool names = line.find("kCoinDegeri") != std::string::npos ||
-                               line.find("\"coinDegeri\"") != std::string::npos;
-            if (names && line.find("getInt(") == std::string::npos)
-                offenders.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string src = text.str();
+        std::vector<std::string> lines(1);
+        for (char ch : src) {
+            if (ch == '\n')
+                lines.emplace_back();
+            else
+                lines.back().push_back(ch);
         }
+        for (int n : coinTotalUsesOtherThanReads(src))
+            offenders.push_back(rel.string() + ":" + std::to_string(n) + ": " + lines[n - 1]);
     }
     EXPECT_GT(files, 50) << "the source tree was not found at " << root;
     for (const std::string& o : offenders) ADD_FAILURE() << "the coin total outside the purse: " << o;
