@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "app/Bot.h"
+#include "app/OnlineSettings.h"
 #include "app/ReplayLink.h"
 #include "app/SaveNotice.h"
-#include "app/Services.h"
 #include "app/StartMarks.h"
 #include "app/UserFolders.h"
 #include "app/WindowLoop.h"
@@ -23,8 +23,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/services/LocalAdProvider.h"
-#include "platform/services/ReachabilityProbe.h"
+#include "platform/device/LocalAdProvider.h"
+#include "platform/device/ReachabilityProbe.h"
 #include "platform/store/SqliteStore.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

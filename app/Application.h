@@ -15,7 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/services/Device.h"
+#include "platform/device/Device.h"
 
 namespace roket {
 

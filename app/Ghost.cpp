@@ -13,8 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/services/Device.h"
-#include "platform/services/LocalAdProvider.h"
+#include "platform/device/Device.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/store/Store.h"
 
 namespace roket {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "app/Services.h"
+#include "app/OnlineSettings.h"
 #include "app/StateDump.h"
 #include "app/TextFile.h"
 #include "gameflow/GunlukParkur.h"

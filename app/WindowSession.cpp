@@ -10,12 +10,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/Share.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/draw/Window.h"
 #include "platform/interface/Assets.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Haptics.h"
-#include "platform/services/Share.h"
 
 namespace roket {
 

@@ -12,10 +12,10 @@
 
 #include "app/Replay.h"
 #include "platform/core/Math.h"
+#include "platform/device/Share.h"
 #include "platform/draw/Renderer.h"
 #include "platform/interface/Haptics.h"
 #include "platform/interface/MixerAudio.h"
-#include "platform/services/Share.h"
 
 namespace roket {
 

@@ -2,8 +2,8 @@
 // Wiring shared by the two climber controllers: their body (climber/ClimberBody.h) takes the same
 // hands (speeds, jump, rays, rocket templates) and answers the same on-screen direction buttons.
 #include "climber/ClimberBody.h"
-#include "content/Build.h"
 #include "content/CourseValues.h"
+#include "content/Interface.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "platform/core/Scene.h"

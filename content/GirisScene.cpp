@@ -1,5 +1,5 @@
 // The menu scene "Giris".
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"

@@ -1,7 +1,7 @@
 // The menu's panel for a shared run's link: the run's height with "race" and "watch", or the line
 // that says why the link cannot be opened, and a button that closes it. Above the menus, under
 // the connectivity band.
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "menus/PaylasilanKosu.h"

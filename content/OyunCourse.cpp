@@ -3,9 +3,9 @@
 
 #include "climber/FizikAlgoritma3.h"
 #include "climber/KarakterSkin.h"
-#include "content/Build.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
+#include "content/Interface.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "course/Dogoin.h"

@@ -3,9 +3,9 @@
 // the two lowest rows. Everything else of the course (rocket templates, the climber's body and
 // animators, coins, meteors) is shared with the current course.
 #include "climber/OyununFizigi.h"
-#include "content/Build.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
+#include "content/Interface.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "course/IlkDortRandom.h"

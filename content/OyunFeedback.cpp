@@ -5,9 +5,9 @@
 
 #include "climber/ClimberBody.h"
 #include "climber/FizikAlgoritma3.h"
-#include "content/Build.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"

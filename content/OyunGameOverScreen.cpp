@@ -6,7 +6,7 @@
 // where it is made, with its sideways place beside it; the scripts that drive the screen come
 // after (the offer's in the services, the figures' in the feedback, the story's in the progress,
 // the share's in the share).
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"

@@ -4,7 +4,7 @@
 
 #include "camera/ArkaplanHareketEtme.h"
 #include "camera/Isik.h"
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"

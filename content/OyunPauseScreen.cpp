@@ -1,7 +1,7 @@
 // The pause screen: its panel carries the heading, the three ways (back into the run, a restart,
 // the menu) and the music and sound switches, so that it opens as one. Upright they stand in one
 // column; sideways the heading and the switches stand on the left, the three ways on the right.
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"

@@ -1,6 +1,6 @@
 // The game scene "Oyun": camera, climber, score, manager, screens and sound.
 #include "camera/YeniKameraTakip.h"
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"

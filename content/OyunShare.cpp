@@ -1,7 +1,7 @@
 // The game-over screen's share button's script (the button stands in the panel's upper right
 // corner, content/OyunGameOverScreen.cpp): it shows only where the device can share (a browser
 // with the Web Share API).
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "gameflow/SkorPaylasimi.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/StoreKeys.h"
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
@@ -17,9 +17,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/device/AdService.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/AdService.h"
 #include "platform/store/Store.h"
 
 namespace roket {

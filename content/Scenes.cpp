@@ -3,7 +3,7 @@
 #include "camera/YeniKameraTakip.h"
 #include "climber/FizikAlgoritma3.h"
 #include "climber/OyununFizigi.h"
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "course/Meteor.h"
@@ -13,10 +13,10 @@
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
 #include "menus/PaylasilanKosu.h"
+#include "online/GoogleAdsOlumArasi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectHandle.h"
 #include "platform/core/SceneObject.h"
-#include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/StoreKeys.h"
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/SceneParts.h"
 #include "menus/OdulGostergesi.h"
 #include "platform/core/Animator.h"

@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
-#include "platform/services/AdService.h"
+#include "platform/device/AdService.h"
 
 namespace roket {
 

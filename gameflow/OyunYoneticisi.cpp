@@ -8,11 +8,11 @@
 #include "common/ScoreFormat.h"
 #include "common/StoreKeys.h"
 #include "gameflow/YuksekSkor.h"
+#include "online/GoogleAdsOlumArasi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/Store.h"
-#include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {
 

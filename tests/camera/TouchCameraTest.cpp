@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "camera/Kamera.h"
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

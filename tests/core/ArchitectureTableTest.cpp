@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kGameFolders[] = {"gameflow", "climber", "course", "camera", "menus", "services"};
+const char* const kGameFolders[] = {"gameflow", "climber", "course", "camera", "menus", "online"};
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);

@@ -48,7 +48,7 @@ TEST(Layering, CoreIncludesOnlyCore) {
 }
 
 // Above core each folder includes only core, itself and the folders below it, so the platform's
-// include graph runs one way: draw -> interface -> core; services -> interface; physics and store
+// include graph runs one way: draw -> interface -> core; device -> interface; physics and store
 // -> core.
 TEST(Layering, ThePlatformFoldersIncludeOnlyTheFoldersBelowThem) {
     struct Folder {
@@ -59,7 +59,7 @@ TEST(Layering, ThePlatformFoldersIncludeOnlyTheFoldersBelowThem) {
         {"interface", {"platform/core/"}},
         {"physics", {"platform/core/"}},
         {"store", {"platform/core/"}},
-        {"services", {"platform/core/", "platform/interface/"}},
+        {"device", {"platform/core/", "platform/interface/"}},
         {"draw", {"platform/core/", "platform/interface/", "platform/physics/"}},
     };
     for (const Folder& folder : folders) {
@@ -92,7 +92,7 @@ TEST(Layering, TheCheckSeesAForeignInclude) {
 
 // The game's own code: the floor under the script folders, and the script folders.
 const char* const kFloor = "common";
-const char* const kGameFolders[] = {"gameflow", "climber", "course", "camera", "menus", "services"};
+const char* const kGameFolders[] = {"gameflow", "climber", "course", "camera", "menus", "online"};
 
 // The arrows between game folders that ARCHITECTURE.md allows, from its lines "- `from/` -> `to/`".
 std::set<std::pair<std::string, std::string>> allowedArrows() {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -46,9 +46,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/AdService.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/AdService.h"
-#include "platform/services/LocalAdProvider.h"
 #include "platform/store/Store.h"
 
 using namespace roket;

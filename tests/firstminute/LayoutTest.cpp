@@ -16,10 +16,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/Share.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/Share.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 #ifdef ROKET_LAYOUT_PIXELS

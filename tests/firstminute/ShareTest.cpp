@@ -9,8 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/Share.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/Share.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

@@ -10,12 +10,12 @@
 #include "gameflow/OyunYoneticisi.h"
 #include "gameflow/YuksekSkor.h"
 #include "menus/AnaMenu.h"
+#include "online/GoogleAdsOlumArasi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/interface/Audio.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"
-#include "services/GoogleAdsOlumArasi.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

@@ -9,8 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/LocalAdProvider.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 

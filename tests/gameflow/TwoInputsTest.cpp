@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/services/LocalAdProvider.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 

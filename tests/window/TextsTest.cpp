@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/OnlineSettings.h"
 #include "app/Options.h"
-#include "app/Services.h"
 #include "content/Scenes.h"
 #include "content/Texts.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "Build.h"
+#include "Interface.h"
 
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"

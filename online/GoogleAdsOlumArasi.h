@@ -8,7 +8,7 @@
 
 #include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
-#include "platform/services/AdService.h"
+#include "platform/device/AdService.h"
 
 namespace roket {
 

@@ -1,4 +1,4 @@
-#include "platform/services/Share.h"
+#include "platform/device/Share.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

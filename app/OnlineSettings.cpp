@@ -1,4 +1,4 @@
-#include "Services.h"
+#include "OnlineSettings.h"
 
 #include <cmath>
 #include <cstdlib>

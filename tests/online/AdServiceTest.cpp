@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/OnlineSettings.h"
 #include "app/Options.h"
-#include "app/Services.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/AdService.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/draw/Camera.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/AdService.h"
-#include "platform/services/LocalAdProvider.h"
 #include "platform/store/Store.h"
 
 using namespace roket;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/services/ReachabilityProbe.h"
+#include "platform/device/ReachabilityProbe.h"
 
 namespace roket {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "climber/FizikAlgoritma3.h"
+#include "online/GoogleADs.h"
+#include "online/GoogleAdsMenuOdullu.h"
 #include "platform/core/Scene.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/LocalAdProvider.h"
 #include "platform/store/Store.h"
-#include "services/GoogleADs.h"
-#include "services/GoogleAdsMenuOdullu.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

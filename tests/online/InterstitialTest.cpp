@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/Scenario.h"
+#include "online/GoogleAdsOlumArasi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/LocalAdProvider.h"
 #include "platform/store/Store.h"
-#include "services/GoogleAdsOlumArasi.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

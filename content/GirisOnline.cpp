@@ -1,11 +1,11 @@
-// The menu scene's services: the connectivity overlay and the gift of coins for a watched advert.
-#include "content/Build.h"
+// The menu scene's online parts: the connectivity overlay and the gift of coins for a watched advert.
+#include "content/Interface.h"
+#include "content/OnlineContent.h"
 #include "content/SceneParts.h"
-#include "content/ServicesContent.h"
 #include "content/Texts.h"
+#include "online/GoogleAdsMenuOdullu.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "services/GoogleAdsMenuOdullu.h"
 
 namespace roket {
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/core/ObjectHandle.h"
-#include "platform/services/AdService.h"
+#include "platform/device/AdService.h"
 
 namespace roket {
 

@@ -1,7 +1,7 @@
 // The services as they are drawn: the real program in a window under Xvfb with the connectivity
 // overlay up (menu and game scene) and the house advert on screen, and the double-coins offer on
 // the game-over screen drawn by the renderer into a picture of its own. The pictures are kept in
-// the build folder (tests/services/screenshots) for a look.
+// the build folder (tests/online/screenshots) for a look.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -19,10 +19,10 @@
 #include "climber/FizikAlgoritma3.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/LocalAdProvider.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/ScreenSpace.h"
 #include "platform/interface/Ui.h"
-#include "platform/services/LocalAdProvider.h"
 #include "platform/store/Store.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Picture.h"

@@ -1,4 +1,4 @@
-#include "platform/services/ReachabilityProbe.h"
+#include "platform/device/ReachabilityProbe.h"
 
 #include <cstdlib>
 #include <fstream>

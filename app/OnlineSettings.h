@@ -1,5 +1,5 @@
 #pragma once
-// The application's device and advertising services: the settings they read, the scenario
+// The application's adverts and internet reachability: the settings they read, the scenario
 // commands that drive them and their sections of the state dump.
 #include <functional>
 #include <map>
@@ -7,7 +7,7 @@
 
 #include "app/Scenario.h"
 #include "content/Texts.h"
-#include "platform/services/LocalAdProvider.h"
+#include "platform/device/LocalAdProvider.h"
 
 namespace roket {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "online/Network.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/interface/Ui.h"
 #include "platform/store/Store.h"
-#include "services/Network.h"
 #include "tests/support/GameRun.h"
 
 using namespace roket;

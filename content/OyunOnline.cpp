@@ -1,14 +1,14 @@
-// The game scene's services: the connectivity overlay, the double-coins offer on the game-over
+// The game scene's online parts: the connectivity overlay, the double-coins offer on the game-over
 // screen and the interstitial between runs.
-#include "content/Build.h"
+#include "content/Interface.h"
+#include "content/OnlineContent.h"
 #include "content/SceneParts.h"
-#include "content/ServicesContent.h"
 #include "content/Texts.h"
+#include "online/GoogleADs.h"
+#include "online/GoogleAdsOlumArasi.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "services/GoogleADs.h"
-#include "services/GoogleAdsOlumArasi.h"
 
 namespace roket {
 

@@ -1,4 +1,4 @@
-#include "platform/services/LocalAdProvider.h"
+#include "platform/device/LocalAdProvider.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/Device.h"
+#include "platform/device/Device.h"
 
 namespace roket {
 

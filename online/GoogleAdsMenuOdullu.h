@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Script.h"
-#include "platform/services/AdService.h"
+#include "platform/device/AdService.h"
 
 namespace roket {
 

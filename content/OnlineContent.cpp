@@ -20,20 +20,20 @@
 // The overlay is a band that takes no press: without the internet only the adverts (the gift, the
 // double coins, the interstitial) are missing, and the game plays on under it. The front fade and
 // the logo are the band's children, so hiding the back fade takes the whole band away.
-#include "content/ServicesContent.h"
+#include "content/OnlineContent.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
 
-#include "content/Build.h"
+#include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/Texts.h"
+#include "online/Network.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
-#include "services/Network.h"
 
 namespace roket {
 

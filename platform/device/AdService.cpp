@@ -1,4 +1,4 @@
-#include "platform/services/AdService.h"
+#include "platform/device/AdService.h"
 
 #include "platform/core/Engine.h"
 

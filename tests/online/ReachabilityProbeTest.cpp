@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/services/ReachabilityProbe.h"
+#include "platform/device/ReachabilityProbe.h"
 
 using namespace roket;
 

@@ -1,4 +1,4 @@
-#include "platform/services/Device.h"
+#include "platform/device/Device.h"
 
 namespace roket {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Content shared by both scenes' services: the connectivity overlay.
+// What both scenes show of the internet: the connectivity overlay.
 #include "platform/core/Math.h"
 
 namespace roket {
