@@ -62,11 +62,11 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
     parts.overScore = &score;
 
     // The badge stands under the best score, which the run has just raised.
-    UiImage& badge =
-        makePanel(scene, screen, "YeniRekor", centre, {-80.0f, 74.0f}, {150.0f, 26.0f}, {1.0f, 0.78f, 0.16f, 1.0f});
+    UiImage& badge = makePanel(scene, screen, "YeniRekor", centre, {-80.0f, 74.0f}, {150.0f, 26.0f},
+                               {1.0f, 0.78f, 0.16f, 1.0f});
     badge.blocksPointer = false;
-    TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", text(Text::NewRecord), centre, {},
-                                     {140.0f, 24.0f}, 17.0f);
+    TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", text(Text::NewRecord), centre,
+                                     {}, {140.0f, 24.0f}, 17.0f);
     badgeText.color = {0.25f, 0.1f, 0.02f, 1.0f};
     badge.object().setActive(false);
     sideways.add(badge, centre, {-270.0f, 4.0f});
@@ -85,8 +85,8 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
                                        bestText() == Text::Best ? 18.0f : 15.0f);  // the day's is longer
     bestHeading.color = kHeading;
     sideways.add(bestHeading, centre, {-270.0f, 58.0f});
-    TextLabel& best =
-        makeLabel(scene, screen, "KaybettinEnYuksek", "0.00", centre, {-80.0f, 106.0f}, {150.0f, 30.0f}, 26.0f);
+    TextLabel& best = makeLabel(scene, screen, "KaybettinEnYuksek", "0.00", centre, {-80.0f, 106.0f},
+                                {150.0f, 30.0f}, 26.0f);
     sideways.add(best, centre, {-270.0f, 34.0f});
     parts.overBest = &best;
     TextLabel& coinsHeading = makeLabel(scene, screen, "KaybettinCoinBaslik", text(Text::Coins), centre,
@@ -146,8 +146,8 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
                                         {0.5f, 1.0f}, {0.0f, -26.0f}, {300.0f, 32.0f}, 24.0f);
     offerHeading.color = kGold;
     offerHeading.order = 2;
-    Button& watch = makeButton(scene, &offer.object(), "buton", text(Text::WatchAd), "ui/button", {0.5f, 0.0f},
-                               {0.0f, 38.0f}, {270.0f, 56.0f});
+    Button& watch = makeButton(scene, &offer.object(), "buton", text(Text::WatchAd), "ui/button",
+                               {0.5f, 0.0f}, {0.0f, 38.0f}, {270.0f, 56.0f});
     watch.order = 2;
     UiImage& tv = makePanel(scene, &watch.object(), "IkiKatIkon", {0.0f, 0.5f}, {24.0f, 0.0f}, {28.0f, 28.0f},
                             {1.0f, 1.0f, 1.0f, 1.0f}, "ui/tv");
