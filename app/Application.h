@@ -45,7 +45,6 @@ public:
     Log& log() { return log_; }
     const Options& options() const { return options_; }
     Scenario& scenario() { return scenario_; }
-    FixedReachability& reachabilityOverride() { return reachability_; }
     // The device's reachability from now on: "none", "carrier" or "lan" (fixed), or "auto" (the probe).
     void useReachability(const std::string& choice);
     LocalAdProvider& localAds() { return *ads_; }

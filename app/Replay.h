@@ -141,7 +141,6 @@ public:
     void afterFrame(Engine& engine);
     // The record of the run that ended in the last frame, once (it is kept in the store already).
     std::optional<Record> takeFinished();
-    bool recording() const { return active_; }
     void markDriven() {
         if (active_) current_.driven = true;
     }

@@ -227,6 +227,7 @@ void buildCourseViewer(Scene& scene, GirisParts& parts) {
                                          {0.5f, 0.0f}, {0.0f, 204.0f}, {220.0f, 56.0f})
                             : makeButton(scene, parts.mainPanel, "ParkurButonu", text(Text::Course),
                                          "ui/button", {0.5f, 0.0f}, {0.0f, 150.0f}, {220.0f, 56.0f});
+    parts.sideways.add(open, {0.73f, 1.0f}, {0.0f, -120.0f});  // sideways, beside the reset
     bind(open, viewer, "Ac");
 }
 

@@ -83,13 +83,16 @@ struct MainPanel {
     Button* settings;
 };
 
-MainPanel buildMainPanel(Scene& scene, SceneObject& panel) {
+MainPanel buildMainPanel(Scene& scene, SceneObject& panel, SidewaysPlaces& sideways) {
+    constexpr float kLeft = SidewaysPlaces::kLeft, kRight = SidewaysPlaces::kRight;
     // The chosen character, between the logo and the play button.
-    makePicture(scene, &panel, "KarakterZemini", "ui/button_round", {0.5f, 0.5f}, {0.0f, 108.0f},
-                {168.0f, 168.0f})
-        .color = {0.25f, 0.3f, 0.55f, 0.55f};
+    UiImage& stand = makePicture(scene, &panel, "KarakterZemini", "ui/button_round", {0.5f, 0.5f},
+                                 {0.0f, 108.0f}, {168.0f, 168.0f});
+    stand.color = {0.25f, 0.3f, 0.55f, 0.55f};
+    sideways.add(stand, {kLeft, 0.5f}, {0.0f, -120.0f});
     SceneObject& group =
         makeGroup(scene, &panel, "MenuKarakterleri", {0.5f, 0.5f}, {0.0f, 108.0f}, {150.0f, 150.0f});
+    sideways.add(*group.get<UiElement>(), {kLeft, 0.5f}, {0.0f, -120.0f});
     auto& readout = scene.create("AnaMenuKarakterler").add<AnaMenuKarakterler>();
     std::array<SceneObject*, 15> pictures{};
     for (int n = 1; n <= 15; ++n) {
@@ -110,6 +113,7 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel) {
     UiImage& scores = makePanel(scene, &panel, "SkorPaneli", {0.5f, 0.5f}, {0.0f, -178.0f}, {340.0f, 80.0f},
                                 kPanelColor, "ui/panel");
     scores.blocksPointer = false;
+    sideways.add(scores, {kLeft, 0.5f}, {0.0f, 24.0f});
     makeLabel(scene, &scores.object(), "EnYuksekBaslik", text(Text::Best), {0.25f, 0.72f}, {},
               {160.0f, 26.0f}, 18.0f)
         .color = kPale;
@@ -128,6 +132,7 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel) {
     Button& shop = makeButton(scene, &panel, "MagazaButonu", text(Text::Characters), "ui/button",
                               {0.5f, 0.5f}, {0.0f, -255.0f}, {290.0f, 62.0f});
     shop.color = kGold;
+    sideways.add(shop, {kRight, 0.5f}, {0.0f, -50.0f});
     Button& settings = makeButton(scene, &panel, "AyarlarButonu", "", "ui/settings", {0.0f, 0.0f},
                                   {56.0f, 74.0f}, {64.0f, 64.0f});
     makeLabel(scene, &panel, "AyarlarYazisi", text(Text::Settings), {0.0f, 0.0f}, {56.0f, 26.0f},
@@ -147,21 +152,26 @@ struct Shop {
     Button* back;
 };
 
-Shop buildShop(Scene& scene) {
+// Sideways the browsed character and its offer stand on the left, the list on the right.
+Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
+    constexpr float kLeft = SidewaysPlaces::kLeft, kRight = SidewaysPlaces::kRight;
     SceneObject& canvas = makeCanvas(scene, "KarakterMenu", 1);
     auto& shop = canvas.add<KarakterSecim>();
     makePanel(scene, &canvas, "MagazaArkaplan", {0.5f, 0.5f}, {}, kWholeScreen, {0.07f, 0.08f, 0.18f, 1.0f});
-    makeLabel(scene, &canvas, "MagazaBaslik", text(Text::Characters), {0.5f, 1.0f}, {0.0f, -100.0f},
-              {300.0f, 44.0f}, 34.0f);
+    sideways.add(makeLabel(scene, &canvas, "MagazaBaslik", text(Text::Characters), {0.5f, 1.0f},
+                           {0.0f, -100.0f}, {300.0f, 44.0f}, 34.0f),
+                 {kLeft, 1.0f}, {30.0f, -40.0f});
     Button& back = makeButton(scene, &canvas, "MagazaGeriButonu", "", "ui/back", {0.0f, 1.0f},
                               {46.0f, -38.0f}, {56.0f, 56.0f});
 
     // The browsed character, large, with its offer underneath while it is not owned.
-    makePicture(scene, &canvas, "MagazaKarakterZemini", "ui/button_round", {0.5f, 1.0f}, {0.0f, -225.0f},
-                {190.0f, 190.0f})
-        .color = {0.25f, 0.3f, 0.55f, 0.55f};
+    UiImage& stand = makePicture(scene, &canvas, "MagazaKarakterZemini", "ui/button_round", {0.5f, 1.0f},
+                                 {0.0f, -225.0f}, {190.0f, 190.0f});
+    stand.color = {0.25f, 0.3f, 0.55f, 0.55f};
+    sideways.add(stand, {kLeft, 1.0f}, {0.0f, -165.0f});
     SceneObject& stage =
         makeGroup(scene, &canvas, "MagazaKarakterleri", {0.5f, 1.0f}, {0.0f, -225.0f}, {170.0f, 170.0f});
+    sideways.add(*stage.get<UiElement>(), {kLeft, 1.0f}, {0.0f, -165.0f});
     auto& signs = scene.create("KarakterIsaretleri", &canvas).add<KarakterIsaretleri>();
     signs.seciliYazisi = text(Text::Selected);
 
@@ -206,6 +216,7 @@ Shop buildShop(Scene& scene) {
     UiImage& badge = makePanel(scene, &canvas, "SeciliIsareti", {0.5f, 1.0f}, {0.0f, -380.0f},
                                {230.0f, 60.0f}, {0.16f, 0.45f, 0.22f, 0.95f}, "ui/panel");
     badge.blocksPointer = false;
+    sideways.add(badge, {kLeft, 1.0f}, {0.0f, -320.0f});
     makePicture(scene, &badge.object(), "SeciliIkonu", "ui/check", {0.0f, 0.5f}, {32.0f, 0.0f},
                 {36.0f, 36.0f});
     makeLabel(scene, &badge.object(), "SeciliYazisi", text(Text::Selected), {0.5f, 0.5f}, {18.0f, 0.0f},
@@ -217,6 +228,7 @@ Shop buildShop(Scene& scene) {
     auto& list = scene.create("KarakterListe").add<KarakterListe>();
     SceneObject& grid =
         makeGroup(scene, &canvas, "KarakterListesi", {0.5f, 0.0f}, {0.0f, 225.0f}, {430.0f, 330.0f});
+    sideways.add(*grid.get<UiElement>(), {kRight, 0.5f}, {0.0f, -12.0f});
     for (int n = 1; n <= 15; ++n) {
         const std::string k = "K" + std::to_string(n);
         const int column = (n - 1) % 5;
@@ -256,7 +268,10 @@ struct Settings {
     Button* cancel;
 };
 
-Settings buildSettings(Scene& scene) {
+// Sideways the switches stand on the left, the course viewer's button (content/CourseViewer.cpp)
+// and the reset on the right, the way back under both. The panel stands on the foot of the screen:
+// where a 4:3 screen leaves room above it, the logo stays whole over it.
+Settings buildSettings(Scene& scene, SidewaysPlaces& sideways) {
     SceneObject& canvas = makeCanvas(scene, "AyarlarMenu", 20);
     // Over the main panel, taking every press that misses the settings.
     makePanel(scene, &canvas, "AyarlarKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
@@ -264,21 +279,27 @@ Settings buildSettings(Scene& scene) {
     // through or beside it.
     UiImage& panel = makePanel(scene, &canvas, "AyarlarPaneli", {0.5f, 0.5f}, {}, {340.0f, 640.0f},
                                kOpaquePanel, "ui/panel");
+    sideways.add(panel, {0.5f, 0.0f}, {0.0f, 225.0f}, {720.0f, 410.0f});
     SceneObject* p = &panel.object();
-    makeLabel(scene, p, "AyarlarBaslik", text(Text::Settings), {0.5f, 1.0f}, {0.0f, -48.0f}, {300.0f, 44.0f},
-              32.0f);
+    sideways.add(makeLabel(scene, p, "AyarlarBaslik", text(Text::Settings), {0.5f, 1.0f}, {0.0f, -48.0f},
+                           {300.0f, 44.0f}, 32.0f),
+                 {0.5f, 1.0f}, {0.0f, -44.0f});
     auto& sound = scene.create("SesAyarlariMenu").add<SesAyarlariMenu>();
     Toggle& music = makeToggle(scene, p, "AnaMenuMuzik", text(Text::Music), {0.5f, 1.0f}, {0.0f, -128.0f},
                                {260.0f, 58.0f});
+    sideways.add(music, {0.27f, 1.0f}, {0.0f, -120.0f});
     Toggle& effects =
         makeToggle(scene, p, "AnaMenuSes", text(Text::Sound), {0.5f, 1.0f}, {0.0f, -200.0f}, {260.0f, 58.0f});
+    sideways.add(effects, {0.27f, 1.0f}, {0.0f, -192.0f});
     Toggle& vibration = makeToggle(scene, p, "AnaMenuTitresim", text(Text::Vibration), {0.5f, 1.0f},
                                    {0.0f, -272.0f}, {260.0f, 58.0f});
+    sideways.add(vibration, {0.27f, 1.0f}, {0.0f, -264.0f});
     auto& vibrationSwitch = scene.create("TitresimAyari").add<TitresimAyari>();
     vibrationSwitch.anahtarlar = {&vibration};
     bind(vibration, vibrationSwitch, "TitresimDurumuGuncelle");
     Toggle& ghost = makeToggle(scene, p, "AnaMenuHayalet", text(Text::Ghost), {0.5f, 1.0f}, {0.0f, -344.0f},
                                {260.0f, 58.0f});
+    sideways.add(ghost, {0.73f, 1.0f}, {0.0f, -264.0f});
     auto& ghostSwitch = scene.create("HayaletAyari").add<HayaletAyari>();
     ghostSwitch.anahtarlar = {&ghost};
     bind(ghost, ghostSwitch, "HayaletDurumuGuncelle");
@@ -289,9 +310,11 @@ Settings buildSettings(Scene& scene) {
     Button& reset = makeButton(scene, p, "VerileriSifirlaButonu", text(Text::ResetData), "ui/button",
                                {0.5f, 0.0f}, {0.0f, 128.0f}, {300.0f, 56.0f});
     reset.color = kDanger;
+    sideways.add(reset, {0.73f, 1.0f}, {0.0f, -192.0f});
     Button& back = makeButton(scene, p, "AyarlarGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
                               {0.0f, 52.0f}, {200.0f, 56.0f});
     back.color = kCalm;
+    sideways.add(back, {0.5f, 0.0f}, {0.0f, 50.0f});
 
     SceneObject& confirmation = makeCanvas(scene, "SifirlamaOnayi", 30);
     makePanel(scene, &confirmation, "SifirlamaKarartma", {0.5f, 0.5f}, {}, kWholeScreen, kDim);
@@ -325,9 +348,9 @@ Settings buildSettings(Scene& scene) {
 
 void buildGirisMenus(Scene& scene, GirisParts& parts) {
     buildCoinBar(scene);
-    MainPanel main = buildMainPanel(scene, *parts.mainPanel);
-    Shop shop = buildShop(scene);
-    Settings settings = buildSettings(scene);
+    MainPanel main = buildMainPanel(scene, *parts.mainPanel, parts.sideways);
+    Shop shop = buildShop(scene, parts.sideways);
+    Settings settings = buildSettings(scene, parts.sideways);
 
     // While the main panel is up, the shop keeps to the chosen character.
     scene.create("KarakterSecilenDeger").add<KarakterSecilenDeger>().anaMenu = parts.mainPanel;

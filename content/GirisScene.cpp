@@ -62,29 +62,36 @@ void buildGirisScene(Scene& scene) {
     menu.S2DenS1GecinceGelecekAnimasyoncu = &animator;
 
     SceneObject& canvas = makeCanvas(scene, "anaMenu", 0);
+    GirisParts parts{&camera, &canvas, &menu, {}};
+    SidewaysPlaces& sideways = parts.sideways;
+    constexpr float kLeft = SidewaysPlaces::kLeft, kRight = SidewaysPlaces::kRight;
+    // Sideways the logo, the scores and the chosen character stand on the left; play, the daily
+    // course and the shop on the right; settings, progress and gift stay along the foot.
     UiImage& logo = makePanel(scene, &canvas, "Logo", {0.5f, 1.0f}, {0.0f, -150.0f}, {320.0f, 130.0f},
                               {1, 1, 1, 1}, "logo");
     logo.blocksPointer = false;
+    sideways.add(logo, {kLeft, 1.0f}, {0.0f, -82.0f}, {300.0f, 122.0f});
     Button& play = makeButton(scene, &canvas, "OynaButonu", text(Text::Play), "ui/button", {0.5f, 0.5f},
                               {0.0f, -20.0f}, {240.0f, 80.0f});
     play.color = {0.45f, 0.85f, 0.45f, 1.0f};  // a white caption needs a coloured face
     play.mainAction = true;
+    sideways.add(play, {kRight, 0.5f}, {0.0f, 118.0f});
     bind(play, menu, "S1denS2GecisAnimasyonunuOynat");
     // The day's course, under the play button: the same rockets for everyone today.
     Button& daily = makeButton(scene, &canvas, "GunlukParkurButonu", text(Text::DailyCourse), "ui/button",
                                {0.5f, 0.5f}, {0.0f, -96.0f}, {300.0f, 56.0f});
     daily.color = {0.45f, 0.62f, 1.0f, 1.0f};
+    sideways.add(daily, {kRight, 0.5f}, {0.0f, 40.0f});
     auto& dailyEntry = scene.create("GunlukParkurMenu").add<GunlukParkurMenu>();
     dailyEntry.menu = &menu;
     bind(daily, dailyEntry, "GunlukParkuruOyna");
 
-    GirisParts parts{&camera, &canvas, &menu};
     buildGirisMenus(scene, parts);
     buildGirisServices(scene, parts);
     buildCourseViewer(scene, parts);
     buildGirisProgress(scene, parts);
     buildGirisSharedRun(scene);
-    arrangeGirisSideways(scene);
+    arrangeSideways(scene, parts.sideways);
 }
 
 }  // namespace roket

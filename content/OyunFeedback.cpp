@@ -3,8 +3,8 @@
 // game-over screen's figures.
 #include <string>
 
+#include "climber/ClimberBody.h"
 #include "climber/FizikAlgoritma3.h"
-#include "climber/OyununFizigi.h"
 #include "content/Build.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
@@ -136,20 +136,6 @@ SceneObject& guideArrow(Scene& scene, Button& button, const char* name, const ch
                {}});
     disc.object().setActive(false);
     return disc.object();
-}
-
-template <class Controller>
-void wireWatchers(Controller& c, IlkOyunRehberi& guide, OyunEfektleri& effects) {
-    guide.ziplamaSayaci = &c.ziplamaSayaci;
-    guide.merdivenKatmani = c.WhatIsLadder;
-    guide.merdivenSonuKatmani = c.WhatIsLadderBitis;
-    guide.isinBoyu = c.distance;
-    guide.ortaNokta = c.ortaNokta;
-    effects.ziplamaSayaci = &c.ziplamaSayaci;
-    effects.merdivenKatmani = c.WhatIsLadder;
-    effects.merdivenSonuKatmani = c.WhatIsLadderBitis;
-    effects.isinBoyu = c.distance;
-    effects.ortaNokta = c.ortaNokta;
 }
 
 // What a meteor looks like, over its template's body and trigger: a bright core with a dark rim
@@ -394,6 +380,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
         e.offset = {0.0f, -160.0f};
         e.size = {420.0f, 44.0f};
         e.blocksPointer = false;
+        parts.sideways.add(e, {0.5f, 0.55f}, {0.0f, 0.0f});  // sideways, under the meteor warning
     }
     UiImage& hintBacking = makePanel(scene, &guideElement, "RehberIpucuArka", {0.5f, 0.5f}, {},
                                      {420.0f, 44.0f}, {0.04f, 0.05f, 0.14f, 0.72f});
@@ -463,10 +450,11 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     if (right) guide.sagOk = &guideArrow(scene, *right, "RehberSagOk", "ui/arrow_right");
     if (left) guide.solOk = &guideArrow(scene, *left, "RehberSolOk", "ui/arrow_left");
 
-    if (auto* current = climber.get<FizikAlgoritma3>())
-        wireWatchers(*current, guide, effects);
-    else if (auto* earlier = climber.get<OyununFizigi>())
-        wireWatchers(*earlier, guide, effects);
+    // The guide and the effects read the jump counter, the ladder rays and the middle line through
+    // the climber's body, whichever controller drives it.
+    const auto* body = climber.get<climber::ClimberBody>();
+    guide.tirmanici = body;
+    effects.tirmanici = body;
 
     // A press of a direction button is also heard by the effects, before the controller acts on it.
     OyunEfektleri* fx = &effects;

@@ -151,10 +151,14 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
                                       {200.0f, 86.0f}, {0.04f, 0.05f, 0.14f, 0.72f});
     scoreBacking.blocksPointer = false;
     scoreBacking.order = -1;
+    // Sideways under the logo in the side space, clear of the course and of the meteor warning.
+    parts.sideways.add(scoreBacking, {0.0f, 1.0f}, {120.0f, -130.0f});
     TextLabel& heading = makeLabel(scene, &inGame, "skorBaslik", text(Text::Score), {0.5f, 1.0f},
                                    {0.0f, -30.0f}, {190.0f, 24.0f}, 20.0f);
+    parts.sideways.add(heading, {0.0f, 1.0f}, {120.0f, -74.0f});
     TextLabel& scoreText =
         makeLabel(scene, &inGame, "skorText", "0.00", {0.5f, 1.0f}, {0.0f, -75.0f}, {190.0f, 44.0f}, 38.0f);
+    parts.sideways.add(scoreText, {0.0f, 1.0f}, {120.0f, -119.0f});
     UiImage& coinIcon = makePanel(scene, &scoreBacking.object(), "OyunCoinIkon", {0.5f, 0.0f},
                                   {-26.0f, 15.0f}, {20.0f, 20.0f}, {1, 1, 1, 1}, "ui/coin_icon");
     coinIcon.blocksPointer = false;
@@ -207,7 +211,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     buildOyunProgress(scene, parts);
     buildOyunShare(scene, parts);
     buildOyunWideLayout(scene, parts);
-    arrangeOyunSideways(scene, parts.sideways);
+    arrangeSideways(scene, parts.sideways);
 
     manager.colArkaplan = parts.backgrounds[0];
     manager.geceArkaplan = parts.backgrounds[1];

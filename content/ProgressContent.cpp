@@ -114,7 +114,11 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
 
     // Low, just over the direction buttons and under the lowest the climber stands on the screen:
     // what the climber climbs toward stays in view.
+    // Sideways in the right side space, between the pause button and the arrow, clear of the
+    // climber's column.
     RozetAfisi& banner = addBanner(scene, canvas, {0.5f, 0.0f}, {0.0f, 176.0f}, {320.0f, 36.0f});
+    parts.sideways.add(*banner.afis->get<UiElement>(), {1.0f, 0.5f}, {-122.0f, -40.0f}, {220.0f, 46.0f});
+    parts.sideways.add(*banner.yazi, {0.5f, 0.5f}, {0.0f, 0.0f}, {204.0f, 36.0f});
     banner.ortuler = {parts.overScreen, parts.pauseScreen};
     tracker.afis = &banner;
 
@@ -136,7 +140,10 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     tracker.rozetAdlari = badgeNames();
 }
 
+// Sideways the statistics stand on the left, the badges on the right; the panel stands on the foot
+// of the screen, like the settings.
 void buildGirisProgress(Scene& scene, GirisParts& parts) {
+    SidewaysPlaces& sideways = parts.sideways;
     // The way in, between the settings and the gift.
     Button& open = makeButton(scene, parts.mainPanel, "IlerlemeButonu", "", "ui/progress", {0.5f, 0.0f},
                               {0.0f, 74.0f}, {64.0f, 64.0f});
@@ -150,9 +157,11 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
               {0.0f, 0.0f, 0.04f, 0.62f});
     UiImage& panel = makePanel(scene, &canvas, "IlerlemePaneliArka", {0.5f, 0.5f}, {}, {390.0f, 660.0f},
                                {0.08f, 0.1f, 0.2f, 1.0f}, "ui/panel");
+    sideways.add(panel, {0.5f, 0.0f}, {0.0f, 225.0f}, {760.0f, 420.0f});
     SceneObject* p = &panel.object();
-    makeLabel(scene, p, "IlerlemeBaslik", text(Text::Progress), {0.5f, 1.0f}, {0.0f, -42.0f}, {340.0f, 40.0f},
-              30.0f);
+    sideways.add(makeLabel(scene, p, "IlerlemeBaslik", text(Text::Progress), {0.5f, 1.0f}, {0.0f, -42.0f},
+                           {340.0f, 40.0f}, 30.0f),
+                 {0.5f, 1.0f}, {0.0f, -36.0f});
 
     auto& script = scene.create("IlerlemePaneli").add<IlerlemePaneli>();
     script.panel = &canvas;
@@ -172,15 +181,18 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
                                     {-68.0f, y}, {224.0f, 26.0f}, 17.0f);
         name.align = TextLabel::Align::Left;
         name.color = kPale;
+        sideways.add(name, {0.26f, 1.0f}, {-58.0f, y});
         TextLabel& value = makeLabel(scene, p, "IstatistikDegeri" + n, "0", {0.5f, 1.0f}, {112.0f, y},
                                      {136.0f, 26.0f}, 19.0f);
         value.align = TextLabel::Align::Right;
         value.color = kGold;
+        sideways.add(value, {0.26f, 1.0f}, {98.0f, y});
         *rows[i].second = &value;
     }
 
-    makeLabel(scene, p, "RozetlerBaslik", text(Text::Badges), {0.5f, 1.0f}, {0.0f, -304.0f}, {340.0f, 30.0f},
-              22.0f);
+    sideways.add(makeLabel(scene, p, "RozetlerBaslik", text(Text::Badges), {0.5f, 1.0f}, {0.0f, -304.0f},
+                           {340.0f, 30.0f}, 22.0f),
+                 {0.74f, 1.0f}, {0.0f, -82.0f});
     const auto names = badgeNames();
     for (int i = 0; i < ilerleme::kRozetSayisi; ++i) {
         const int place = ilerleme::tanim(ilerleme::rozet(i)).yer;
@@ -190,6 +202,8 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
         const std::string n = std::to_string(i + 1);
         UiImage& chip = makePanel(scene, p, "Rozet" + n, {0.5f, 1.0f}, {x, y}, {176.0f, 38.0f}, kPendingChip);
         chip.blocksPointer = false;
+        sideways.add(chip, {0.74f, 1.0f},
+                     {i % 2 == 0 ? -90.0f : 90.0f, -124.0f - 44.0f * static_cast<float>(row)});
         TextLabel& words =
             makeLabel(scene, &chip.object(), "RozetYazi" + n, names[static_cast<std::size_t>(i)],
                       {0.5f, 0.5f}, {}, {166.0f, 30.0f}, 15.0f);
@@ -205,6 +219,7 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
     Button& back = makeButton(scene, p, "IlerlemeGeriButonu", text(Text::Back), "ui/button", {0.5f, 0.0f},
                               {0.0f, 48.0f}, {200.0f, 56.0f});
     back.color = {0.45f, 0.62f, 1.0f, 1.0f};
+    sideways.add(back, {0.27f, 0.0f}, {0.0f, 50.0f});
     bind(open, script, "IlerlemeyeGit");
     bind(back, script, "IlerlemedenDon");
     script.geriButonu = &back.object();
@@ -215,6 +230,7 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
     // over the top of the character's picture and clear of every control.
     SceneObject& bannerCanvas = makeCanvas(scene, "IlerlemeAfisCanvas", 6);
     RozetAfisi& banner = addBanner(scene, bannerCanvas, {0.5f, 1.0f}, {0.0f, -152.0f}, {360.0f, 46.0f});
+    sideways.add(*banner.afis->get<UiElement>(), {SidewaysPlaces::kLeft, 1.0f}, {0.0f, -92.0f});
     banner.ortuler = {&canvas};
 }
 

@@ -29,6 +29,8 @@ struct SidewaysPlaces {
         Vec2 anchor, offset;
         Vec2 size;  // zero: the size it is built with
     };
+    // Two columns across the width, each centred on its quarter.
+    static constexpr float kLeft = 0.27f, kRight = 0.73f;
     std::vector<Place> places;
     void add(UiElement& element, Vec2 anchor, Vec2 offset, Vec2 size = {}) {
         places.push_back({&element, anchor, offset, size});
@@ -75,6 +77,7 @@ struct GirisParts {
     SceneObject* camera = nullptr;
     SceneObject* mainPanel = nullptr;  // anaMenu
     AnaMenu* menu = nullptr;
+    SidewaysPlaces sideways;
 };
 
 // The game scene's course: climber body and controller, rockets, coins, meteors.
@@ -132,9 +135,9 @@ void buildGirisSharedRun(Scene& scene);
 // The course viewer, opened from the settings screen.
 void buildCourseViewer(Scene& scene, GirisParts& parts);
 
-// Sideways screens: where each scene's panels stand across the width (content/SidewaysLayout.cpp),
-// applied whenever the screen turns; called once the scene's interface is built.
-void arrangeGirisSideways(Scene& scene);
-void arrangeOyunSideways(Scene& scene, const SidewaysPlaces& places);
+// Sideways screens: each scene's elements moved to the places its builders gave them across the
+// width whenever the screen turns (content/SidewaysLayout.cpp); called once the scene's interface
+// is built.
+void arrangeSideways(Scene& scene, const SidewaysPlaces& places);
 
 }  // namespace roket

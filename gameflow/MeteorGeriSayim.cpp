@@ -73,7 +73,6 @@ void MeteorGeriSayim::uyariyiBoya(bool uyari, const SceneObject* m) {
 }
 
 void MeteorGeriSayim::gizle() {
-    halkaTuru_ = AtlamaAni::Tur::Yok;
     if (halka) halka->setActive(false);
     if (merkez) merkez->setActive(false);
 }
@@ -184,7 +183,6 @@ void MeteorGeriSayim::ciz(const SceneObject& m, float yC, bool gecerken) {
     object().setPosition({m.position().x, y, 0.0f});
 
     // What the ring says: the moment a tap lives, or else the crossing, greyed.
-    halkaTuru_ = ani.tur;
     const bool atla = ani.tur == AtlamaAni::Tur::Atla;
     const float hedef = ani.tur == AtlamaAni::Tur::Bekle ? ani.kalan : atla ? 0.0f : kalan_;
     const float kapanma = std::clamp(hedef / kapanmaSuresi, 0.0f, 1.0f);

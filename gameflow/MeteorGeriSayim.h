@@ -58,8 +58,6 @@ public:
     // Seconds left until the counted meteor crosses the climber's height (a large number when,
     // at the present rates, it never does).
     float kalan() const { return kalan_; }
-    // What the ring says now: nothing (grey), wait (red) or go (green).
-    AtlamaAni::Tur halkaTuru() const { return halkaTuru_; }
     static const Color kGri;
 
     // How the warning marker looks now.
@@ -93,7 +91,6 @@ private:
     float kalan_ = kHicbir;
     float faz_ = 0.0f;
     std::int32_t gecen_ = 0;
-    AtlamaAni::Tur halkaTuru_ = AtlamaAni::Tur::Yok;
     bool sayildi_ = false;  // the warning up now has had its rock counted down
     UyariGorunumu gorunum_ = UyariGorunumu::Parlak;
 };

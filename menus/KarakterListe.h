@@ -8,23 +8,8 @@ class KarakterListe : public Script {
 public:
     const char* className() const override { return "KarakterListe"; }
 
+    // "K1eBasildi" to "K15eBasildi": a list button shows its character.
     const OperationTable* operations() const override;
-
-    void K1eBasildi();
-    void K2eBasildi();
-    void K3eBasildi();
-    void K4eBasildi();
-    void K5eBasildi();
-    void K6eBasildi();
-    void K7eBasildi();
-    void K8eBasildi();
-    void K9eBasildi();
-    void K10eBasildi();
-    void K11eBasildi();
-    void K12eBasildi();
-    void K13eBasildi();
-    void K14eBasildi();
-    void K15eBasildi();
 
 private:
     void browse(int number);

@@ -103,21 +103,6 @@ void KarakterSecim::buy(std::int32_t character) {
     store.setInt(ownedKey(character), 1);
 }
 
-void KarakterSecim::K2SatinAlma() { buy(2); }
-void KarakterSecim::K3SatinAlma() { buy(3); }
-void KarakterSecim::K4SatinAlma() { buy(4); }
-void KarakterSecim::K5SatinAlma() { buy(5); }
-void KarakterSecim::K6SatinAlma() { buy(6); }
-void KarakterSecim::K7SatinAlma() { buy(7); }
-void KarakterSecim::K8SatinAlma() { buy(8); }
-void KarakterSecim::K9SatinAlma() { buy(9); }
-void KarakterSecim::K10SatinAlma() { buy(10); }
-void KarakterSecim::K11SatinAlma() { buy(11); }
-void KarakterSecim::K12SatinAlma() { buy(12); }
-void KarakterSecim::K13SatinAlma() { buy(13); }
-void KarakterSecim::K14SatinAlma() { buy(14); }
-void KarakterSecim::K15SatinAlma() { buy(15); }
-
 // The next refresh reloads the browsed number from the store, so these two change nothing seen.
 void KarakterSecim::KarakterArttir() { karakterNo += 1; }
 void KarakterSecim::KarakterAzalt() { karakterNo -= 1; }

@@ -62,22 +62,9 @@ public:
 
     void created() override;
     void perFrame() override;
+    // "K2SatinAlma" to "K15SatinAlma" (a purchase panel's button), and the four below.
     const OperationTable* operations() const override;
 
-    void K2SatinAlma();
-    void K3SatinAlma();
-    void K4SatinAlma();
-    void K5SatinAlma();
-    void K6SatinAlma();
-    void K7SatinAlma();
-    void K8SatinAlma();
-    void K9SatinAlma();
-    void K10SatinAlma();
-    void K11SatinAlma();
-    void K12SatinAlma();
-    void K13SatinAlma();
-    void K14SatinAlma();
-    void K15SatinAlma();
     void KarakterArttir();
     void KarakterAzalt();
     void Onayla();

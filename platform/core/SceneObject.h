@@ -51,7 +51,6 @@ public:
     // Local placement.
     Vec3 localPosition() const { return position_; }
     void setLocalPosition(Vec3 p);
-    float localRotation() const { return rotation_; }  // degrees about z
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
         scale_ = s;

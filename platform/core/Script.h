@@ -60,9 +60,6 @@ public:
 
     Engine& engine() const;
 
-    bool wasCreated() const { return created_; }
-    bool hasStarted() const { return started_; }
-
 private:
     friend class Engine;
     friend class Scene;

@@ -113,7 +113,6 @@ public:
         bool everyBlockIn(float u0, float u1, float v0, float v1, Visit visit) const;
     };
     const Coverage* coverage(SDL_Texture* texture) const;
-    std::size_t textureCount() const { return textures_.size(); }
     // Goes up whenever a texture is made or released, so a caller can tell that a texture it drew
     // last frame may no longer be what it was.
     std::uint64_t generation() const { return generation_; }

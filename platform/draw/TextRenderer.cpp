@@ -35,8 +35,6 @@ TextRenderer::~TextRenderer() {
     if (ttfReady_) TTF_Quit();
 }
 
-bool TextRenderer::hasFont() { return ttfReady_ && font(24) != nullptr; }
-
 TTF_Font* TextRenderer::font(int pixelSize) {
     if (!faceTried_) {
         faceTried_ = true;

@@ -32,8 +32,6 @@ public:
     Line get(const std::string& text, int pixelSize);
     void endFrame();
     void clear();
-    bool hasFont();
-    const std::string& fontPath() const { return fontPath_; }
     // Goes up whenever a texture is made or released (see ImageCache::generation).
     std::uint64_t generation() const { return generation_; }
 

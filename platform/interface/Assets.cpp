@@ -32,17 +32,11 @@ std::string findFolder() {
     return {};
 }
 bool lateFilesArriving = false;
-unsigned lateArrivals = 0;
 }  // namespace
 
 bool Assets::arriving() { return lateFilesArriving; }
 
-void Assets::setArriving(bool arriving) {
-    if (lateFilesArriving && !arriving) ++lateArrivals;
-    lateFilesArriving = arriving;
-}
-
-unsigned Assets::arrivals() { return lateArrivals; }
+void Assets::setArriving(bool arriving) { lateFilesArriving = arriving; }
 
 const std::string& Assets::folder() {
     static const std::string f = findFolder();

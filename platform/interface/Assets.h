@@ -24,8 +24,6 @@ public:
     // is skipped quietly and a scene load waits. Never set natively, where every file is there.
     static bool arriving();
     static void setArriving(bool arriving);
-    // How many times late files came in: a cache that kept a late file's absence looks again.
-    static unsigned arrivals();
 };
 
 }  // namespace roket

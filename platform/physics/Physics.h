@@ -53,7 +53,6 @@ public:
     // Acts during the next physics step only (not an impulse).
     void addForce(Vec2 force) { pendingForce_ = pendingForce_ + force; }
     Vec2 pendingForce() const { return pendingForce_; }
-    bool fixedRotation() const { return fixedRotation_; }
     void setFixedRotation(bool f);
 
     // Placement at the last two physics states, for smooth drawing between steps.

@@ -48,7 +48,6 @@ template <class... Args>
 class AdEvent {
 public:
     void add(std::function<void(Args...)> handler) { handlers_.push_back(std::move(handler)); }
-    std::size_t handlerCount() const { return handlers_.size(); }
     // Service side. Handlers added by a handler hear the next raise, not this one.
     void raise(Args... args) const {
         const auto copy = handlers_;

@@ -70,7 +70,6 @@ public:
     // still reaches the file with the values it had then.
     void beginScratch();
     void endScratch();
-    bool inScratch() const { return kept_ != nullptr; }
     bool hasPendingChanges() const { return clearPending_ || !dirty_.empty(); }
     StoreBackend* backend() const { return backend_.get(); }
 
