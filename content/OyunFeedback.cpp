@@ -118,7 +118,7 @@ SceneObject& guideArrow(Scene& scene, Button& button, const char* name, const ch
     disc.blocksPointer = false;
     disc.order = 5;
     UiImage& arrow = makePanel(scene, &disc.object(), std::string(name) + "Isareti", {0.5f, 0.5f}, {},
-                               {72.0f, 72.0f}, {1.0f, 0.86f, 0.3f, 1.0f}, image);
+                               {72.0f, 72.0f}, look::kGold, image);
     arrow.blocksPointer = false;
     arrow.order = 6;
     auto& a = disc.object().add<Animator>();
@@ -387,7 +387,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     hintBacking.blocksPointer = false;
     TextLabel& hint = makeLabel(scene, &hintBacking.object(), "RehberIpucu", text(Text::GuideHint),
                                 {0.5f, 0.5f}, {}, {400.0f, 36.0f}, 22.0f);
-    hint.color = {1.0f, 0.86f, 0.3f, 1.0f};
+    hint.color = look::kGold;
 
     // "Too early": a press on the ladder away from its end, in the guide and after it, by the
     // climber's head (the effects place it). Its dark pill keeps it readable on the desert's sand
