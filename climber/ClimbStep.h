@@ -1,8 +1,8 @@
 #pragma once
 // The climb rule, as one pure step: the run across on a press, the climb up a ladder, the walk
-// along a ladder's end towards the middle, and the one jump a press arms. Both climber
-// controllers apply it to their bodies each physics step, and the built-in player runs it in its
-// predictions, so the three cannot drift apart.
+// along a ladder's end towards the middle, and the one jump a press arms. The climber's body
+// (ClimberBody, under both controllers) applies it each physics step, and the built-in player runs
+// it in its predictions, so the two cannot drift apart.
 #include <cstdint>
 
 #include "platform/core/Math.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "menus/AnaMenu.h"
@@ -31,7 +32,6 @@ namespace {
 const Color kPanelColor{0.08f, 0.1f, 0.2f, 0.94f};
 const Color kOpaquePanel{0.08f, 0.1f, 0.2f, 1.0f};
 const Color kDim{0.0f, 0.0f, 0.04f, 0.62f};
-const Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
 const Color kPale{0.78f, 0.84f, 0.95f, 1.0f};
 const Color kDanger{0.93f, 0.36f, 0.33f, 1.0f};
 const Color kGo{0.45f, 0.85f, 0.45f, 1.0f};
@@ -70,7 +70,7 @@ void buildCoinBar(Scene& scene) {
     // Room for a six-figure purse.
     TextLabel& coins = makeLabel(scene, &back.object(), "CoinText", "0", {0.5f, 0.5f}, {18.0f, 0.0f},
                                  {116.0f, 40.0f}, 24.0f);
-    coins.color = kGold;
+    coins.color = look::kGold;
     scene.create("AnaMenuCoin").add<AnaMenuCoin>().CoinText = &coins.object();
     // Under the bar, clear of the logo, rising into it.
     addRewardCounter(scene, makeRewardRise(scene, bar, {1.0f, 1.0f}, {-92.0f, -76.0f}), nullptr);
@@ -119,7 +119,7 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel, SidewaysPlaces& sidew
         .color = kPale;
     TextLabel& best = makeLabel(scene, &scores.object(), "yuksekSkorText", "0.00", {0.25f, 0.34f}, {},
                                 {160.0f, 36.0f}, 30.0f);
-    best.color = kGold;
+    best.color = look::kGold;
     makeLabel(scene, &scores.object(), "SonSkorBaslik", text(Text::LastScore), {0.75f, 0.72f}, {},
               {160.0f, 26.0f}, 18.0f)
         .color = kPale;
@@ -131,7 +131,7 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel, SidewaysPlaces& sidew
 
     Button& shop = makeButton(scene, &panel, "MagazaButonu", text(Text::Characters), "ui/button",
                               {0.5f, 0.5f}, {0.0f, -255.0f}, {290.0f, 62.0f});
-    shop.color = kGold;
+    shop.color = look::kGold;
     sideways.add(shop, {kRight, 0.5f}, {0.0f, -50.0f});
     Button& settings = makeButton(scene, &panel, "AyarlarButonu", "", "ui/settings", {0.0f, 0.0f},
                                   {56.0f, 74.0f}, {64.0f, 64.0f});
@@ -174,6 +174,7 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
     sideways.add(*stage.get<UiElement>(), {kLeft, 1.0f}, {0.0f, -165.0f});
     auto& signs = scene.create("KarakterIsaretleri", &canvas).add<KarakterIsaretleri>();
     signs.seciliYazisi = text(Text::Selected);
+    signs.uygunFiyatRengi = look::kGold;
 
     std::array<SceneObject*, 15> pictures{};
     std::array<SceneObject*, 14> panels{};
@@ -193,7 +194,7 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
         TextLabel& price =
             makeLabel(scene, &offer.object(), k + "Fiyat", std::to_string(KarakterSecim::priceOf(n)),
                       {0.0f, 0.5f}, {100.0f, 0.0f}, {100.0f, 40.0f}, 28.0f);
-        price.color = kGold;
+        price.color = look::kGold;
         signs.fiyatEtiketleri[n - 2] = &price;
         Button& buy = makeButton(scene, &offer.object(), k + "SatinAlButonu", text(Text::Buy), "ui/button",
                                  {1.0f, 0.5f}, {-86.0f, 0.0f}, {156.0f, 56.0f});
@@ -235,8 +236,8 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
         const int row = (n - 1) / 5;
         const Vec2 at{-168.0f + 84.0f * static_cast<float>(column),
                       105.0f - 105.0f * static_cast<float>(row)};
-        UiImage& frame = makePanel(scene, &grid, k + "Cerceve", {0.5f, 0.5f}, at, {100.0f, 100.0f}, kGold,
-                                   "ui/button_round");
+        UiImage& frame = makePanel(scene, &grid, k + "Cerceve", {0.5f, 0.5f}, at, {100.0f, 100.0f},
+                                   look::kGold, "ui/button_round");
         frame.blocksPointer = false;
         signs.seciliCerceveler[n - 1] = &frame.object();
         UiImage& tile = makePanel(scene, &grid, k + "Kutu", {0.5f, 0.5f}, at, {76.0f, 76.0f},

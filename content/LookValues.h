@@ -1,5 +1,6 @@
 #pragma once
-// The game scene's looks: lights, drift, shake and bob, as a scene editor would set them.
+// The scenes' looks: lights, drift, shake and bob, the interface's colours, as a scene editor
+// would set them.
 
 #include "content/CourseValues.h"
 #include "platform/core/Math.h"
@@ -55,5 +56,11 @@ constexpr float kMeteorGlowSize = 0.2f;
 constexpr Color kGoButton{0.33f, 0.80f, 0.45f, 1.0f};
 constexpr Color kAgainButton{1.0f, 0.60f, 0.20f, 1.0f};
 constexpr Color kAwayButton{0.38f, 0.60f, 1.0f, 1.0f};
+
+// The interface's gold, both scenes: coins, prices the purse covers, the figures worth reading
+// first, a reason a press was refused, the guide's hint. A deeper gold marks a prize: a badge's
+// chip once earned, the new-best badge, the run's peak beside it.
+constexpr Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+constexpr Color kPrizeGold{1.0f, 0.78f, 0.16f, 1.0f};
 
 }  // namespace roket::look

@@ -3,8 +3,8 @@
 // game-over screen's figures.
 #include <string>
 
+#include "climber/ClimberBody.h"
 #include "climber/FizikAlgoritma3.h"
-#include "climber/OyununFizigi.h"
 #include "content/Build.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
@@ -118,7 +118,7 @@ SceneObject& guideArrow(Scene& scene, Button& button, const char* name, const ch
     disc.blocksPointer = false;
     disc.order = 5;
     UiImage& arrow = makePanel(scene, &disc.object(), std::string(name) + "Isareti", {0.5f, 0.5f}, {},
-                               {72.0f, 72.0f}, {1.0f, 0.86f, 0.3f, 1.0f}, image);
+                               {72.0f, 72.0f}, look::kGold, image);
     arrow.blocksPointer = false;
     arrow.order = 6;
     auto& a = disc.object().add<Animator>();
@@ -136,20 +136,6 @@ SceneObject& guideArrow(Scene& scene, Button& button, const char* name, const ch
                {}});
     disc.object().setActive(false);
     return disc.object();
-}
-
-template <class Controller>
-void wireWatchers(Controller& c, IlkOyunRehberi& guide, OyunEfektleri& effects) {
-    guide.ziplamaSayaci = &c.ziplamaSayaci;
-    guide.merdivenKatmani = c.WhatIsLadder;
-    guide.merdivenSonuKatmani = c.WhatIsLadderBitis;
-    guide.isinBoyu = c.distance;
-    guide.ortaNokta = c.ortaNokta;
-    effects.ziplamaSayaci = &c.ziplamaSayaci;
-    effects.merdivenKatmani = c.WhatIsLadder;
-    effects.merdivenSonuKatmani = c.WhatIsLadderBitis;
-    effects.isinBoyu = c.distance;
-    effects.ortaNokta = c.ortaNokta;
 }
 
 // What a meteor looks like, over its template's body and trigger: a bright core with a dark rim
@@ -401,7 +387,7 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     hintBacking.blocksPointer = false;
     TextLabel& hint = makeLabel(scene, &hintBacking.object(), "RehberIpucu", text(Text::GuideHint),
                                 {0.5f, 0.5f}, {}, {400.0f, 36.0f}, 22.0f);
-    hint.color = {1.0f, 0.86f, 0.3f, 1.0f};
+    hint.color = look::kGold;
 
     // "Too early": a press on the ladder away from its end, in the guide and after it, by the
     // climber's head (the effects place it). Its dark pill keeps it readable on the desert's sand
@@ -464,10 +450,11 @@ void buildOyunFeedback(Scene& scene, OyunParts& parts) {
     if (right) guide.sagOk = &guideArrow(scene, *right, "RehberSagOk", "ui/arrow_right");
     if (left) guide.solOk = &guideArrow(scene, *left, "RehberSolOk", "ui/arrow_left");
 
-    if (auto* current = climber.get<FizikAlgoritma3>())
-        wireWatchers(*current, guide, effects);
-    else if (auto* earlier = climber.get<OyununFizigi>())
-        wireWatchers(*earlier, guide, effects);
+    // The guide and the effects read the jump counter, the ladder rays and the middle line through
+    // the climber's body, whichever controller drives it.
+    const auto* body = climber.get<climber::ClimberBody>();
+    guide.tirmanici = body;
+    effects.tirmanici = body;
 
     // A press of a direction button is also heard by the effects, before the controller acts on it.
     OyunEfektleri* fx = &effects;

@@ -21,7 +21,6 @@ namespace roket {
 
 namespace {
 
-const Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
 const Color kPale{0.78f, 0.84f, 0.95f, 1.0f};
 const Color kHeading{0.85f, 0.85f, 0.92f, 1.0f};
 
@@ -62,8 +61,8 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
     parts.overScore = &score;
 
     // The badge stands under the best score, which the run has just raised.
-    UiImage& badge = makePanel(scene, screen, "YeniRekor", centre, {-80.0f, 74.0f}, {150.0f, 26.0f},
-                               {1.0f, 0.78f, 0.16f, 1.0f});
+    UiImage& badge =
+        makePanel(scene, screen, "YeniRekor", centre, {-80.0f, 74.0f}, {150.0f, 26.0f}, look::kPrizeGold);
     badge.blocksPointer = false;
     TextLabel& badgeText = makeLabel(scene, &badge.object(), "YeniRekorYazi", text(Text::NewRecord), centre,
                                      {}, {140.0f, 24.0f}, 17.0f);
@@ -75,7 +74,7 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
     // leaves below the run's peak.
     TextLabel& peak =
         makeLabel(scene, screen, "YeniRekorZirve", "", centre, {80.0f, 74.0f}, {150.0f, 26.0f}, 17.0f);
-    peak.color = {1.0f, 0.78f, 0.16f, 1.0f};
+    peak.color = look::kPrizeGold;
     peak.object().setActive(false);
     sideways.add(peak, centre, {-110.0f, 4.0f});
     parts.overPeak = &peak;
@@ -106,7 +105,7 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
     TextLabel& coins =
         makeLabel(scene, &coinsRow, "KaybettinCoin", "0", centre, {26.0f, 0.0f}, {80.0f, 30.0f}, 26.0f);
     coins.align = TextLabel::Align::Left;
-    coins.color = kGold;
+    coins.color = look::kGold;
     parts.overCoins = &coins;
 
     Button& restart = makeButton(scene, screen, "KaybettinYenidenButonu", text(Text::Restart), "ui/button",
@@ -144,7 +143,7 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
     sideways.add(offer, centre, {190.0f, 118.0f});
     TextLabel& offerHeading = makeLabel(scene, &offer.object(), "IkiKatBaslik", text(Text::DoubleCoins),
                                         {0.5f, 1.0f}, {0.0f, -26.0f}, {300.0f, 32.0f}, 24.0f);
-    offerHeading.color = kGold;
+    offerHeading.color = look::kGold;
     offerHeading.order = 2;
     Button& watch = makeButton(scene, &offer.object(), "buton", text(Text::WatchAd), "ui/button",
                                {0.5f, 0.0f}, {0.0f, 38.0f}, {270.0f, 56.0f});
@@ -171,7 +170,7 @@ void buildOyunGameOverScreen(Scene& scene, OyunParts& parts) {
         return &l;
     };
     parts.overStory[0] = storyLine("KaybettinSebep", 46.0f, kPale, -24.0f);
-    parts.overStory[1] = storyLine("KaybettinRozetler", 25.0f, kGold, -46.0f);
+    parts.overStory[1] = storyLine("KaybettinRozetler", 25.0f, look::kGold, -46.0f);
     parts.overStory[2] = storyLine("KaybettinFark", 4.0f, kPale, -68.0f);
 }
 

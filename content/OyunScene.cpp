@@ -1,6 +1,7 @@
 // The game scene "Oyun": camera, climber, score, manager, screens and sound.
 #include "camera/YeniKameraTakip.h"
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/OyunValues.h"
 #include "content/SceneParts.h"
 #include "content/Scenes.h"
@@ -166,7 +167,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
     TextLabel& runCoins = makeLabel(scene, &scoreBacking.object(), "OyunCoinText", "0", {0.5f, 0.0f},
                                     {22.0f, 15.0f}, {70.0f, 24.0f}, 20.0f);
     runCoins.align = TextLabel::Align::Left;
-    runCoins.color = {1.0f, 0.86f, 0.3f, 1.0f};
+    runCoins.color = look::kGold;
     parts.runCoins = &runCoins;
     UiImage& logo = makePanel(scene, &inGame, "MenuLogo", {0.0f, 1.0f}, {70.0f, -40.0f}, {110.0f, 44.0f},
                               {1, 1, 1, 1}, "logo");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "gameflow/IlerlemeTakibi.h"
@@ -22,11 +23,10 @@ namespace roket {
 
 namespace {
 
-const Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
 const Color kPale{0.78f, 0.84f, 0.95f, 1.0f};
 const Color kBacking{0.04f, 0.05f, 0.14f, 0.78f};
 // A badge's chip: gold with dark text once earned, a quiet blue with pale text before.
-const Color kEarnedChip{1.0f, 0.78f, 0.16f, 1.0f};
+const Color kEarnedChip = look::kPrizeGold;
 const Color kEarnedText{0.25f, 0.1f, 0.02f, 1.0f};
 const Color kPendingChip{0.16f, 0.2f, 0.36f, 1.0f};
 const Color kPendingText{0.74f, 0.79f, 0.9f, 1.0f};
@@ -105,7 +105,7 @@ void buildOyunProgress(Scene& scene, OyunParts& parts) {
     tracker.CanvasKaybettin = parts.overScreen;
     tracker.enYuksekCizgi = &best;
     tracker.sonOyunCizgi = &last;
-    tracker.enYuksekYazi = &addCaption(scene, canvas, "EnYuksekYazi", text(Text::Best), kGold);
+    tracker.enYuksekYazi = &addCaption(scene, canvas, "EnYuksekYazi", text(Text::Best), look::kGold);
     tracker.sonOyunYazi = &addCaption(scene, canvas, "SonOyunYazi", text(Text::LastRunLine), kPale);
     tracker.rekorEfekti = &flare;
     if (SceneObject* record = scene.find("efekt_record")) tracker.rekorSesi = record->get<AudioSource>();
@@ -185,7 +185,7 @@ void buildGirisProgress(Scene& scene, GirisParts& parts) {
         TextLabel& value = makeLabel(scene, p, "IstatistikDegeri" + n, "0", {0.5f, 1.0f}, {112.0f, y},
                                      {136.0f, 26.0f}, 19.0f);
         value.align = TextLabel::Align::Right;
-        value.color = kGold;
+        value.color = look::kGold;
         sideways.add(value, {0.26f, 1.0f}, {98.0f, y});
         *rows[i].second = &value;
     }

@@ -7,6 +7,7 @@
 
 #include "common/StoreKeys.h"
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "menus/BasisReddi.h"
@@ -164,7 +165,7 @@ void addRefusals(Scene& scene) {
     backing.blocksPointer = false;
     TextLabel& reason =
         makeLabel(scene, &backing.object(), "RetNedeniYazi", "", {0.5f, 0.5f}, {}, {284.0f, 30.0f}, 20.0f);
-    reason.color = {1.0f, 0.86f, 0.3f, 1.0f};
+    reason.color = look::kGold;
     backing.object().setActive(false);
 
     auto& refusals = scene.create("BasisReddi").add<BasisReddi>();

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "content/Build.h"
+#include "content/LookValues.h"
 #include "content/Texts.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
@@ -143,7 +144,8 @@ Network& buildConnectivityOverlay(Scene& scene, const OfflineBandPlace& place) {
                                  text(twoLines ? Text::NoInternet : Text::OfflineLine), {0.5f, 0.5f},
                                  {0.0f, twoLines ? lineHeight * 0.5f : 0.0f}, {textWidth, lineHeight},
                                  twoLines ? 16.0f : 14.0f);
-    title.color = {1.0f, 0.86f, 0.3f, 0.0f};
+    title.color = look::kGold;
+    title.color.a = 0.0f;  // faded in with the band
     title.align = TextLabel::Align::Left;
     title.order = 2;
     TextLabel& hint = makeLabel(scene, &front.object(), "onFadeAciklama",

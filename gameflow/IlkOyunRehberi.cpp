@@ -53,7 +53,7 @@ void IlkOyunRehberi::beforeFirstFrame() {
 }
 
 void IlkOyunRehberi::physicsStep() {
-    const std::int32_t z = ziplamaSayaci ? *ziplamaSayaci : 0;
+    const std::int32_t z = tirmanici ? tirmanici->ziplamaSayaci : 0;
     if (z > sonZiplama_ && z >= 2)
         ziplamadanBeri_ = 0.0f;
     else
@@ -63,8 +63,8 @@ void IlkOyunRehberi::physicsStep() {
     // A ladder in the other column than the last one climbed: a jump caught the next ladder.
     const Vec3 p = Karakter->position();
     const PhysicsWorld& world = engine().scene().physics();
-    if (!world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani)) return;
-    const int sutun = p.x < ortaNokta ? -1 : 1;
+    if (!tirmanici || !tirmanici->raysAt(world, {p.x, p.y}).onLadder) return;
+    const int sutun = p.x < tirmanici->ortaNokta ? -1 : 1;
     if (sutun != sonSutun_) ziplamadanBeri_ = 1e9f;
     if (sonSutun_ != 0 && sutun != sonSutun_ && !tamam()) {
         yakalananZiplama += 1;
@@ -107,10 +107,14 @@ void IlkOyunRehberi::perFrame() {
     if (ipucu) ipucu->text = meteorYakin ? meteorMetni : gecti ? gectiMetni : ipucuMetni;
     const Vec3 p = Karakter->position();
     const PhysicsWorld& world = engine().scene().physics();
-    const bool merdivende = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani);
-    const bool sonunda = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenSonuKatmani);
-    const bool sonaYakin = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, onGorus, merdivenSonuKatmani);
-    const bool ziplayabilir = ziplamaSayaci && *ziplamaSayaci == 1 && ziplamadanBeri_ >= kZiplamaSuresi;
+    const climber::LadderRays isinlar =
+        tirmanici ? tirmanici->raysAt(world, {p.x, p.y}) : climber::LadderRays{};
+    const bool merdivende = isinlar.onLadder;
+    const bool sonunda = isinlar.atLadderEnd;
+    const bool sonaYakin =
+        tirmanici && world.rayCast({p.x, p.y}, {0.0f, 1.0f}, onGorus, tirmanici->WhatIsLadderBitis);
+    const bool ziplayabilir = tirmanici && tirmanici->ziplamaSayaci == 1 && ziplamadanBeri_ >= kZiplamaSuresi;
+    const float ortaNokta = tirmanici ? tirmanici->ortaNokta : 0.0f;
     // The ladder's end lights up as it comes near; the arrow comes at the moment a press makes the
     // jump that carries the climber across (on the end, or just after walking off it) and the jump
     // lands on the next ladder clear of every meteor. Lower on the ladder the climbing would

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "climber/ClimberBody.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Script.h"
 #include "platform/physics/Physics.h"
@@ -32,13 +33,10 @@ public:
     const char* className() const override { return "IlkOyunRehberi"; }
 
     SceneObject* Karakter = nullptr;
-    // The climber controller's jump counter: 1 while a jump is allowed.
-    const std::int32_t* ziplamaSayaci = nullptr;
-    LayerMask merdivenKatmani = 0;
-    LayerMask merdivenSonuKatmani = 0;
-    float isinBoyu = 0.0f;          // the controller's ray length
+    // The climber's body: its jump counter (1 while a jump is allowed), its ladder rays and the
+    // middle line between the columns.
+    const climber::ClimberBody* tirmanici = nullptr;
     float onGorus = 0.45f;          // how far below a ladder's end its light comes up (a second's climb)
-    float ortaNokta = 0.0f;         // the middle line between the columns
     SceneObject* rehber = nullptr;  // IlkOyunRehberi, the guide's interface element
     SceneObject* sagOk = nullptr;   // the arrow over the right button
     SceneObject* solOk = nullptr;   // the arrow over the left button

@@ -43,14 +43,14 @@ int OyunEfektleri::grubunKalani(Vec2 yer) const {
 }
 
 void OyunEfektleri::physicsStep() {
-    const std::int32_t z = ziplamaSayaci ? *ziplamaSayaci : 0;
+    const std::int32_t z = tirmanici ? tirmanici->ziplamaSayaci : 0;
     // The controller raises its counter past 1 in the step it jumps, and only then.
     if (z > sonZiplama_ && z >= 2) cal(ziplamaSesi);
     sonZiplama_ = z;
 
     const Vec3 p = Karakter->position();
-    if (!engine().scene().physics().rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani)) return;
-    const int sutun = p.x < ortaNokta ? -1 : 1;
+    if (!tirmanici || !tirmanici->raysAt(engine().scene().physics(), {p.x, p.y}).onLadder) return;
+    const int sutun = p.x < tirmanici->ortaNokta ? -1 : 1;
     if (sonSutun_ != 0 && sutun != sonSutun_) {
         erkenBasildi_ = false;
         cal(inisSesi);
@@ -81,11 +81,12 @@ void OyunEfektleri::yonBasildi(int yon) {
     // Toward the column the climber is in; with no jump to follow (before the first ladder, or in
     // the air after a jump); or mid-ladder, where the climb swallows the jump: the press cannot
     // carry the climber across.
+    const float ortaNokta = tirmanici ? tirmanici->ortaNokta : 0.0f;
     const bool kendiSutunu = yon > 0 ? !(p.x < ortaNokta) : !(p.x > ortaNokta);
-    const bool ziplayamaz = !ziplamaSayaci || *ziplamaSayaci != 1;
-    const PhysicsWorld& world = engine().scene().physics();
-    const bool merdivenOrtasi = world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenKatmani) &&
-                                !world.rayCast({p.x, p.y}, {0.0f, 1.0f}, isinBoyu, merdivenSonuKatmani);
+    const bool ziplayamaz = !tirmanici || tirmanici->ziplamaSayaci != 1;
+    const climber::LadderRays isinlar =
+        tirmanici ? tirmanici->raysAt(engine().scene().physics(), {p.x, p.y}) : climber::LadderRays{};
+    const bool merdivenOrtasi = isinlar.onLadder && !isinlar.atLadderEnd;
     if (!kendiSutunu && !ziplayamaz && !merdivenOrtasi) {
         erkenBasildi_ = false;  // a jump from the ladder's end: in time
         return;

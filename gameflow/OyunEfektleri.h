@@ -13,6 +13,7 @@
 // "TitresimDurum" is not 1.
 #include <cstdint>
 
+#include "climber/ClimberBody.h"
 #include "platform/core/Math.h"
 #include "platform/core/Script.h"
 #include "platform/core/Template.h"
@@ -31,11 +32,8 @@ public:
     const char* className() const override { return "OyunEfektleri"; }
 
     SceneObject* Karakter = nullptr;
-    const std::int32_t* ziplamaSayaci = nullptr;  // the climber controller's jump counter
-    LayerMask merdivenKatmani = 0;
-    LayerMask merdivenSonuKatmani = 0;
-    float isinBoyu = 0.0f;
-    float ortaNokta = 0.0f;
+    // The climber's body: its jump counter, its ladder rays and the middle line.
+    const climber::ClimberBody* tirmanici = nullptr;
     SceneObject* CanvasKaybettin = nullptr;
     SceneObject* MeteorUyari = nullptr;
     OyunSonuEkrani* oyunSonu = nullptr;

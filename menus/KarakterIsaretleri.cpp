@@ -12,7 +12,6 @@
 namespace roket {
 
 namespace {
-const Color kPriceAffordable{1.0f, 0.86f, 0.3f, 1.0f};
 const Color kPriceShort{1.0f, 0.38f, 0.34f, 1.0f};
 const Color kOwned{0.6f, 0.95f, 0.6f, 1.0f};
 const Color kChosen{1.0f, 1.0f, 1.0f, 1.0f};
@@ -40,11 +39,11 @@ void KarakterIsaretleri::perFrame() {
             label.color = kOwned;
         } else {
             label.text = std::to_string(price);
-            label.color = coins >= price ? kPriceAffordable : kPriceShort;
+            label.color = coins >= price ? uygunFiyatRengi : kPriceShort;
         }
         kilitler[n - 1]->setActive(!owned);
         seciliCerceveler[n - 1]->setActive(n == chosen);
-        if (n >= 2) fiyatEtiketleri[n - 2]->color = coins >= price ? kPriceAffordable : kPriceShort;
+        if (n >= 2) fiyatEtiketleri[n - 2]->color = coins >= price ? uygunFiyatRengi : kPriceShort;
     }
     seciliIsareti->setActive(chosen == shown);
 }

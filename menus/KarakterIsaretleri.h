@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -23,6 +24,7 @@ public:
     SceneObject* seciliIsareti = nullptr;             // badge under the big picture when it is the chosen one
     std::string seciliYazisi;                         // the list's word for the chosen character (text table)
     std::string sahipYazisi = "✔";                    // and for one owned
+    Color uygunFiyatRengi;                            // a price the coins cover (red while they do not)
 
     void perFrame() override;
 };

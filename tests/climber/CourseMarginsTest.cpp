@@ -45,28 +45,39 @@ TEST(CourseMargins, TheLaddersStandWhereTheCourseSaysInsideTheCamerasFrame) {
     EXPECT_GT(m::kShortestLadderTop, climber::kRowPitch / 2.0f + m::kLadderFoot);
 }
 
-// The reckoned jump is the one the controller flies: its first step and its rise, on the
-// controller's own physics.
-TEST(CourseMargins, TheReckonedJumpIsTheOneTheControllerFlies) {
+// The reckoned jump is the one the controller flies: from the highest place the tallest ladder's
+// end holds the climber, its first step and its rise, on the controller's own physics and rays,
+// and it passes under the foot of the ladder of the same column above (here as wide as the course)
+// and falls on.
+TEST(CourseMargins, TheReckonedJumpIsTheOneTheControllerFliesUnderTheLadderAbove) {
     roket::testing::ClimbRig rig;
     rig.step();
     rig.controller->ziplamaGucu = oyun::kJumpForce;
+    rig.controller->distance = oyun::kRayLength;
     const float x = rig.middle() - 0.4f;
-    rig.ladderAt(x, 0.0f);
-    rig.ladderEndAt(x, 0.5f);
-    rig.place(x, 0.5f - 0.005f - 0.03f);
+    const float end = 0.5f;
+    rig.ladderAt(x, end - 0.5f);
+    rig.box(roket::testing::kLadderEndLayer, x, end, 0.2f, 2.0f * m::kEndBandHalf);
+    const float above = end - m::kTallestLadderTop + climber::kRowPitch + m::kLadderFoot;
+    rig.box(roket::testing::kLadderLayer, x, above + 0.5f, 4.0f, 1.0f);
+    // As high as the end holds a climber that has climbed into it at the fastest climb it holds.
+    rig.place(x, end + m::kEndBandHalf - 0.001f);
+    rig.controller->ziplamaSayaci = 1;  // it came up the ladder
     rig.step();
     ASSERT_FLOAT_EQ(rig.body->velocity().y, 0.0f) << "held on the end";
     const float start = rig.climber->position().y;
     rig.pressKey(Key::Right);
     EXPECT_NEAR(rig.climber->position().y - start, m::kJumpFirstStep, 1e-4f);
     float highest = rig.climber->position().y;
-    for (int i = 0; i < 100 && rig.body->velocity().y > 0.0f; ++i) {
+    for (int i = 0; i < 60; ++i) {
         rig.step();
         highest = std::max(highest, rig.climber->position().y);
     }
-    std::printf("flown rise %.4f, reckoned %.4f\n", highest - start, m::kJumpRise);
+    std::printf("flown rise %.4f, reckoned %.4f; %.3f under the ladder above, rays included\n",
+                highest - start, m::kJumpRise, above - highest - oyun::kRayLength);
     EXPECT_NEAR(highest - start, m::kJumpRise, 2e-3f);
+    EXPECT_LT(rig.body->velocity().y, 0.0f) << "the ladder above caught the jump";
+    EXPECT_LT(rig.climber->position().y, start) << "the ladder above caught the jump";
 }
 
 }  // namespace
