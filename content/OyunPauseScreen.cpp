@@ -21,6 +21,7 @@ void buildOyunPauseScreen(Scene& scene, OyunParts& parts) {
     UiImage& panel = makePanel(scene, parts.pauseScreen, "DurdurmaPanel", centre, {}, {360.0f, 420.0f},
                                {0.08f, 0.1f, 0.2f, 0.92f}, "ui/panel");
     sideways.add(panel, centre, {0.0f, 0.0f}, {700.0f, 330.0f});
+    parts.pausePanel = &panel;
     SceneObject* p = &panel.object();
 
     TextLabel& heading = makeLabel(scene, p, "DurdurmaBaslik", text(Text::Paused), centre, {0.0f, 160.0f},

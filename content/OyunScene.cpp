@@ -152,6 +152,7 @@ void buildOyunScene(Scene& scene, const ContentChoices& choices) {
                                       {200.0f, 86.0f}, {0.04f, 0.05f, 0.14f, 0.72f});
     scoreBacking.blocksPointer = false;
     scoreBacking.order = -1;
+    parts.scoreCard = &scoreBacking;
     // Sideways under the logo in the side space, clear of the course and of the meteor warning.
     parts.sideways.add(scoreBacking, {0.0f, 1.0f}, {120.0f, -130.0f});
     TextLabel& heading = makeLabel(scene, &inGame, "skorBaslik", text(Text::Score), {0.5f, 1.0f},

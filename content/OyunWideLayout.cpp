@@ -74,10 +74,9 @@ void buildOyunWideLayout(Scene& scene, OyunParts& parts) {
     if (parts.inGame && parts.inGame->get<Canvas>()) {
         auto& cover = scene.create("SkorKartiOrtusu").add<SkorKartiOrtusu>();
         cover.oyunIci = parts.inGame->get<Canvas>();
-        if (SceneObject* card = scene.find("SkorArka")) cover.kart = card->get<UiElement>();
-        SceneObject* pausePanel = scene.find("DurdurmaPanel");
-        if (parts.pauseScreen && pausePanel)
-            cover.ekranlar.push_back({parts.pauseScreen, pausePanel->get<UiElement>()});
+        cover.kart = parts.scoreCard;
+        if (parts.pauseScreen && parts.pausePanel)
+            cover.ekranlar.push_back({parts.pauseScreen, parts.pausePanel});
         if (parts.overScreen && parts.overPanel)
             cover.ekranlar.push_back({parts.overScreen, parts.overPanel});
     }

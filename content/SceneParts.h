@@ -45,6 +45,7 @@ struct OyunParts {
     SceneObject* inGame = nullptr;       // CanvasOyunici
     SceneObject* arrows = nullptr;       // YonTuslari, with SolButonu and SagButonu
     SceneObject* pauseScreen = nullptr;  // CanvasDurdurma
+    UiImage* pausePanel = nullptr;       // DurdurmaPanel, with the pause screen's rows
     Button* resume = nullptr;            // the pause screen's way back into the run
     SceneObject* overScreen = nullptr;   // CanvasKaybettin
     OyunYoneticisi* manager = nullptr;
@@ -55,6 +56,7 @@ struct OyunParts {
     bool earlierCourse = false;                // the earlier climber controller and its opening rockets
     KarakterTemasi* contact = nullptr;         // on the climber, ahead of its controller
     TextLabel* runCoins = nullptr;             // the run's coins under the score
+    UiImage* scoreCard = nullptr;              // SkorArka, the score's backing
     // The game-over screen's rows: its panel, the run's score, the best, the run's coins, the
     // new-best badge, and the rows under the double-coins offer (which move up without it).
     UiImage* overPanel = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "camera/YeniKameraTakip.h"
 #include "content/CourseMargins.h"
 #include "platform/core/Input.h"
 #include "tests/climber/ClimbRig.h"
@@ -19,17 +20,21 @@ TEST(CourseMargins, EveryMarginTheCourseHangsOnLeavesRoom) {
         const char* what;
         float margin;
     };
-    // The end holds the climb 25 minutes into a run (0.05 a second faster every minute).
-    constexpr float kClimbAfter25Minutes = 1.7f;
+    // The end holds the climb 25 minutes into a run: the camera's lead (its multiple for every
+    // minute and one) plus the controller's own climb, both as the scene leaves them.
+    const YeniKameraTakip camera;
+    const roket::testing::ClimbRig rig;
+    const float climbAfter25Minutes =
+        camera.speedMultiple * (25.0f + 1.0f) + rig.controller->merdivenTirmanmaHizi;
     const Case cases[] = {
         {"a jump from the tallest end passes under the ladder above", m::kApexUnderLadderAbove},
         {"a jump leaves the end's band in its first step", m::kFirstStepClearOfEnd},
-        {"the end holds the climb 25 minutes in", m::kFastestHeldClimb - kClimbAfter25Minutes},
+        {"the end holds the climb 25 minutes in", m::kFastestHeldClimb - climbAfter25Minutes},
     };
     std::printf("jump: %.3f a second up, rises %.3f under %.3f a second squared; first step %.3f\n",
                 m::kJumpSpeed, m::kJumpRise, m::kFreeFall, m::kJumpFirstStep);
-    std::printf("end's reach %.4f; fastest climb it holds %.2f a second\n", m::kEndReach,
-                m::kFastestHeldClimb);
+    std::printf("end's reach %.4f; fastest climb it holds %.2f a second, %.2f 25 minutes in\n", m::kEndReach,
+                m::kFastestHeldClimb, climbAfter25Minutes);
     for (const Case& c : cases) {
         std::printf("%s: margin %.3f\n", c.what, c.margin);
         EXPECT_GT(c.margin, 0.0f) << c.what;
