@@ -85,4 +85,41 @@ TEST(CourseMargins, TheReckonedJumpIsTheOneTheControllerFliesUnderTheLadderAbove
     EXPECT_LT(rig.climber->position().y, start) << "the ladder above caught the jump";
 }
 
+// The end's reach is what the controller's rays meet: a climb a little slower than the fastest
+// the ends hold stops at the end from every phase of its steps; a little faster slips past it
+// from some.
+TEST(CourseMargins, TheFastestClimbTheEndsHoldIsTheControllersOwn) {
+    struct Case {
+        float share;  // of the fastest held climb
+        bool slipsFromSome;
+    };
+    for (const Case c : {Case{0.95f, false}, Case{1.3f, true}}) {
+        int slips = 0;
+        for (int phase = 0; phase < 10; ++phase) {
+            roket::testing::ClimbRig rig;
+            rig.step();
+            YeniKameraTakip::speed = 0.0f;
+            rig.controller->merdivenTirmanmaHizi = c.share * m::kFastestHeldClimb;
+            rig.controller->distance = oyun::kRayLength;
+            const float end = 0.5f;
+            const float x = rig.middle() - 0.4f;
+            rig.ladderAt(x, end - 0.5f);
+            rig.box(roket::testing::kLadderEndLayer, x, end, 0.2f, 2.0f * m::kEndBandHalf);
+            rig.place(x, end - 0.3f + phase * m::kStep * rig.controller->merdivenTirmanmaHizi / 10.0f);
+            bool past = false;
+            for (int i = 0; i < 60; ++i) {
+                rig.step();
+                past = past || rig.climber->position().y > end + m::kEndBandHalf;
+            }
+            slips += past ? 1 : 0;
+        }
+        std::printf("climb at %.2f of the fastest held: slips past the end from %d of 10 phases\n", c.share,
+                    slips);
+        if (c.slipsFromSome)
+            EXPECT_GT(slips, 0) << c.share;
+        else
+            EXPECT_EQ(slips, 0) << c.share;
+    }
+}
+
 }  // namespace
