@@ -1,9 +1,11 @@
 #pragma once
 // Dresses the climber in the chosen character's image, read from the store every frame.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "common/Karakterler.h"
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -14,21 +16,8 @@ class KarakterSkin : public Script {
 public:
     const char* className() const override { return "KarakterSkin"; }
 
-    std::string Pelko;
-    std::string Tovrun;
-    std::string Zibel;
-    std::string Quarn;
-    std::string K5;
-    std::string K6;
-    std::string K7;
-    std::string K8;
-    std::string K9;
-    std::string K10;
-    std::string K11;
-    std::string K12;
-    std::string K13;
-    std::string K14;
-    std::string K15;
+    // One image per row of karakter::kKarakterler, character 1 first.
+    std::array<std::string, karakter::kSayi> gorseller;
     Animator* anim = nullptr;
 
     void created() override;

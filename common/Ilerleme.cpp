@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Karakterler.h"
 #include "common/Saturating.h"
 #include "common/StoreKeys.h"
 #include "platform/store/Store.h"
@@ -69,8 +70,8 @@ RekoraFark rekoraFark(float eskiRekor, float skor, float zirve) {
 }
 
 bool tumKarakterlerAlindi(const Store& store) {
-    for (std::int32_t k = 2; k <= 15; ++k)
-        if (store.getInt(keys::satinAlindi(k)) != 1) return false;
+    for (std::int32_t k = 2; k <= karakter::kSayi; ++k)
+        if (store.getInt(karakter::karakter(k).satinAlindi) != 1) return false;
     return true;
 }
 

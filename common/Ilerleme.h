@@ -116,7 +116,7 @@ RekoraFark rekoraFark(float eskiRekor, float skor, float zirve);
 // A height in hundredths, rounded as the score is shown.
 std::int64_t yuzdeBirlik(float yukseklik);
 
-// Characters 2 to 15 all bought (character 1 is everyone's).
+// Every character from 2 on bought (character 1 is everyone's).
 bool tumKarakterlerAlindi(const Store& store);
 
 }  // namespace ilerleme

@@ -66,7 +66,7 @@ inline std::string gunlukEnIyi(std::int32_t tarih) { return "gunlukEnIyi" + std:
 inline constexpr const char* kTekrarGunluk = "tekrarGunluk";
 inline constexpr const char* kTekrarGunlukTarih = "tekrarGunlukTarih";
 
-// Character n (2 to 15) was bought: "K2SatinAlindi" to "K15SatinAlindi".
-inline std::string satinAlindi(std::int32_t n) { return "K" + std::to_string(n) + "SatinAlindi"; }
+// A character's ownership flag ("K2SatinAlindi" ...) stands in its row, karakter::kKarakterler
+// (common/Karakterler.h).
 
 }  // namespace roket::keys

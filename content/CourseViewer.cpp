@@ -11,6 +11,7 @@
 #include "camera/Kamera.h"
 #include "climber/ClimberRules.h"
 #include "climber/CourseGrid.h"
+#include "common/Karakterler.h"
 #include "common/StoreKeys.h"
 #include "content/CourseValues.h"
 #include "content/Interface.h"
@@ -95,7 +96,7 @@ public:
             }
         drawCourse();
         const int chosen = engine().store().getInt(keys::kSecilenKarakterNo);
-        karakter->image = "characters/K" + std::to_string(chosen >= 1 && chosen <= 15 ? chosen : 1);
+        karakter->image = karakter::karakter(chosen >= 1 && chosen <= karakter::kSayi ? chosen : 1).gorsel;
 
         parkurKamera->setPosition({kStartX, kStartY, kCameraZ});
         parkurKamera->get<Camera>()->orthographicSize = kStartSize;

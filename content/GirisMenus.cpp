@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/Karakterler.h"
 #include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
@@ -37,8 +38,6 @@ const Color kDanger{0.93f, 0.36f, 0.33f, 1.0f};
 const Color kGo{0.45f, 0.85f, 0.45f, 1.0f};
 const Color kCalm{0.45f, 0.62f, 1.0f, 1.0f};
 const Vec2 kWholeScreen{2000.0f, 3000.0f};
-
-std::string characterImage(int n) { return "characters/K" + std::to_string(n); }
 
 // An element that only groups and places its children.
 SceneObject& makeGroup(Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 offset,
@@ -94,20 +93,14 @@ MainPanel buildMainPanel(Scene& scene, SceneObject& panel, SidewaysPlaces& sidew
         makeGroup(scene, &panel, "MenuKarakterleri", {0.5f, 0.5f}, {0.0f, 108.0f}, {150.0f, 150.0f});
     sideways.add(*group.get<UiElement>(), {kLeft, 0.5f}, {0.0f, -120.0f});
     auto& readout = scene.create("AnaMenuKarakterler").add<AnaMenuKarakterler>();
-    std::array<SceneObject*, 15> pictures{};
-    for (int n = 1; n <= 15; ++n) {
-        UiImage& p = makePicture(scene, &group, "K" + std::to_string(n), characterImage(n), {0.5f, 0.5f}, {},
-                                 {150.0f, 150.0f});
+    for (std::int32_t n = 1; n <= karakter::kSayi; ++n) {
+        const karakter::Karakter& k = karakter::karakter(n);
+        UiImage& p = makePicture(scene, &group, k.ad, k.gorsel, {0.5f, 0.5f}, {}, {150.0f, 150.0f});
         // Character 1 until the readout's first frame, so that a number naming no character shows
         // the default one rather than an empty stand.
         p.object().setActive(n == 1);
-        pictures[n - 1] = &p.object();
+        readout.resimler[static_cast<std::size_t>(n - 1)] = &p.object();
     }
-    readout.K1 = pictures[0], readout.K2 = pictures[1], readout.K3 = pictures[2], readout.K4 = pictures[3];
-    readout.K5 = pictures[4], readout.K6 = pictures[5], readout.K7 = pictures[6], readout.K8 = pictures[7];
-    readout.K9 = pictures[8], readout.K10 = pictures[9], readout.K11 = pictures[10],
-    readout.K12 = pictures[11];
-    readout.K13 = pictures[12], readout.K14 = pictures[13], readout.K15 = pictures[14];
 
     // Best and last score, under the play buttons.
     UiImage& scores = makePanel(scene, &panel, "SkorPaneli", {0.5f, 0.5f}, {0.0f, -178.0f}, {340.0f, 80.0f},
@@ -176,41 +169,29 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
     signs.seciliYazisi = text(Text::Selected);
     signs.uygunFiyatRengi = look::kGold;
 
-    std::array<SceneObject*, 15> pictures{};
-    std::array<SceneObject*, 14> panels{};
-    for (int n = 1; n <= 15; ++n) {
-        const std::string k = "K" + std::to_string(n);
-        UiImage& picture =
-            makePicture(scene, &stage, k, characterImage(n), {0.5f, 0.5f}, {}, {170.0f, 170.0f});
+    for (std::int32_t n = 1; n <= karakter::kSayi; ++n) {
+        const karakter::Karakter& row = karakter::karakter(n);
+        const std::string k = row.ad;
+        UiImage& picture = makePicture(scene, &stage, k, row.gorsel, {0.5f, 0.5f}, {}, {170.0f, 170.0f});
         // Hidden until the shop's first refresh picks the one to show.
         picture.object().setActive(false);
-        pictures[n - 1] = &picture.object();
+        shop.resimler[static_cast<std::size_t>(n - 1)] = &picture.object();
         if (n == 1) continue;
         // Under its own picture, so that it is only ever seen with its character.
         UiImage& offer = makePanel(scene, &picture.object(), k + "SatinAlmaMenu", {0.5f, 0.0f},
                                    {0.0f, -70.0f}, {310.0f, 84.0f}, kPanelColor, "ui/panel");
         makePicture(scene, &offer.object(), k + "FiyatIkonu", "ui/coin_icon", {0.0f, 0.5f}, {34.0f, 0.0f},
                     {34.0f, 34.0f});
-        TextLabel& price =
-            makeLabel(scene, &offer.object(), k + "Fiyat", std::to_string(KarakterSecim::priceOf(n)),
-                      {0.0f, 0.5f}, {100.0f, 0.0f}, {100.0f, 40.0f}, 28.0f);
+        TextLabel& price = makeLabel(scene, &offer.object(), k + "Fiyat", std::to_string(row.fiyat),
+                                     {0.0f, 0.5f}, {100.0f, 0.0f}, {100.0f, 40.0f}, 28.0f);
         price.color = look::kGold;
         signs.fiyatEtiketleri[n - 2] = &price;
         Button& buy = makeButton(scene, &offer.object(), k + "SatinAlButonu", text(Text::Buy), "ui/button",
                                  {1.0f, 0.5f}, {-86.0f, 0.0f}, {156.0f, 56.0f});
         buy.color = kGo;
         roket::bind(buy, shop, k + "SatinAlma");
-        panels[n - 2] = &offer.object();
+        shop.satinAlmaMenuleri[static_cast<std::size_t>(n - 1)] = &offer.object();
     }
-    shop.K1 = pictures[0], shop.K2 = pictures[1], shop.K3 = pictures[2], shop.K4 = pictures[3];
-    shop.K5 = pictures[4], shop.K6 = pictures[5], shop.K7 = pictures[6], shop.K8 = pictures[7];
-    shop.K9 = pictures[8], shop.K10 = pictures[9], shop.K11 = pictures[10], shop.K12 = pictures[11];
-    shop.K13 = pictures[12], shop.K14 = pictures[13], shop.K15 = pictures[14];
-    shop.K2SatinAlmaMenu = panels[0], shop.K3SatinAlmaMenu = panels[1], shop.K4SatinAlmaMenu = panels[2];
-    shop.K5SatinAlmaMenu = panels[3], shop.K6SatinAlmaMenu = panels[4], shop.K7SatinAlmaMenu = panels[5];
-    shop.K8SatinAlmaMenu = panels[6], shop.K9SatinAlmaMenu = panels[7], shop.K10SatinAlmaMenu = panels[8];
-    shop.K11SatinAlmaMenu = panels[9], shop.K12SatinAlmaMenu = panels[10], shop.K13SatinAlmaMenu = panels[11];
-    shop.K14SatinAlmaMenu = panels[12], shop.K15SatinAlmaMenu = panels[13];
 
     // Where an offer stands, the badge of the chosen character; an owned character shown here is
     // always the chosen one.
@@ -230,8 +211,9 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
     SceneObject& grid =
         makeGroup(scene, &canvas, "KarakterListesi", {0.5f, 0.0f}, {0.0f, 225.0f}, {430.0f, 330.0f});
     sideways.add(*grid.get<UiElement>(), {kRight, 0.5f}, {0.0f, -12.0f});
-    for (int n = 1; n <= 15; ++n) {
-        const std::string k = "K" + std::to_string(n);
+    for (std::int32_t n = 1; n <= karakter::kSayi; ++n) {
+        const karakter::Karakter& character = karakter::karakter(n);
+        const std::string k = character.ad;
         const int column = (n - 1) % 5;
         const int row = (n - 1) / 5;
         const Vec2 at{-168.0f + 84.0f * static_cast<float>(column),
@@ -244,7 +226,7 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
                                   {0.2f, 0.24f, 0.45f, 1.0f}, "ui/button_round");
         tile.blocksPointer = false;
         Button& button =
-            makeButton(scene, &grid, k + "Butonu", "", characterImage(n), {0.5f, 0.5f}, at, {66.0f, 66.0f});
+            makeButton(scene, &grid, k + "Butonu", "", character.gorsel, {0.5f, 0.5f}, at, {66.0f, 66.0f});
         roket::bind(button, list, k + "eBasildi");
         UiImage& lock = makePicture(scene, &button.object(), k + "Kilit", "ui/lock", {1.0f, 1.0f},
                                     {-8.0f, -8.0f}, {26.0f, 26.0f});

@@ -3,6 +3,7 @@
 
 #include "climber/FizikAlgoritma3.h"
 #include "climber/KarakterSkin.h"
+#include "common/Karakterler.h"
 #include "content/ClimberControls.h"
 #include "content/CourseValues.h"
 #include "content/Interface.h"
@@ -117,7 +118,7 @@ void buildOyunCourse(Scene& scene, OyunParts& parts) {
     trigger.setTrigger(true);
 
     auto& animator = climber.add<Animator>();
-    for (int n = 1; n <= 15; ++n) animator.declare(numbered("K", n));
+    for (const karakter::Karakter& k : karakter::kKarakterler) animator.declare(k.ad);
     SceneObject& shakeObject = scene.create("KameraShakeIcin", parts.camera);
     auto& shake = shakeObject.add<Animator>();
     shake.declare("KameraShake");
@@ -125,13 +126,8 @@ void buildOyunCourse(Scene& scene, OyunParts& parts) {
     parts.cameraShake = &shake;
 
     auto& skin = climber.add<KarakterSkin>();
-    skin.Quarn = "characters/K1";
-    skin.Tovrun = "characters/K2";
-    skin.Zibel = "characters/K3";
-    skin.Pelko = "characters/K4";
-    std::string* images[] = {&skin.K5,  &skin.K6,  &skin.K7,  &skin.K8,  &skin.K9, &skin.K10,
-                             &skin.K11, &skin.K12, &skin.K13, &skin.K14, &skin.K15};
-    for (int n = 5; n <= 15; ++n) *images[n - 5] = numbered("characters/K", n);
+    for (std::int32_t n = 1; n <= karakter::kSayi; ++n)
+        skin.gorseller[static_cast<std::size_t>(n - 1)] = karakter::karakter(n).gorsel;
     skin.anim = &animator;
 
     // The earlier course brings its own controller, spawn point and opening rockets.

@@ -4,6 +4,7 @@
 
 #include "camera/ArkaplanHareketEtme.h"
 #include "camera/Isik.h"
+#include "common/Karakterler.h"
 #include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
@@ -99,8 +100,8 @@ void buildShakeAndBob(OyunParts& parts) {
     }
     if (Animator* climber = parts.climberAnimator) {
         const float t = kBobPeriod;
-        for (int n = 1; n <= 15; ++n) {
-            const std::string p = "K" + std::to_string(n);
+        for (const karakter::Karakter& k : karakter::kKarakterler) {
+            const std::string p = k.ad;
             climber->addClip(
                 {"Tirmanma" + p,
                  p,

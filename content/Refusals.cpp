@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "common/Karakterler.h"
 #include "common/StoreKeys.h"
 #include "content/Interface.h"
 #include "content/LookValues.h"
 #include "content/SceneParts.h"
 #include "content/Texts.h"
 #include "menus/BasisReddi.h"
-#include "menus/KarakterSecim.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -54,15 +54,9 @@ Animator& addShake(Button& button) {
 
 // The character a "K<n>SatinAlButonu" buys, or 0.
 int characterBoughtBy(const std::string& name) {
-    const std::string tail = "SatinAlButonu";
-    if (name.size() <= tail.size() + 1 || name[0] != 'K' ||
-        name.compare(name.size() - tail.size(), tail.size(), tail))
-        return 0;
-    const std::string digits = name.substr(1, name.size() - tail.size() - 1);
-    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    const int n = std::stoi(digits);
-    return n >= 2 && n <= 15 ? n : 0;
+    for (std::int32_t n = 2; n <= karakter::kSayi; ++n)
+        if (name == std::string(karakter::karakter(n).ad) + "SatinAlButonu") return n;
+    return 0;
 }
 
 std::string coinsShort(long long missing) {
@@ -220,7 +214,7 @@ void addRefusals(Scene& scene) {
         auto inner = b->onClick;
         b->onClick = [answer, b, shake, character, inner] {
             const long long coins = b->object().scene().engine().store().getInt(keys::kCoinDegeri);
-            const long long price = KarakterSecim::priceOf(character);
+            const long long price = karakter::karakter(character).fiyat;
             if (coins < price) {
                 answer->reddet(*b, shake, coinsShort(price - coins));
                 return;

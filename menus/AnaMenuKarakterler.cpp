@@ -7,21 +7,17 @@
 
 namespace roket {
 
-std::array<SceneObject*, 15> AnaMenuKarakterler::pictures() const {
-    return {K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, K11, K12, K13, K14, K15};
-}
-
 void AnaMenuKarakterler::perFrame() {
     karakterNo = engine().store().getInt(keys::kSecilenKarakterNo);
     // A number that names no character leaves the pictures as they are.
-    if (karakterNo < 0 || karakterNo > 15) return;
+    if (karakterNo < 0 || karakterNo > karakter::kSayi) return;
     const std::int32_t shown = karakterNo == 0 ? 1 : karakterNo;
     std::int32_t n = 1;
-    for (SceneObject* picture : pictures()) picture->setActive(n++ == shown);
+    for (SceneObject* picture : resimler) picture->setActive(n++ == shown);
 }
 
 void AnaMenuKarakterler::karakterMenuyeGit() {
-    for (SceneObject* picture : pictures()) picture->setActive(false);
+    for (SceneObject* picture : resimler) picture->setActive(false);
 }
 
 const OperationTable* AnaMenuKarakterler::operations() const {

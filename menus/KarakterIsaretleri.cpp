@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/StoreKeys.h"
-#include "menus/KarakterSecim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/interface/Ui.h"
@@ -24,12 +23,13 @@ void KarakterIsaretleri::perFrame() {
     if (chosen == 0) chosen = 1;
     std::int32_t shown = store.getInt(keys::kKarakterNo);
     if (shown <= 0) shown = 1;
-    if (shown >= 16) shown = 15;
+    if (shown > karakter::kSayi) shown = karakter::kSayi;
 
-    for (std::int32_t n = 1; n <= 15; ++n) {
+    for (std::int32_t n = 1; n <= karakter::kSayi; ++n) {
         // The shop's own rule: character 1 is free, others are owned only with a flag of exactly 1.
-        const bool owned = n == 1 || store.getInt(keys::satinAlindi(n)) == 1;
-        const std::int32_t price = n == 1 ? 0 : KarakterSecim::priceOf(n);
+        const karakter::Karakter& k = karakter::karakter(n);
+        const bool owned = n == 1 || store.getInt(k.satinAlindi) == 1;
+        const std::int32_t price = k.fiyat;
         TextLabel& label = *listeEtiketleri[n - 1];
         if (n == chosen) {
             label.text = seciliYazisi;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "common/Karakterler.h"
 #include "platform/core/Math.h"
 #include "platform/core/Script.h"
 
@@ -17,14 +18,17 @@ class KarakterIsaretleri : public Script {
 public:
     const char* className() const override { return "KarakterIsaretleri"; }
 
-    std::array<TextLabel*, 15> listeEtiketleri{};     // under each list button: price, owned or chosen
-    std::array<SceneObject*, 15> kilitler{};          // lock over a character not owned
-    std::array<SceneObject*, 15> seciliCerceveler{};  // frame around the chosen character's button
-    std::array<TextLabel*, 14> fiyatEtiketleri{};     // the price on each purchase panel, K2 first
-    SceneObject* seciliIsareti = nullptr;             // badge under the big picture when it is the chosen one
-    std::string seciliYazisi;                         // the list's word for the chosen character (text table)
-    std::string sahipYazisi = "✔";                    // and for one owned
-    Color uygunFiyatRengi;                            // a price the coins cover (red while they do not)
+    std::array<TextLabel*, karakter::kSayi>
+        listeEtiketleri{};                                 // under each list button: price, owned or chosen
+    std::array<SceneObject*, karakter::kSayi> kilitler{};  // lock over a character not owned
+    std::array<SceneObject*, karakter::kSayi>
+        seciliCerceveler{};  // frame around the chosen character's button
+    std::array<TextLabel*, karakter::kSayi - 1>
+        fiyatEtiketleri{};                 // the price on each purchase panel, K2 first
+    SceneObject* seciliIsareti = nullptr;  // badge under the big picture when it is the chosen one
+    std::string seciliYazisi;              // the list's word for the chosen character (text table)
+    std::string sahipYazisi = "✔";         // and for one owned
+    Color uygunFiyatRengi;                 // a price the coins cover (red while they do not)
 
     void perFrame() override;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Karakterler.h"
 #include "common/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
@@ -13,8 +14,9 @@ void KarakterListe::browse(int number) { engine().store().setInt(keys::kKarakter
 const OperationTable* KarakterListe::operations() const {
     static const Operations<KarakterListe> ops = [] {
         Operations<KarakterListe> o{};
-        for (int n = 1; n <= 15; ++n)
-            o.add("K" + std::to_string(n) + "eBasildi", [n](KarakterListe& self) { self.browse(n); });
+        for (int n = 1; n <= karakter::kSayi; ++n)
+            o.add(std::string(karakter::karakter(n).ad) + "eBasildi",
+                  [n](KarakterListe& self) { self.browse(n); });
         return o;
     }();
     return &ops;

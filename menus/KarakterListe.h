@@ -1,5 +1,5 @@
 #pragma once
-// The shop's list of fifteen characters: a press stores the character to show.
+// The shop's list of the characters: a press stores the character to show.
 #include "platform/core/Script.h"
 
 namespace roket {
@@ -8,7 +8,7 @@ class KarakterListe : public Script {
 public:
     const char* className() const override { return "KarakterListe"; }
 
-    // "K1eBasildi" to "K15eBasildi": a list button shows its character.
+    // "K1eBasildi" onwards, one per character: a list button shows its character.
     const OperationTable* operations() const override;
 
 private:

@@ -1,10 +1,10 @@
 #include "OdulGostergesi.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
+#include "common/Karakterler.h"
 #include "common/StoreKeys.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -15,18 +15,6 @@
 
 namespace roket {
 
-namespace {
-// The ownership keys of characters 2 to 15, read every frame.
-const std::array<std::string, 14>& satinAlmaAnahtarlari() {
-    static const std::array<std::string, 14> names = [] {
-        std::array<std::string, 14> k;
-        for (int n = 2; n <= 15; ++n) k[static_cast<std::size_t>(n - 2)] = keys::satinAlindi(n);
-        return k;
-    }();
-    return names;
-}
-}  // namespace
-
 void OdulGostergesi::cal(AudioSource* ses) {
     if (!ses || engine().store().getInt(keys::kSesDurum) == 1) return;
     ses->playOnce();
@@ -36,7 +24,8 @@ void OdulGostergesi::perFrame() {
     Store& store = engine().store();
     const std::int32_t coin = store.getInt(keys::kCoinDegeri);
     int sahip = 0;
-    for (const std::string& key : satinAlmaAnahtarlari()) sahip += store.getInt(key) == 1 ? 1 : 0;
+    for (std::int32_t n = 2; n <= karakter::kSayi; ++n)
+        sahip += store.getInt(karakter::karakter(n).satinAlindi) == 1 ? 1 : 0;
     // Open since the frame before: a rise in the frame that opened it is the run's last coin.
     const bool acik = !yalnizcaAcikken || yalnizcaAcikken->activeInScene();
     if (indir_ && artiAnimator) artiAnimator->setFloat("Odul", 0.0f);
