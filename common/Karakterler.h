@@ -53,7 +53,8 @@ constexpr bool adNumarali(std::string_view ad, std::int32_t no) {
     return ad.size() > 1 && ad[1] != '0' && n == no;
 }
 constexpr bool birlesik(std::string_view s, std::string_view bas, std::string_view son) {
-    return s.size() == bas.size() + son.size() && s.substr(0, bas.size()) == bas && s.substr(bas.size()) == son;
+    return s.size() == bas.size() + son.size() && s.substr(0, bas.size()) == bas &&
+           s.substr(bas.size()) == son;
 }
 }  // namespace detail
 

@@ -206,7 +206,10 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
     signs.seciliIsareti = &badge.object();
 
     // The list: five across, three down, each with its price, a lock while not owned and a frame
-    // around the chosen one.
+    // around the chosen one. A sixteenth character needs a fourth row here, and room for it.
+    constexpr int kListColumns = 5, kListRows = 3;
+    static_assert(karakter::kSayi <= kListColumns * kListRows,
+                  "the shop's list has no place for every character");
     auto& list = scene.create("KarakterListe").add<KarakterListe>();
     SceneObject& grid =
         makeGroup(scene, &canvas, "KarakterListesi", {0.5f, 0.0f}, {0.0f, 225.0f}, {430.0f, 330.0f});
@@ -214,8 +217,8 @@ Shop buildShop(Scene& scene, SidewaysPlaces& sideways) {
     for (std::int32_t n = 1; n <= karakter::kSayi; ++n) {
         const karakter::Karakter& character = karakter::karakter(n);
         const std::string k = character.ad;
-        const int column = (n - 1) % 5;
-        const int row = (n - 1) / 5;
+        const int column = (n - 1) % kListColumns;
+        const int row = (n - 1) / kListColumns;
         const Vec2 at{-168.0f + 84.0f * static_cast<float>(column),
                       105.0f - 105.0f * static_cast<float>(row)};
         UiImage& frame = makePanel(scene, &grid, k + "Cerceve", {0.5f, 0.5f}, at, {100.0f, 100.0f},
