@@ -11,7 +11,11 @@
 
 namespace roket {
 
-std::int32_t KarakterSecim::priceOf(std::int32_t character) { return karakter::karakter(character).fiyat; }
+// A number no row holds (none of the shop's buttons asks one) has no price: nothing is read past the table.
+std::int32_t KarakterSecim::priceOf(std::int32_t character) {
+    if (character < 1 || character > karakter::kSayi) return 0;
+    return karakter::karakter(character).fiyat;
+}
 
 std::int32_t& KarakterSecim::ownedFlag(std::int32_t character) {
     return satinAlindi[static_cast<std::size_t>(character - 1)];
@@ -53,6 +57,7 @@ void KarakterSecim::perFrame() {
 }
 
 void KarakterSecim::buy(std::int32_t character) {
+    if (character < 2 || character > karakter::kSayi) return;  // character 1 is everyone's
     Store& store = engine().store();
     if (!Wallet(store, para).spend(priceOf(character))) return;
     ownedFlag(character) = 1;

@@ -28,6 +28,8 @@ const std::vector<Tier> kTiers = {{2, 4, 500}, {5, 8, 1250}, {9, 15, 2000}};
 TEST(Shop, PricesGoByTier) {
     for (const Tier& t : kTiers)
         for (int n = t.first; n <= t.last; ++n) EXPECT_EQ(KarakterSecim::priceOf(n), t.price) << n;
+    // Character 1 is everyone's, and a number past the last row has no price rather than a stray one.
+    for (int n : {-1, 0, 1, 16, 1000}) EXPECT_EQ(KarakterSecim::priceOf(n), 0) << n;
 }
 
 TEST(Shop, AFreshStoreOpensOnCharacterOneAndChoosesIt) {
