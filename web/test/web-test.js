@@ -66,6 +66,19 @@ const menuColour = "#1a1f40";
 // A phone with a notch and a home indicator, in CSS pixels.
 const notch = { top: 47, bottom: 34, left: 0, right: 0 };
 const results = { checks: [], figures: {} };
+
+// A reload while one build replaces another. Once in several runs headless Chromium has left such a
+// reload uncommitted for 30 s; it is then asked once more, and each time it happened is counted in
+// the figures (reloadRetries) and printed, so a stall that grows common shows.
+async function reloadDuringUpdate(page) {
+  try {
+    await page.reload({ waitUntil: "commit", timeout: 30000 });
+  } catch (err) {
+    results.figures.reloadRetries = (results.figures.reloadRetries || 0) + 1;
+    console.log(`     a reload during an update did not commit in 30 s (${err.message.split("\n")[0]}); asked again`);
+    await page.goto(page.url(), { waitUntil: "commit", timeout: 30000 });
+  }
+}
 const check = helpers.checker(results);
 
 // --- The page's own view of the game --------------------------------------------------------
@@ -665,7 +678,7 @@ async function main() {
     // once the new one is kept, every start runs it whole.
     // First a build that does not match its list: it is never kept, the old one goes on.
     const spoiledBuild = newBuildIn(served, true);
-    await page.reload({ waitUntil: "commit" });
+    await reloadDuringUpdate(page);
     const spoiledTried = (await firstFrameIn(page, 30000)) ? await updateOutcome(page, 15000) : "no start";
     const afterSpoiled = await page.evaluate(async () => ({ caches: await caches.keys(), page: roketBuild }));
     check("a build whose files do not match its list is not kept, and the old one plays on",
@@ -673,7 +686,7 @@ async function main() {
         afterSpoiled.caches[0] === `roket-${firstBuild}`, { tried: spoiledTried, spoiled: spoiledBuild, ...afterSpoiled });
     const nextBuild = newBuildIn(served);
     const duringUpdate = watchFiles(page);
-    await page.reload({ waitUntil: "commit" });
+    await reloadDuringUpdate(page);
     let updatingOk = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
     // (Chromium may look for the new service worker before it answers the page or after. A new
     // worker that takes the page over while it starts hands it the new build's late.data, and the
@@ -693,7 +706,7 @@ async function main() {
       Object.entries(seenDuring).every(([name, f]) => f.build === buildDuring || (name === "late.data" && f.build === null));
     const kept = await buildKept(page, nextBuild, 20000);
     const afterUpdate = watchFiles(page);
-    await page.reload({ waitUntil: "commit" });
+    await reloadDuringUpdate(page);
     const updatedOk = (await firstFrameIn(page, 30000)) && (await lateFilesIn(page));
     const newWhole = updatedOk && Object.keys(afterUpdate).length === gameFiles &&
       Object.values(afterUpdate).every((f) => f.fromServiceWorker && f.build === nextBuild) &&
